@@ -1,0 +1,73 @@
+# tessaloom_library(NAME <target> [SHARED] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
+# One library per folder. The folder's parent is the include root, so code includes
+# "UnaflowCore/Store.h", "Platform/PlatformPaths.h", "Modules/Captions/Core/Subtitles.h".
+function(tessaloom_library)
+  cmake_parse_arguments(ARG "SHARED;HEADER_ONLY" "NAME" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_HEADER_ONLY)
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_PUBLIC})
+    return()
+  endif()
+  if(ARG_SHARED)
+    add_library(${ARG_NAME} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  endif()
+  target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC} PRIVATE tessaloom_warnings ${ARG_PRIVATE})
+endfunction()
+
+# tessaloom_test(NAME <target> [CORE] [WIDGETS] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
+# CORE marks the tests of libraries without widgets: they run under the sanitizers too (ctest -L core).
+# Without CORE the test is left out of a TESSALOOM_CORE_ONLY build. WIDGETS runs the test on the
+# offscreen Qt platform. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
+# (compile definitions) and write what a person may want to inspect under the latter.
+function(tessaloom_test)
+  cmake_parse_arguments(ARG "CORE;WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  if(TESSALOOM_CORE_ONLY AND NOT ARG_CORE)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} TestSupport GTest::gmock GTest::gtest_main tessaloom_warnings)
+  set(labels "app")
+  if(ARG_CORE)
+    set(labels core)
+  endif()
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    TESSALOOM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TESSALOOM_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  set(env "TESSALOOM_TEST=1")
+  if(ARG_WIDGETS)
+    # Only one variable fits through gtest_discover_tests' property list; the widget test main
+    # also disables the WebEngine sandbox (CI runs as root).
+    set(env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${ARG_NAME}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# tessaloom_fuzz_target(NAME <name> SOURCE <entry.cpp> CORPUS <folder> [LIBRARIES ...])
+# The entry point defines LLVMFuzzerTestOneInput. In the fuzz preset it becomes a libFuzzer binary;
+# in every other build the same entry point replays each file of the seed corpus as a core test.
+function(tessaloom_fuzz_target)
+  cmake_parse_arguments(ARG "" "NAME;SOURCE;CORPUS" "LIBRARIES" ${ARGN})
+  if(TESSALOOM_FUZZ)
+    add_executable(${ARG_NAME} ${ARG_SOURCE})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} tessaloom_warnings)
+    target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+    return()
+  endif()
+  if(NOT TESSALOOM_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${ARG_NAME}_replay ${ARG_SOURCE} "${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp")
+  target_link_libraries(${ARG_NAME}_replay PRIVATE ${ARG_LIBRARIES} tessaloom_warnings)
+  add_test(NAME ${ARG_NAME}_replay COMMAND ${ARG_NAME}_replay "${ARG_CORPUS}")
+  set_tests_properties(${ARG_NAME}_replay PROPERTIES LABELS core TIMEOUT 300)
+endfunction()

@@ -1,0 +1,13 @@
+# Warnings for the project's own code. Third-party headers come in through imported targets, whose
+# include folders are system folders, so their warnings stay out of the way.
+add_library(tessaloom_warnings INTERFACE)
+target_compile_options(tessaloom_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(TESSALOOM_WARNINGS_AS_ERRORS)
+  target_compile_options(tessaloom_warnings INTERFACE -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports these on correct code (mostly inside the standard library at -O2).
+    target_compile_options(tessaloom_warnings INTERFACE
+      -Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+  endif()
+endif()
