@@ -1,0 +1,102 @@
+#include "Platform/Localizer.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+struct Entry {
+    std::string_view key;
+    std::string_view text;
+};
+
+// The English texts of the application. Add a key here when a screen starts using it; a key left
+// out shows as itself. Format texts keep the placeholders of the key ("%lld").
+constexpr Entry englishTable[] = {
+    // Alerts
+    {"Error", "Error"},
+    {"Success", "Success"},
+    {"Incorrect input", "Incorrect input"},
+    {"Ok", "OK"},
+    {"Some error occurred. Please try again later", "Some error occurred. Please try again later"},
+
+    // Shared controls
+    {"common_back", "Back"},
+    {"common_close", "Close"},
+    {"common_continue", "Continue"},
+    {"common_cancel", "Cancel"},
+    {"common_delete", "Delete"},
+    {"validation_blank", "This field cannot be empty."},
+    {"%lld", "%lld"},
+
+    // Texts of the system's own errors, worded as the user knows them
+    {"The data couldn\u2019t be read because it is missing.", "The data couldn\u2019t be read because it is missing."},
+    {"The data couldn\u2019t be read because it isn\u2019t in the correct format.",
+     "The data couldn\u2019t be read because it isn\u2019t in the correct format."},
+    {"The data couldn\u2019t be written because it isn\u2019t in the correct format.",
+     "The data couldn\u2019t be written because it isn\u2019t in the correct format."},
+    {"The operation couldn\u2019t be completed. (%@ error %ld.)",
+     "The operation couldn\u2019t be completed. (%@ error %ld.)"},
+    {"An unknown error occurred.", "An unknown error occurred."},
+    {"unsupported URL", "unsupported URL"},
+    {"A server with the specified hostname could not be found.",
+     "A server with the specified hostname could not be found."},
+    {"Could not connect to the server.", "Could not connect to the server."},
+    {"The request timed out.", "The request timed out."},
+    {"The network connection was lost.", "The network connection was lost."},
+    {"An SSL error has occurred and a secure connection to the server cannot be made.",
+     "An SSL error has occurred and a secure connection to the server cannot be made."},
+    {"too many HTTP redirects", "too many HTTP redirects"},
+    {"The server returned a bad response.", "The server returned a bad response."},
+    {"The file couldn't be opened.", "The file couldn't be opened."},
+    {"The file couldn't be saved.", "The file couldn't be saved."},
+
+    // Menus and the side bar
+    {"Check for Updates\u2026", "Check for Updates\u2026"},
+    {"sideBar_titles", "Titles"},
+    {"sideBar_effects", "Effects"},
+    {"sideBar_transactions", "Transitions"},
+};
+
+constexpr bool keysAreUnique() {
+    constexpr std::size_t count = std::size(englishTable);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            if (englishTable[i].key == englishTable[j].key) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(keysAreUnique(), "a key appears twice in the English table");
+
+const std::unordered_map<std::string_view, std::string_view>& table() {
+    static const auto map = [] {
+        std::unordered_map<std::string_view, std::string_view> result;
+        result.reserve(std::size(englishTable));
+        for (const Entry& entry : englishTable) {
+            result.emplace(entry.key, entry.text);
+        }
+        return result;
+    }();
+    return map;
+}
+
+}  // namespace
+
+std::string Localizer::localized(std::string_view key) {
+    const auto& entries = table();
+    if (auto found = entries.find(key); found != entries.end()) {
+        return std::string(found->second);
+    }
+    return std::string(key);
+}
+
+bool Localizer::contains(std::string_view key) { return table().contains(key); }
+
+}  // namespace platform
