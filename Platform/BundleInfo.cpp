@@ -28,13 +28,14 @@ MainBundle& mainBundle() {
 }  // namespace
 
 BundleInfo::BundleInfo(InfoValue::Dictionary entries) {
-    for (auto& [key, value] : entries) {
+    for (auto& entry : entries) {
+        const auto& key = entry.first;
         auto existing = std::find_if(entries_.begin(), entries_.end(),
-                                     [&key](const auto& entry) { return entry.first == key; });
+                                     [&key](const auto& stored) { return stored.first == key; });
         if (existing != entries_.end()) {
-            existing->second = std::move(value);
+            existing->second = std::move(entry.second);
         } else {
-            entries_.emplace_back(std::move(key), std::move(value));
+            entries_.emplace_back(std::move(entry.first), std::move(entry.second));
         }
     }
 }

@@ -54,6 +54,7 @@ constexpr Entry englishTable[] = {
     {"The server returned a bad response.", "The server returned a bad response."},
     {"The file couldn't be opened.", "The file couldn't be opened."},
     {"The file couldn't be saved.", "The file couldn't be saved."},
+    {"The saved data can't be reached right now.", "The saved data can't be reached right now."},
 
     // Menus and the side bar
     {"Check for Updates\u2026", "Check for Updates\u2026"},

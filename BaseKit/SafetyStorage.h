@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "BaseKit/Bytes.h"
+#include "BaseKit/JSONDecoder.h"
+#include "BaseKit/JSONEncoder.h"
+
+namespace BaseKit {
+
+// A string-keyed store of values (user defaults, the keychain). Values are kept as JSON bytes; texts
+// can also be kept as text entries, which are a different kind of entry: `load` does not see a text
+// entry and `loadString` does not see a byte entry.
+//
+// Every operation may fail. The answers of `load`/`loadData` keep two cases apart:
+//   - nothing stored under the key: an empty optional;
+//   - the store could not answer: StorageUnavailableError is thrown.
+// A caller must never overwrite stored data on the second one (a locked keyring is not an empty one).
+// Implementations may be used from any thread unless they say otherwise.
+class SafetyStorage {
+public:
+    virtual ~SafetyStorage() = default;
+
+    // The value's JSON under `key`. Throws EncodingError (nothing stored) or the store's error.
+    template <Encodable T>
+    void save(const T& value, const std::string& key) {
+        saveData(JSONEncoder::encode(value), key);
+    }
+
+    // The value under `key` decoded as T; nothing when there is no byte entry. Throws the store's
+    // error (StorageUnavailableError) or a DecodingError for bytes that do not decode as T.
+    template <class T>
+    std::optional<T> load(const std::string& key) {
+        const auto bytes = loadData(key);
+        if (!bytes) return std::nullopt;
+        return JSONDecoder().decode<T>(*bytes);
+    }
+
+    virtual void remove(const std::string& key) = 0;
+    // A present text is kept as a text entry; an absent one removes the key.
+    virtual void saveString(const std::optional<std::string>& value, const std::string& key) = 0;
+    // The text entry under `key`; nothing when there is none or the entry is of another kind.
+    virtual std::optional<std::string> loadString(const std::string& key) = 0;
+
+    virtual void saveData(const Bytes& data, const std::string& key) = 0;
+    // The byte entry under `key`; nothing when there is none or the entry is of another kind.
+    virtual std::optional<Bytes> loadData(const std::string& key) = 0;
+};
+
+}  // namespace BaseKit

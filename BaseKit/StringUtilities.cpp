@@ -1,0 +1,134 @@
+#include "BaseKit/StringUtilities.h"
+
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include "BaseKit/Base64.h"
+#include "BaseKit/TextValidation.h"
+
+namespace BaseKit {
+namespace {
+
+icu::UnicodeString unicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+// Work steps of the regular-expression engine before a match is abandoned (roughly a second); keeps
+// a pathological pattern and input from hanging the caller.
+constexpr int32_t regexTimeLimit = 1000;
+
+}  // namespace
+
+std::string toBase64(std::string_view text) { return base64Encoded(text); }
+
+std::optional<std::string> fromBase64(std::string_view text) {
+    const auto bytes = base64Decoded(text);
+    if (!bytes) return std::nullopt;
+    std::string decoded = toString(*bytes);
+    if (!isValidUTF8(decoded)) return std::nullopt;
+    return decoded;
+}
+
+std::string capitalizingFirstLetter(std::string_view text) {
+    if (text.empty()) return {};
+    if (!isValidUTF8(text)) return std::string(text);
+    const icu::UnicodeString whole = unicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    int32_t firstEnd = whole.length();
+    if (U_SUCCESS(status) && characters) {
+        characters->setText(whole);
+        const int32_t boundary = characters->following(0);
+        if (boundary != icu::BreakIterator::DONE) firstEnd = boundary;
+    } else {
+        firstEnd = U16_LENGTH(whole.char32At(0));
+    }
+    icu::UnicodeString first(whole, 0, firstEnd);
+    // Title case of the one character: the first code point to title case, what follows it in the
+    // cluster (combining marks) to lower case, as a word's capitalisation does.
+    const int32_t leadLength = U16_LENGTH(first.char32At(0));
+    icu::UnicodeString lead(first, 0, leadLength);
+    icu::UnicodeString marks(first, leadLength);
+    lead.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_NO_BREAK_ADJUSTMENT | U_TITLECASE_NO_LOWERCASE);
+    marks.toLower(icu::Locale::getRoot());
+    std::string result = utf8(lead.append(marks));
+    result.append(text.substr(utf8(first).size()));
+    return result;
+}
+
+std::optional<Bytes> toData(std::string_view text, TextEncoding encoding) {
+    if (!isValidUTF8(text)) return std::nullopt;
+    switch (encoding) {
+    case TextEncoding::utf8:
+        return toBytes(text);
+    case TextEncoding::ascii:
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+        }
+        return toBytes(text);
+    case TextEncoding::isoLatin1: {
+        const icu::UnicodeString units = unicode(text);
+        Bytes bytes;
+        for (int32_t i = 0; i < units.length(); ++i) {
+            const char16_t unit = units.charAt(i);
+            if (unit > 0xFF) return std::nullopt;
+            bytes.push_back(static_cast<std::byte>(unit));
+        }
+        return bytes;
+    }
+    case TextEncoding::utf16:
+    case TextEncoding::utf16BigEndian:
+    case TextEncoding::utf16LittleEndian: {
+        const icu::UnicodeString units = unicode(text);
+        const bool bigEndian = encoding == TextEncoding::utf16BigEndian;
+        Bytes bytes;
+        if (encoding == TextEncoding::utf16) {
+            bytes.push_back(std::byte{0xFF});
+            bytes.push_back(std::byte{0xFE});
+        }
+        for (int32_t i = 0; i < units.length(); ++i) {
+            const char16_t unit = units.charAt(i);
+            const auto high = static_cast<std::byte>(unit >> 8);
+            const auto low = static_cast<std::byte>(unit & 0xFF);
+            bytes.push_back(bigEndian ? high : low);
+            bytes.push_back(bigEndian ? low : high);
+        }
+        return bytes;
+    }
+    }
+    return std::nullopt;
+}
+
+bool evaluate(std::string_view text, std::string_view withRegex) {
+    if (!isValidUTF8(text) || !isValidUTF8(withRegex)) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(unicode(withRegex), 0, parseError, status));
+    if (U_FAILURE(status) || !pattern) return false;
+    const icu::UnicodeString input = unicode(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher) return false;
+    matcher->setTimeLimit(regexTimeLimit, status);
+    const bool matches = matcher->matches(status);
+    return U_SUCCESS(status) && matches;
+}
+
+std::optional<std::string> sliceIncluding(std::string_view text, std::string_view from, std::string_view to) {
+    const auto start = text.find(from);
+    if (start == std::string_view::npos) return std::nullopt;
+    const auto end = text.find(to, start);
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(text.substr(start, end + to.size() - start));
+}
+
+}  // namespace BaseKit

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace BaseKit {
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool isValidUTF8(std::string_view text);
+
+}  // namespace BaseKit

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Modules/Captions/Core/Subtitles.h"
+#include "WhisperBridge/Segment.h"
+
+// Turns recognised segments into cues and SRT text, and stores generated captions as SRT files in
+// the application's "srt_files" folder. Stateless; every operation is a type-level function.
+//
+// Saving never deletes the earlier file first: the bytes go to a temporary file beside the target,
+// which is flushed to disk and renamed over it, so a failed save leaves the earlier file as it was
+// and no partial file behind. Failures throw unaflow::LocalizedError naming the file; a missing
+// Application Support folder throws BaseKit::CustomError.
+class SRTConverter {
+public:
+    // One cue per segment, in order, numbered from 1, with its tokens copied field for field; then
+    // the stable sort by start time (positions are not renumbered). Times are milliseconds; a
+    // negative time, which no recogniser reports, is taken as 0.
+    static Subtitles subtitles(const std::vector<Segment>& segments);
+
+    // Each cue's SRT block followed by two line feeds, the whole trimmed of white space and line ends
+    // at both ends: cues are separated by two empty lines and the text ends with the last cue's text.
+    // No cues give "".
+    static std::string srtText(const Subtitles& subtitles);
+
+    // A time from whole milliseconds: hours, minutes, seconds and milliseconds by integer division,
+    // timeInSeconds by the cue model's formula.
+    static Subtitles::Time time(std::uint64_t milliseconds);
+
+    // Writes `content` to <srtFilesDirectory>/<fileName>.srt, creating the folder when needed and
+    // replacing a file of the same name. Returns the file's path. Ill-formed UTF-8 is written as
+    // U+FFFD, so the file can always be read back.
+    static std::filesystem::path saveSRT(const std::string& fileName, const std::string& content);
+
+    // The same for bytes fetched elsewhere (a remote transcription), written as they are.
+    static std::filesystem::path saveSRT(const std::string& fileName, const std::vector<std::byte>& data);
+
+    // Application Support/<bundle identifier>/srt_files; not created here. Throws
+    // BaseKit::CustomError("There isn't access to Application Support Directory") when the platform
+    // has no such folder.
+    static std::filesystem::path srtFilesDirectory();
+
+    // The step that puts the bytes into the open temporary file. Tests replace it to make a write fail
+    // part-way; the temporary name, the flush, the rename and the clean-up stay the real ones.
+    using WriteStep = std::function<void(int fileDescriptor, std::span<const std::byte> bytes)>;
+
+    class ScopedWriteStepForTesting {
+    public:
+        explicit ScopedWriteStepForTesting(WriteStep step);
+        ~ScopedWriteStepForTesting();
+        ScopedWriteStepForTesting(const ScopedWriteStepForTesting&) = delete;
+        ScopedWriteStepForTesting& operator=(const ScopedWriteStepForTesting&) = delete;
+    };
+};

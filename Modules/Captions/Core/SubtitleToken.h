@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// One recognised token of a cue, copied field for field from the speech recogniser's token. Times are
+// milliseconds from the start of the media. Cues read from SRT text have none.
+struct SubtitleToken {
+    std::string text;
+    std::int64_t startTime = 0;
+    std::int64_t endTime = 0;
+    float probability = 0;
+    float logProbability = 0;
+    float timestampProbability = 0;
+    float timestampSumProbability = 0;
+    float voiceLength = 0;
+
+    // All eight fields; the float fields compare as numbers.
+    friend bool operator==(const SubtitleToken&, const SubtitleToken&) = default;
+};
+
+namespace captionshash {
+
+// Folds `value` into `seed` (the usual golden-ratio mix), so that field order matters.
+inline void combine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+}  // namespace captionshash
+
+// A token hashes its text and its two times only; equal tokens therefore hash alike.
+template <>
+struct std::hash<SubtitleToken> {
+    std::size_t operator()(const SubtitleToken& token) const noexcept {
+        std::size_t seed = std::hash<std::string>{}(token.text);
+        captionshash::combine(seed, std::hash<std::int64_t>{}(token.startTime));
+        captionshash::combine(seed, std::hash<std::int64_t>{}(token.endTime));
+        return seed;
+    }
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Modules/Captions/Core/SubtitleToken.h"
+
+// The captions of one transcription: cues in the order given. Every view of the cues, the editor and
+// both exports work on this value; `Subtitles::Coder` is the one SRT writer and reader.
+struct Subtitles {
+    // A point in the media. The four integer fields keep what was read or computed and are never
+    // normalised (00:75:00,000 is minute 75); timeInSeconds is always derived from them by
+    // secondsOf(), in that order and in double precision, so that every producer agrees to the bit.
+    struct Time {
+        std::uint64_t hour = 0;
+        std::uint64_t minute = 0;
+        std::uint64_t second = 0;
+        std::uint64_t millisecond = 0;
+        double timeInSeconds = 0;
+
+        static Time fromFields(std::uint64_t hour, std::uint64_t minute, std::uint64_t second,
+                               std::uint64_t millisecond);
+        // hour × 3600 + minute × 60 + second + millisecond × 0.001 (a multiplication, not a division).
+        static double secondsOf(std::uint64_t hour, std::uint64_t minute, std::uint64_t second,
+                                std::uint64_t millisecond);
+
+        // timeInSeconds × 1000 truncated toward zero: what equality and hashing compare, so 1.0004 s
+        // equals 1.0009 s and 00:00:60,000 equals 00:01:00,000. Values that cannot be truncated
+        // into an unsigned count (negative or NaN: 0; too large or infinite: the largest count) are
+        // clamped instead of being undefined.
+        std::uint64_t wholeMilliseconds() const;
+
+        friend bool operator==(const Time& a, const Time& b) {
+            return a.wholeMilliseconds() == b.wholeMilliseconds();
+        }
+    };
+
+    // One title: its number (as read or assigned; neither order nor uniqueness is enforced), when it
+    // is shown and hidden, its text (lines joined by a single line feed) and the tokens it came from.
+    struct Cue {
+        std::int64_t position = 0;
+        Time startTime;
+        Time endTime;
+        std::string text;
+        std::vector<SubtitleToken> tokens;
+
+        friend bool operator==(const Cue&, const Cue&) = default;
+    };
+
+    // Writes and reads SRT text. Stateless; errors are SubtitlesCodingError.
+    class Coder {
+    public:
+        // Appends the cue's block to `text`, after a single line feed when `text` is not empty.
+        void encode(const Cue& cue, std::string& text) const;
+        // The cue's block alone: position, time line, text, each followed by a line feed.
+        std::string encode(const Cue& cue) const;
+
+        // Reads a whole SRT text into cues sorted by start time, or throws SubtitlesCodingError at the
+        // first offending line; nothing partial is returned. The text is taken as UTF-8; an invalid
+        // sequence reads as U+FFFD. A byte-order mark is not skipped here (see decodeFile).
+        Subtitles decode(std::string_view text) const;
+
+        // Reads an SRT file: strips one leading UTF-8 byte-order mark, as text decoding of the
+        // platform does, refuses text that is not UTF-8 (invalidEncoding), then decodes. A file that
+        // cannot be read throws unaflow::LocalizedError naming the file.
+        Subtitles decodeFile(const std::filesystem::path& file) const;
+    };
+
+    std::vector<Cue> cues;
+
+    // Stable sort by start time (timeInSeconds): a cue moves before another only when it starts
+    // strictly earlier. Positions are kept. Every producer of cue lists applies it before publishing.
+    static void sortCuesByStartTime(std::vector<Cue>& cues);
+
+    friend bool operator==(const Subtitles&, const Subtitles&) = default;
+};
+
+template <>
+struct std::hash<Subtitles::Time> {
+    std::size_t operator()(const Subtitles::Time& time) const noexcept {
+        return std::hash<std::uint64_t>{}(time.wholeMilliseconds());
+    }
+};
+
+// A cue hashes its position, its two times, its text, then its token count and each token.
+template <>
+struct std::hash<Subtitles::Cue> {
+    std::size_t operator()(const Subtitles::Cue& cue) const noexcept {
+        std::size_t seed = std::hash<std::int64_t>{}(cue.position);
+        captionshash::combine(seed, std::hash<Subtitles::Time>{}(cue.startTime));
+        captionshash::combine(seed, std::hash<Subtitles::Time>{}(cue.endTime));
+        captionshash::combine(seed, std::hash<std::string>{}(cue.text));
+        captionshash::combine(seed, std::hash<std::size_t>{}(cue.tokens.size()));
+        for (const SubtitleToken& token : cue.tokens) captionshash::combine(seed, std::hash<SubtitleToken>{}(token));
+        return seed;
+    }
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "UnaflowCore/Clock.h"
+#include "UnaflowCore/Executor.h"
+
+namespace unaflow {
+
+// The executor of the user-interface thread. The applications install the Qt one (it posts into the
+// event loop); tests use ManualExecutor and run the posted blocks themselves. Blocks run one at a
+// time in the order they were posted; a block posted from inside a block runs after the current one.
+class MainExecutor : public Executor {
+public:
+    // True on the thread that runs this executor's blocks, while it runs them or waits for more.
+    virtual bool isCurrent() const = 0;
+
+    // Posts `work` once `delay` has passed on the executor's clock.
+    virtual void postAfter(Clock::duration delay, std::function<void()> work) = 0;
+};
+
+}  // namespace unaflow

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseKit/EquatableNoop.h"
+#include "BaseKit/HashableNoop.h"
+#include "BaseKit/InMemorySafetyStorage.h"
+#include "BaseKit/InMemoryUserDefaults.h"
+#include "BaseKit/StorableValue.h"
+#include "BaseKit/StorageUnavailableError.h"
+#include "BaseKit/UserDefaultsStorage.h"
+
+namespace {
+
+using BaseKit::Bytes;
+using BaseKit::InMemorySafetyStorage;
+using BaseKit::StorableValue;
+using BaseKit::toBytes;
+using BaseKit::toString;
+
+struct User {
+    std::string name;
+    int plugins = 0;
+    bool operator==(const User&) const = default;
+
+    template <class Json>
+    friend void to_json(Json& json, const User& user) {
+        json = Json::object();
+        json["name"] = user.name;
+        json["plugins"] = user.plugins;
+    }
+    static User decode(const BaseKit::Decoder& decoder) {
+        const auto container = decoder.container();
+        return User{container.decode<std::string>("name"), container.decode<int>("plugins")};
+    }
+};
+
+enum class StorageKey { user };
+constexpr std::string_view rawValue(StorageKey) { return "user"; }
+
+std::shared_ptr<BaseKit::UserDefaultsStorage> userDefaultsStorage() {
+    return std::make_shared<BaseKit::UserDefaultsStorage>(std::make_shared<BaseKit::InMemoryUserDefaults>());
+}
+
+TEST(StorableValue, emptyStoreGivesAndStoresTheDefault) {
+    const auto storage = std::make_shared<InMemorySafetyStorage>();
+    const StorableValue<User> user("user", User{"guest", 0}, storage);
+    EXPECT_EQ(user.wrappedValue(), (User{"guest", 0}));
+    EXPECT_EQ(user.loadStatus(), StorableValue<User>::LoadStatus::absent);
+    EXPECT_EQ(toString(*storage->loadData("user")), R"({"name":"guest","plugins":0})");
+}
+
+TEST(StorableValue, roundTripThroughEveryWriteForm) {
+    const auto storage = userDefaultsStorage();
+    {
+        StorableValue<User> user(StorageKey::user, User{"guest", 0}, storage);
+        user.setWrappedValue(User{"ada", 1});
+        user.mutate([](User& value) { value.plugins += 2; });
+    }
+    const StorableValue<User> reloaded("user", User{"guest", 0}, storage);
+    EXPECT_EQ(reloaded.loadStatus(), StorableValue<User>::LoadStatus::loaded);
+    EXPECT_EQ(reloaded.wrappedValue(), (User{"ada", 3}));
+}
+
+TEST(StorableValue, readsTheStorageOnceAndCopiesKeepTheirOwnValue) {
+    const auto storage = std::make_shared<InMemorySafetyStorage>();
+    StorableValue<int> first("count", 0, storage);
+    StorableValue<int> second = first;
+    storage->save(99, "count");
+    EXPECT_EQ(first.wrappedValue(), 0);
+    second.setWrappedValue(5);
+    EXPECT_EQ(first.wrappedValue(), 0);
+    EXPECT_EQ(storage->load<int>("count"), 5);
+}
+
+// A locked keyring is not an empty one: the stored list must survive a start-up that cannot read it.
+TEST(StorableValue, unavailableStorageNeverOverwritesStoredData) {
+    const auto storage = std::make_shared<InMemorySafetyStorage>();
+    const std::map<std::string, int> installed{{"glitch", 3}, {"fade", 1}};
+    storage->save(installed, "allPluginsStorage");
+    const int writesBefore = storage->writeCount();
+
+    storage->setAvailable(false);
+    const StorableValue<std::map<std::string, int>> plugins("allPluginsStorage", {}, storage);
+    EXPECT_TRUE(plugins.wrappedValue().empty());
+    EXPECT_EQ(plugins.loadStatus(), (StorableValue<std::map<std::string, int>>::LoadStatus::failed));
+
+    storage->setAvailable(true);
+    EXPECT_EQ(storage->writeCount(), writesBefore);
+    EXPECT_EQ((storage->load<std::map<std::string, int>>("allPluginsStorage")), installed);
+}
+
+TEST(StorableValue, undecodableBytesAreKeptAndTheDefaultUsedInMemory) {
+    const auto storage = std::make_shared<InMemorySafetyStorage>();
+    storage->saveData(toBytes(R"({"name": "ada"})"), "user");
+    const StorableValue<User> user("user", User{"guest", 0}, storage);
+    EXPECT_EQ(user.wrappedValue(), (User{"guest", 0}));
+    EXPECT_EQ(user.loadStatus(), StorableValue<User>::LoadStatus::failed);
+    EXPECT_EQ(toString(*storage->loadData("user")), R"({"name": "ada"})");
+}
+
+TEST(StorableValue, failedSaveChangesMemoryAndLeavesTheStore) {
+    const auto storage = std::make_shared<InMemorySafetyStorage>();
+    StorableValue<double> ratio("ratio", 0.5, storage);
+    ratio.setWrappedValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(ratio.wrappedValue()));
+    EXPECT_EQ(storage->load<double>("ratio"), 0.5);
+
+    storage->setAvailable(false);
+    EXPECT_NO_THROW(ratio.setWrappedValue(0.75));
+    EXPECT_EQ(ratio.wrappedValue(), 0.75);
+}
+
+TEST(StorableValue, equalityIgnoresTheStorage) {
+    const StorableValue<int> a("key", 1, std::make_shared<InMemorySafetyStorage>());
+    const StorableValue<int> b("key", 1, userDefaultsStorage());
+    EXPECT_EQ(a, b);
+    StorableValue<int> c = a;
+    c.setWrappedValue(2);
+    EXPECT_NE(a, c);
+    StorableValue<int> d = a;
+    d.key = "other";
+    EXPECT_NE(a, d);
+}
+
+TEST(UserDefaultsStorage, byteAndTextEntriesAreDifferentKinds) {
+    const auto storage = userDefaultsStorage();
+    storage->save(std::string("ada"), "bytes");
+    EXPECT_EQ(storage->loadString("bytes"), std::nullopt);
+    EXPECT_EQ(storage->load<std::string>("bytes"), "ada");
+
+    storage->saveString("plain", "text");
+    EXPECT_EQ(storage->loadString("text"), "plain");
+    EXPECT_EQ(storage->load<std::string>("text"), std::nullopt);
+
+    storage->saveString(std::nullopt, "text");
+    EXPECT_EQ(storage->load<std::string>("text"), std::nullopt);
+    EXPECT_EQ(storage->loadString("text"), std::nullopt);
+
+    storage->remove("bytes");
+    EXPECT_EQ(storage->loadData("bytes"), std::nullopt);
+    EXPECT_EQ(storage->load<int>("missing"), std::nullopt);
+}
+
+TEST(UserDefaultsStorage, undecodableAndUnencodableValuesAreReported) {
+    const auto storage = userDefaultsStorage();
+    storage->saveData(toBytes("[1, 2]"), "user");
+    EXPECT_THROW((void)storage->load<User>("user"), BaseKit::DecodingError);
+    EXPECT_THROW(storage->save(std::numeric_limits<double>::infinity(), "ratio"), BaseKit::EncodingError);
+    EXPECT_EQ(storage->loadData("ratio"), std::nullopt);
+}
+
+TEST(InMemorySafetyStorage, absentAndUnavailableAreDifferentAnswers) {
+    InMemorySafetyStorage storage;
+    EXPECT_EQ(storage.loadData("user"), std::nullopt);
+    storage.setAvailable(false);
+    EXPECT_THROW((void)storage.loadData("user"), BaseKit::StorageUnavailableError);
+    EXPECT_THROW((void)storage.loadString("user"), BaseKit::StorageUnavailableError);
+    EXPECT_THROW(storage.remove("user"), BaseKit::StorageUnavailableError);
+}
+
+// Records that wrap one field to change how they compare and hash.
+struct WithStore {
+    int value = 0;
+    BaseKit::EquatableNoop<std::shared_ptr<int>> store;
+    bool operator==(const WithStore&) const = default;
+};
+
+struct WithNote {
+    int value = 0;
+    BaseKit::HashableNoop<std::string> note;
+    bool operator==(const WithNote&) const = default;
+    std::size_t hash() const {
+        std::size_t seed = 0;
+        BaseKit::hashInto(seed, value);
+        BaseKit::hashInto(seed, note);
+        return seed;
+    }
+};
+
+TEST(ValueWrappers, equatableNoopNeverMakesRecordsUnequal) {
+    EXPECT_EQ((WithStore{1, std::make_shared<int>(1)}), (WithStore{1, std::make_shared<int>(2)}));
+    EXPECT_NE((WithStore{1, {}}), (WithStore{2, {}}));
+}
+
+TEST(ValueWrappers, hashableNoopIsComparedButNotHashed) {
+    const WithNote a{1, std::string("first")};
+    const WithNote b{1, std::string("second")};
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_NE(a.hash(), (WithNote{2, std::string("first")}).hash());
+    EXPECT_EQ(std::hash<BaseKit::HashableNoop<std::string>>{}(a.note), std::hash<BaseKit::HashableNoop<std::string>>{}(b.note));
+}
+
+}  // namespace

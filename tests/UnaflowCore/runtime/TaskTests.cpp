@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <latch>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "RuntimeTestSupport.h"
+#include "UnaflowCore/DispatchQueue.h"
+#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/TaskPool.h"
+#include "UnaflowCore/ThreadPool.h"
+#include "tests/support/LocalizedErrorAssertions.h"
+
+using unaflow::TaskHandle;
+using unaflow::TaskPool;
+
+namespace {
+
+// Blocks until the token is stopped, the way a transfer waits for data: no sleeping, no polling.
+void waitForStop(const std::stop_token& token) {
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    never.wait(lock, token, [] { return false; });
+}
+
+TEST(TaskPool, RunsTheBodyOffTheQueuePoolAndWaitsForIt) {
+    TaskPool tasks(2, "tasks");
+    auto queuePool = std::make_shared<unaflow::ThreadPool>(1);
+    auto queue = unaflow::DispatchQueue::serial("Results", queuePool);
+    bool onQueueWorker = true;
+    int result = 0;
+    auto handle = tasks.spawn([&](std::stop_token) {
+        onQueueWorker = queuePool->isWorkerThread();
+        // A task hands its result to the queue synchronously, as the task effects do.
+        result = queue->sync([] { return 42; });
+    });
+    handle.wait();
+    EXPECT_TRUE(handle.isFinished());
+    EXPECT_FALSE(onQueueWorker);
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(handle.error(), nullptr);
+}
+
+TEST(TaskPool, CancelReachesTheBodyThroughItsToken) {
+    runtimetest::UncaughtErrors errors;
+    TaskPool tasks;
+    std::latch started(1);
+    auto handle = tasks.spawn([&](std::stop_token token) {
+        started.count_down();
+        waitForStop(token);
+        unaflow::checkCancellation(token);
+    });
+    started.wait();
+    EXPECT_FALSE(handle.isCancelled());
+    handle.cancel();
+    handle.cancel();  // asking twice changes nothing
+    handle.wait();
+    EXPECT_TRUE(handle.isCancelled());
+    EXPECT_TRUE(unaflow::isCancellation(handle.error()));
+    EXPECT_TRUE(errors.reports().empty()) << "a cancellation is not an error to report";
+}
+
+TEST(TaskPool, AFailureIsKeptInTheHandleAndReported) {
+    runtimetest::UncaughtErrors errors;
+    TaskPool tasks(1, "transfers");
+    auto handle = tasks.spawn([](std::stop_token) { throw unaflow::LocalizedError("Disk full"); });
+    handle.wait();
+    EXPECT_LOCALIZED_ERROR(std::rethrow_exception(handle.error()), unaflow::LocalizedError, "Disk full");
+    EXPECT_EQ(errors.reports(), (std::vector<std::string>{"task on \"transfers\": Disk full"}));
+}
+
+TEST(TaskPool, GrowsSoThatBlockingTasksNeverWaitForEachOther) {
+    TaskPool tasks(1);
+    constexpr int count = 12;
+    std::latch allRunning(count);  // every task blocks until all of them run at once
+    std::vector<TaskHandle> handles;
+    for (int i = 0; i < count; ++i) {
+        handles.push_back(tasks.spawn([&](std::stop_token) { allRunning.arrive_and_wait(); }));
+    }
+    for (auto& handle : handles) handle.wait();
+    for (auto& handle : handles) EXPECT_EQ(handle.error(), nullptr);
+}
+
+TEST(TaskPool, ATaskCannotWaitForItself) {
+    TaskPool tasks;
+    auto handle = std::make_shared<TaskHandle>();
+    std::mutex mutex;
+    std::promise<bool> refused;
+    std::unique_lock lock(mutex);
+    *handle = tasks.spawn([&, handle](std::stop_token) {
+        std::lock_guard taskLock(mutex);  // wait until the handle is stored
+        try {
+            handle->wait();
+            refused.set_value(false);
+        } catch (const std::logic_error&) {
+            refused.set_value(true);
+        }
+    });
+    lock.unlock();
+    EXPECT_TRUE(refused.get_future().get());
+}
+
+TEST(TaskPool, DestroyingThePoolStopsAndWaitsForItsTasks) {
+    TaskHandle handle;
+    {
+        TaskPool tasks;
+        std::latch started(1);
+        handle = tasks.spawn([&](std::stop_token token) {
+            started.count_down();
+            waitForStop(token);
+            unaflow::checkCancellation(token);
+        });
+        started.wait();
+    }
+    EXPECT_TRUE(handle.isFinished());
+    EXPECT_TRUE(unaflow::isCancellation(handle.error()));
+}
+
+TEST(TaskHandle, AnEmptyHandleDoesNothing) {
+    TaskHandle handle;
+    EXPECT_FALSE(handle.isValid());
+    handle.cancel();
+    handle.wait();
+    EXPECT_FALSE(handle.isCancelled());
+    EXPECT_FALSE(handle.isFinished());
+}
+
+TEST(SpawnTask, UsesTheSharedPool) {
+    std::promise<int> value;
+    auto handle = unaflow::spawnTask([&](std::stop_token) { value.set_value(5); });
+    EXPECT_EQ(value.get_future().get(), 5);
+    handle.wait();
+}
+
+}  // namespace
