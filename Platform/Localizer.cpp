@@ -56,6 +56,16 @@ constexpr Entry englishTable[] = {
     {"The file couldn't be saved.", "The file couldn't be saved."},
     {"The saved data can't be reached right now.", "The saved data can't be reached right now."},
 
+    // Captions export
+    {"The titles could not be written: %@ frames at %@ are too long for an FCPXML time.",
+     "The titles could not be written: %@ frames at %@ are too long for an FCPXML time."},
+    {"The titles could not be written: the time %@ s cannot be expressed in frames at %@.",
+     "The titles could not be written: the time %@ s cannot be expressed in frames at %@."},
+    {"The titles could not be written: the time %@ s of cue %@ cannot be expressed at %@.",
+     "The titles could not be written: the time %@ s of cue %@ cannot be expressed at %@."},
+    {"The titles could not be written: cue %@ has a time before the start (%@ s).",
+     "The titles could not be written: cue %@ has a time before the start (%@ s)."},
+
     // Menus and the side bar
     {"Check for Updates\u2026", "Check for Updates\u2026"},
     {"sideBar_titles", "Titles"},

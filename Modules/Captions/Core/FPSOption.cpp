@@ -1,0 +1,117 @@
+#include "Modules/Captions/Core/FPSOption.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "BaseKit/StringFormat.h"
+#include "Modules/Captions/Core/DecimalText.h"
+#include "Modules/Captions/Core/FCPXMLConverterError.h"
+#include "Platform/Localizer.h"
+
+namespace {
+
+struct Row {
+    FPSOption option;
+    std::string_view rawValue;
+    std::string_view caseName;
+    double rate;
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
+
+constexpr std::array<Row, 8> rows{{
+    {FPSOption::fps2398, "23.98p", "fps2398", 23.98, 1001, 24000},
+    {FPSOption::fps24, "24p", "fps24", 24.0, 1000, 24000},
+    {FPSOption::fps25, "25p", "fps25", 25.0, 1000, 25000},
+    {FPSOption::fps2997, "29.97p", "fps2997", 29.97, 1001, 30000},
+    {FPSOption::fps30, "30p", "fps30", 30.0, 1000, 30000},
+    {FPSOption::fps50, "50p", "fps50", 50.0, 1000, 50000},
+    {FPSOption::fps5994, "59.94p", "fps5994", 59.94, 1001, 60000},
+    {FPSOption::fps60, "60p", "fps60", 60.0, 1000, 60000},
+}};
+
+const Row& row(FPSOption option) {
+    for (const Row& candidate : rows) {
+        if (candidate.option == option) return candidate;
+    }
+    return rows.front();
+}
+
+std::string integerText(std::int64_t value) {
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+// Exact arithmetic on products of a 53-bit significand, a rate term and a power of two.
+__extension__ typedef unsigned __int128 Wide;
+
+}  // namespace
+
+std::string_view rawValue(FPSOption option) { return row(option).rawValue; }
+
+std::optional<FPSOption> fpsOptionFromRawValue(std::string_view raw) {
+    for (const Row& candidate : rows) {
+        if (candidate.rawValue == raw) return candidate.option;
+    }
+    return std::nullopt;
+}
+
+std::string_view caseName(FPSOption option) { return row(option).caseName; }
+
+double rate(FPSOption option) { return row(option).rate; }
+
+std::int64_t frameNumerator(FPSOption option) { return row(option).numerator; }
+
+std::int64_t frameDenominator(FPSOption option) { return row(option).denominator; }
+
+std::string frameDuration(FPSOption option, std::int64_t frames) {
+    const Row& r = row(option);
+    std::int64_t count = 0;
+    if (__builtin_mul_overflow(frames, r.numerator, &count)) {
+        throw FCPXMLConverterError::invalidContent(
+            BaseKit::format(platform::Localizer::localized(
+                                "The titles could not be written: %@ frames at %@ are too long for an FCPXML time."),
+                            integerText(frames), std::string(r.rawValue)));
+    }
+    std::string text = integerText(count);
+    text += '/';
+    text += integerText(r.denominator);
+    text += 's';
+    return text;
+}
+
+std::int64_t frameCount(FPSOption option, double seconds) {
+    const Row& r = row(option);
+    const auto outOfRange = [&] {
+        return FCPXMLConverterError::invalidContent(BaseKit::format(
+            platform::Localizer::localized(
+                "The titles could not be written: the time %@ s cannot be expressed in frames at %@."),
+            shortestDecimalText(seconds), std::string(r.rawValue)));
+    };
+    if (!std::isfinite(seconds)) throw outOfRange();
+    const double magnitude = std::fabs(seconds);
+    // Anything from 2^50 s on (about 36 million years) is far past the largest FCPXML time.
+    if (magnitude >= 0x1p50) throw outOfRange();
+    if (magnitude == 0) return 0;
+
+    // magnitude = significand × 2^-shift exactly, with a 53-bit integer significand.
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // at least 3, because magnitude < 2^50
+
+    // frames = round(significand × den / (num × 2^shift)), halves up. The quotient is below 2^-30
+    // once the shift passes 100, so it rounds to zero.
+    std::int64_t frames = 0;
+    if (shift <= 100) {
+        const Wide dividend = static_cast<Wide>(significand) * static_cast<Wide>(r.denominator);   // < 2^69
+        const Wide divisor = static_cast<Wide>(r.numerator) << shift;                            // < 2^111
+        const Wide rounded = (2 * dividend + divisor) / (2 * divisor);
+        frames = static_cast<std::int64_t>(rounded);  // < 2^50 × 60
+    }
+    if (frames > std::numeric_limits<std::int64_t>::max() / r.numerator) throw outOfRange();
+    return seconds < 0 ? -frames : frames;
+}
