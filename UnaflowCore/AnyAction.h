@@ -21,8 +21,10 @@ class AnyAction;
 // `static constexpr bool loggedOnlyWhenVerbose = true;` to stay out of the default log (frequent
 // progress reports).
 template <class A>
-concept Action = std::is_object_v<A> && !std::is_pointer_v<A> && std::copy_constructible<A> && std::equality_comparable<A> &&
-                 !std::same_as<A, AnyAction> && !detail::IsOptional<A>::value;
+concept Action = !std::same_as<A, AnyAction> && !detail::IsOptional<A>::value && std::is_object_v<A> &&
+                 !std::is_pointer_v<A> && std::copy_constructible<A> && std::equality_comparable<A>;
+// (The exclusions come first: checking copy_constructible<AnyAction> itself would otherwise recurse
+// through this constructor's constraint.)
 
 namespace detail {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "API/CategoryType.h"
+#include "API/Media.h"
+#include "BaseKit/Decoder.h"
+
+// A plugin category. Read leniently; a "type" that does not decode as a whole (missing, null, not an
+// object, a member missing or of another type) is replaced by the type 1 "title".
+struct CategoryStorable {
+    std::int64_t id = 0;
+    std::string name;
+    std::optional<Media> image;
+    CategoryType type{1, "title"};
+
+    static CategoryStorable decode(const BaseKit::Decoder& decoder);
+
+    bool operator==(const CategoryStorable&) const = default;
+};

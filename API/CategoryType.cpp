@@ -1,0 +1,9 @@
+#include "API/CategoryType.h"
+
+CategoryType CategoryType::decode(const BaseKit::Decoder& decoder) {
+    const auto container = decoder.container();
+    CategoryType type;
+    type.id = container.decode<std::int64_t>("id");
+    type.name = container.decode<std::string>("name");
+    return type;
+}

@@ -1,0 +1,6 @@
+#include "API/CustomError.h"
+
+#include "Platform/Localizer.h"
+
+CustomError::CustomError(std::string text)
+    : LocalizedError(platform::Localizer::localized(text)), text(std::move(text)) {}

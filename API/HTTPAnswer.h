@@ -1,0 +1,10 @@
+#pragma once
+
+#include "API/HTTPURLResponse.h"
+#include "BaseKit/Bytes.h"
+
+// What a transfer brought back: the body's bytes and the head of the answer.
+struct HTTPAnswer {
+    BaseKit::Bytes data;
+    HTTPURLResponse response;
+};

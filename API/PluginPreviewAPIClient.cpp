@@ -1,0 +1,49 @@
+#include "API/PluginPreviewAPIClient.h"
+
+#include "API/APIParameterKey.h"
+#include "API/ClientSupport.h"
+#include "API/TaskPublisher.h"
+
+namespace PluginPreviewAPIClient {
+
+namespace {
+
+using Sections = std::vector<PluginPreviewSectionStorable>;
+using Previews = std::vector<PluginPreviewStorable>;
+
+std::pair<std::string, std::optional<std::string>> item(APIParameterKey parameter, std::int64_t value) {
+    return {std::string(rawValue(parameter)), clientSupport::decimal(value)};
+}
+
+}  // namespace
+
+Sections loadSections(std::int64_t pluginId, std::string_view token, std::int64_t page, std::int64_t perPage,
+                      std::int64_t itemsLimit, std::stop_token stop) {
+    const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
+                                          item(APIParameterKey::itemsLimit, itemsLimit)};
+    return clientSupport::loadPayload<Sections>(
+        clientSupport::request(APIEndpoint::pluginPreviewSections(pluginId), "GET", items, token),
+        "plugin_preview_sections", std::move(stop));
+}
+
+Previews loadSectionDetails(std::int64_t sectionId, std::string_view token, std::int64_t page, std::int64_t perPage,
+                            std::stop_token stop) {
+    const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage)};
+    return clientSupport::loadPayload<Previews>(
+        clientSupport::request(APIEndpoint::pluginPreviews(sectionId), "GET", items, token), "plugin_previews",
+        std::move(stop));
+}
+
+unaflow::Publisher<Sections> loadSectionsPublisher(std::int64_t pluginId, std::string token, std::int64_t page,
+                                                   std::int64_t perPage, std::int64_t itemsLimit) {
+    return taskPublisher<Sections>(
+        [=](std::stop_token stop) { return loadSections(pluginId, token, page, perPage, itemsLimit, stop); });
+}
+
+unaflow::Publisher<Previews> loadSectionDetailsPublisher(std::int64_t sectionId, std::string token, std::int64_t page,
+                                                         std::int64_t perPage) {
+    return taskPublisher<Previews>(
+        [=](std::stop_token stop) { return loadSectionDetails(sectionId, token, page, perPage, stop); });
+}
+
+}  // namespace PluginPreviewAPIClient

@@ -1,0 +1,10 @@
+#include "API/PluginPreviewStorable.h"
+
+PluginPreviewStorable PluginPreviewStorable::decode(const BaseKit::Decoder& decoder) {
+    const auto container = decoder.container();
+    PluginPreviewStorable preview;
+    preview.id = container.decodeSafely<std::int64_t>("id").value_or(0);
+    preview.name = container.decodeSafely<std::string>("name").value_or("");
+    preview.image = container.decodeSafely<Media>("image");
+    return preview;
+}

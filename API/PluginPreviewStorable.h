@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "API/Media.h"
+#include "BaseKit/Decoder.h"
+
+// One media item of a plugin's page. Read leniently.
+struct PluginPreviewStorable {
+    std::int64_t id = 0;
+    std::string name;
+    std::optional<Media> image;
+
+    static PluginPreviewStorable decode(const BaseKit::Decoder& decoder);
+
+    bool operator==(const PluginPreviewStorable&) const = default;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "BaseKit/Decoder.h"
+
+// One type of a plugin ("title", "effect", "transition"). Read leniently.
+struct PluginTypeStorable {
+    std::int64_t id = 0;
+    std::string name;
+
+    static PluginTypeStorable decode(const BaseKit::Decoder& decoder);
+
+    bool operator==(const PluginTypeStorable&) const = default;
+};

@@ -1,0 +1,128 @@
+#include "API/PluginsAPIClient.h"
+
+#include "API/APIParameterKey.h"
+#include "API/ClientSupport.h"
+#include "API/ServerURL.h"
+#include "API/TaskPublisher.h"
+#include "BaseKit/JSONDecoder.h"
+
+namespace PluginsAPIClient {
+
+namespace {
+
+using clientSupport::decimal;
+using Plugins = std::vector<PluginStorable>;
+
+std::string key(APIParameterKey parameter) { return std::string(rawValue(parameter)); }
+
+void addWhenGiven(URLRequest::QueryTable& query, APIParameterKey parameter, std::string_view value) {
+    if (!value.empty()) {
+        query.emplace_back(key(parameter), std::string(value));
+    }
+}
+
+URLRequest::QueryTable paging(std::int64_t page, std::int64_t perPage) {
+    return {{key(APIParameterKey::page), decimal(page)}, {key(APIParameterKey::perPage), decimal(perPage)}};
+}
+
+}  // namespace
+
+Plugins loadPlugins(std::string_view token, std::string_view sortBy, std::string_view pluginType, std::string_view query,
+                    std::int64_t page, std::int64_t perPage, std::stop_token stop) {
+    auto items = paging(page, perPage);
+    addWhenGiven(items, APIParameterKey::pluginType, pluginType);
+    addWhenGiven(items, APIParameterKey::sortBy, sortBy);
+    addWhenGiven(items, APIParameterKey::nameQuery, query);
+    return clientSupport::loadPayload<Plugins>(clientSupport::request(APIEndpoint::plugins(), "GET", items, token),
+                                               "plugins", std::move(stop));
+}
+
+Plugins loadPluginsByCategory(std::string_view token, std::int64_t category, std::string_view sortBy, std::int64_t page,
+                              std::int64_t perPage, std::int64_t itemsLimit, std::stop_token stop) {
+    auto items = paging(page, perPage);
+    items.emplace_back(key(APIParameterKey::itemsLimit), decimal(itemsLimit));
+    items.emplace_back(key(APIParameterKey::sortBy), std::string(sortBy));
+    return clientSupport::loadPayload<Plugins>(
+        clientSupport::request(APIEndpoint::categoryPlugins(category), "GET", items, token), "plugins", std::move(stop));
+}
+
+PluginStorable loadPlugin(std::int64_t id, std::string_view token, std::stop_token stop) {
+    return clientSupport::loadPayload<PluginStorable>(clientSupport::request(APIEndpoint::plugin(id), "GET", {}, token),
+                                                      "plugin", std::move(stop));
+}
+
+void deletePlugin(std::int64_t id, std::string_view token, std::stop_token stop) {
+    clientSupport::request(APIEndpoint::plugin(id), "DELETE", {}, token).loadValidResult(std::move(stop));
+}
+
+Plugins loadRecommendations(std::int64_t pluginId, std::string_view token, std::int64_t page, std::int64_t perPage,
+                            std::int64_t itemsLimit, std::stop_token stop) {
+    auto items = paging(page, perPage);
+    items.emplace_back(key(APIParameterKey::itemsLimit), decimal(itemsLimit));
+    return clientSupport::loadPayload<Plugins>(
+        clientSupport::request(APIEndpoint::recommendations(pluginId), "GET", items, token), "recommendations",
+        std::move(stop));
+}
+
+Plugins loadUserPlugins(std::string_view token, std::int64_t userId, std::string_view sortBy, std::string_view query,
+                        std::int64_t page, std::int64_t perPage, std::stop_token stop) {
+    auto items = paging(page, perPage);
+    addWhenGiven(items, APIParameterKey::sortBy, sortBy);
+    addWhenGiven(items, APIParameterKey::nameQuery, query);
+    return clientSupport::loadPayload<Plugins>(clientSupport::request(APIEndpoint::userPlugins(userId), "GET", items, token),
+                                               "plugins", std::move(stop));
+}
+
+std::string pluginDownload(std::string_view token, std::int64_t id, std::stop_token stop) {
+    const HTTPAnswer answer = clientSupport::request(APIEndpoint::download(id), "GET", {}, token).send(std::move(stop));
+    const BaseKit::Bytes& checked = validateResponse(answer.data, &answer.response);
+    const auto link = BaseKit::JSONDecoder().decode<std::string>(std::span<const std::byte>(unwrapData("download_link", checked)));
+    return ServerURL::requireFetchable(link);
+}
+
+unaflow::Publisher<Plugins> loadPluginsPublisher(std::string token, std::string sortBy, std::string pluginType,
+                                                 std::string query, std::int64_t page, std::int64_t perPage) {
+    return taskPublisher<Plugins>(
+        [=](std::stop_token stop) { return loadPlugins(token, sortBy, pluginType, query, page, perPage, stop); });
+}
+
+unaflow::Publisher<Plugins> loadPluginsByCategoryPublisher(std::string token, std::int64_t category, std::string sortBy,
+                                                           std::int64_t page, std::int64_t perPage,
+                                                           std::int64_t itemsLimit) {
+    return taskPublisher<Plugins>([=](std::stop_token stop) {
+        return loadPluginsByCategory(token, category, sortBy, page, perPage, itemsLimit, stop);
+    });
+}
+
+unaflow::Publisher<PluginStorable> loadPluginPublisher(std::int64_t id, std::string token) {
+    return taskPublisher<PluginStorable>([=](std::stop_token stop) { return loadPlugin(id, token, stop); });
+}
+
+unaflow::Publisher<std::monostate> deletePluginPublisher(std::int64_t id, std::string token) {
+    return taskPublisher<std::monostate>([=](std::stop_token stop) {
+        deletePlugin(id, token, stop);
+        return std::monostate{};
+    });
+}
+
+unaflow::Publisher<Plugins> loadRecommendationsPublisher(std::int64_t pluginId, std::string token, std::int64_t page,
+                                                         std::int64_t perPage, std::int64_t itemsLimit) {
+    return taskPublisher<Plugins>(
+        [=](std::stop_token stop) { return loadRecommendations(pluginId, token, page, perPage, itemsLimit, stop); });
+}
+
+unaflow::Publisher<Plugins> loadUserPluginsPublisher(std::string token, std::int64_t userId, std::string sortBy,
+                                                     std::string query, std::int64_t page, std::int64_t perPage) {
+    return taskPublisher<Plugins>(
+        [=](std::stop_token stop) { return loadUserPlugins(token, userId, sortBy, query, page, perPage, stop); });
+}
+
+unaflow::Publisher<std::string> pluginDownloadPublisher(std::string token, std::int64_t id) {
+    return taskPublisher<std::string>([=](std::stop_token stop) {
+        const auto link = clientSupport::loadPayload<std::string>(
+            clientSupport::request(APIEndpoint::download(id), "GET", {}, token), "download_link", stop);
+        return ServerURL::requireFetchable(link);
+    });
+}
+
+}  // namespace PluginsAPIClient

@@ -1,0 +1,12 @@
+#include "API/S3BucketName.h"
+
+#include "API/APIConfiguration.h"
+
+std::optional<S3BucketName> S3BucketName::fromRawValue(std::string_view rawValue) {
+    if (rawValue == kS3BucketMainName()) {
+        return main();
+    }
+    return std::nullopt;
+}
+
+std::string S3BucketName::rawValue() const { return kS3BucketMainName(); }

@@ -1,0 +1,10 @@
+#include "API/SectionItemStorable.h"
+
+SectionItemStorable SectionItemStorable::decode(const BaseKit::Decoder& decoder) {
+    const auto container = decoder.container();
+    const auto type = container.decode<SectionItemType>("item_type");
+    if (type == SectionItemType::category) {
+        return SectionItemStorable{SectionItemStorableValue::category(CategoryStorable::decode(decoder)), type};
+    }
+    return SectionItemStorable{SectionItemStorableValue::plugin(PluginStorable::decode(decoder)), type};
+}

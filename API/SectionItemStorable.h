@@ -1,0 +1,16 @@
+#pragma once
+
+#include "API/SectionItemStorableValue.h"
+#include "API/SectionItemType.h"
+#include "BaseKit/Decoder.h"
+
+// One item of a catalog section: one flat JSON object holding "item_type" (required: exactly "plugin"
+// or "category") beside the members of the record it names, which is decoded from the same object.
+struct SectionItemStorable {
+    SectionItemStorableValue value;
+    SectionItemType type;
+
+    static SectionItemStorable decode(const BaseKit::Decoder& decoder);
+
+    bool operator==(const SectionItemStorable&) const = default;
+};

@@ -1,0 +1,8 @@
+#include "API/SectionItemType.h"
+
+SectionItemType BaseKit::Decoding<SectionItemType>::decode(const BaseKit::Decoder& decoder) {
+    const auto text = decoder.decode<std::string>();
+    if (text == "plugin") return SectionItemType::plugin;
+    if (text == "category") return SectionItemType::category;
+    throw decoder.corrupted("Cannot initialize SectionItemType from invalid String value " + text);
+}

@@ -1,0 +1,49 @@
+#include "API/SectionsAPIClient.h"
+
+#include "API/APIParameterKey.h"
+#include "API/ClientSupport.h"
+#include "API/TaskPublisher.h"
+
+namespace SectionsAPIClient {
+
+namespace {
+
+using Sections = std::vector<SectionStorable>;
+using Items = std::vector<SectionItemStorable>;
+
+std::pair<std::string, std::optional<std::string>> item(APIParameterKey parameter, std::int64_t value) {
+    return {std::string(rawValue(parameter)), clientSupport::decimal(value)};
+}
+
+}  // namespace
+
+Sections loadSections(std::string_view token, std::int64_t page, std::int64_t perPage, std::int64_t itemsLimit,
+                      std::stop_token stop) {
+    const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
+                                          item(APIParameterKey::itemsLimit, itemsLimit)};
+    return clientSupport::loadPayload<Sections>(clientSupport::request(APIEndpoint::sections(), "GET", items, token),
+                                                "sections", std::move(stop));
+}
+
+Items loadSectionDetails(std::string_view token, std::int64_t sectionId, std::string_view sortBy, std::int64_t page,
+                         std::int64_t perPage, std::int64_t itemsLimit, std::stop_token stop) {
+    const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
+                                          item(APIParameterKey::itemsLimit, itemsLimit),
+                                          {std::string(rawValue(APIParameterKey::sortBy)), std::string(sortBy)}};
+    return clientSupport::loadPayload<Items>(
+        clientSupport::request(APIEndpoint::sectionItems(sectionId), "GET", items, token), "items", std::move(stop));
+}
+
+unaflow::Publisher<Sections> loadSectionsPublisher(std::string token, std::int64_t page, std::int64_t perPage,
+                                                   std::int64_t itemsLimit) {
+    return taskPublisher<Sections>([=](std::stop_token stop) { return loadSections(token, page, perPage, itemsLimit, stop); });
+}
+
+unaflow::Publisher<Items> loadSectionDetailsPublisher(std::string token, std::int64_t sectionId, std::string sortBy,
+                                                      std::int64_t page, std::int64_t perPage, std::int64_t itemsLimit) {
+    return taskPublisher<Items>([=](std::stop_token stop) {
+        return loadSectionDetails(token, sectionId, sortBy, page, perPage, itemsLimit, stop);
+    });
+}
+
+}  // namespace SectionsAPIClient

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "UnaflowCore/LocalizedError.h"
+
+// The error a failed backend answer carries when its body is a JSON object: the text built from the
+// object's error members, one "key - message" line each. Its description is that text unchanged.
+class ServerError : public unaflow::LocalizedError {
+public:
+    explicit ServerError(std::string errorsDescription)
+        : LocalizedError(errorsDescription), errorsDescription(std::move(errorsDescription)) {}
+
+    std::string errorDescription() const { return errorsDescription; }
+
+    std::string errorsDescription;
+};

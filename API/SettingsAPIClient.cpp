@@ -1,0 +1,23 @@
+#include "API/SettingsAPIClient.h"
+
+#include "API/APIParameterKey.h"
+#include "API/ClientSupport.h"
+#include "API/TaskPublisher.h"
+
+namespace SettingsAPIClient {
+
+using Links = std::vector<SettingsLinkStorable>;
+
+Links loadlinks(std::string_view token, std::int64_t page, std::int64_t perPage, std::stop_token stop) {
+    const URLRequest::QueryTable items = {
+        {std::string(rawValue(APIParameterKey::page)), clientSupport::decimal(page)},
+        {std::string(rawValue(APIParameterKey::perPage)), clientSupport::decimal(perPage)}};
+    return clientSupport::loadPayload<Links>(clientSupport::request(APIEndpoint::settingsLinks(), "GET", items, token),
+                                             "settings_links", std::move(stop));
+}
+
+unaflow::Publisher<Links> loadlinksPublisher(std::string token, std::int64_t page, std::int64_t perPage) {
+    return taskPublisher<Links>([=](std::stop_token stop) { return loadlinks(token, page, perPage, stop); });
+}
+
+}  // namespace SettingsAPIClient

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "API/Media.h"
+#include "BaseKit/Decoder.h"
+
+// A remote transcription job, as the backend returns it. `id`, `languageCode`, `assemblyType`,
+// `transcribeByWord` and `retryCount` are required (the first that fails ends the decoding with its
+// error); every optional member is absent when missing, null, of another type or, for `status`, a
+// text that is none of the three statuses ("queued" included).
+struct SubtitlesJobRemote {
+    enum class Status { processing, completed, error };
+    enum class AssemblyType { best, nano };
+
+    std::int64_t id = 0;
+    std::optional<std::string> uid;
+    std::optional<std::string> audioURL;
+    std::string languageCode;
+    std::optional<Status> status;
+    AssemblyType assemblyType = AssemblyType::best;
+    std::optional<std::string> errorMessage;
+    bool transcribeByWord = false;
+    std::int64_t retryCount = 0;
+    std::optional<std::string> processedURL;
+    std::optional<Media> subtitlesFile;
+
+    static SubtitlesJobRemote decode(const BaseKit::Decoder& decoder);
+    // All eleven members in declaration order, an absent one as null and the enumerations as text.
+    nlohmann::ordered_json encode() const;
+};
+
+std::string_view rawValue(SubtitlesJobRemote::Status status);
+std::string_view rawValue(SubtitlesJobRemote::AssemblyType type);
+
+template <>
+struct BaseKit::Decoding<SubtitlesJobRemote::Status> {
+    static SubtitlesJobRemote::Status decode(const BaseKit::Decoder& decoder);
+};
+
+template <>
+struct BaseKit::Decoding<SubtitlesJobRemote::AssemblyType> {
+    static SubtitlesJobRemote::AssemblyType decode(const BaseKit::Decoder& decoder);
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stop_token>
+#include <string>
+
+#include "API/APIConfiguration.h"
+#include "tests/support/backend/TestBackend.h"
+
+// Tests that talk to the loopback backend: one backend per test suite, the client configured for it
+// (host, delivery host, bucket, and its certificate authority as the only trusted one).
+class BackendTestCase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        backend_ = std::make_unique<testsupport::TestBackend>();
+        setAPI(backend_->apiHost());
+        setCDN(backend_->cdnHost());
+        setS3Backet(backend_->bucketName());
+        setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
+    }
+
+    static void TearDownTestSuite() { backend_.reset(); }
+
+    void SetUp() override {
+        // Each suite starts its own backend; the configuration is process-wide.
+        setAPI(backend_->apiHost());
+        setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
+        backend_->clearRequests();
+    }
+
+    static testsupport::TestBackend& backend() { return *backend_; }
+
+    // The fixture users (tests/support/backend/fixtures/users.json).
+    static constexpr std::int64_t ann = 1;
+    static constexpr std::int64_t bo = 2;
+
+    static std::stop_token noStop() { return {}; }
+
+private:
+    static inline std::unique_ptr<testsupport::TestBackend> backend_;
+};

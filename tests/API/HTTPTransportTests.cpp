@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <thread>
+
+#include "API/APIError.h"
+#include "API/AttachmentsAPIClient.h"
+#include "API/HTTPTransport.h"
+#include "API/PluginsAPIClient.h"
+#include "API/ServerError.h"
+#include "API/TransportError.h"
+#include "tests/API/BackendTestCase.h"
+#include "tests/support/LocalizedErrorAssertions.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace {
+
+using testsupport::BackendFault;
+
+class APIHTTPTransportTest : public BackendTestCase {
+protected:
+    struct Progress {
+        std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+
+        HTTPTransport::ProgressHandler handler() {
+            return [this](std::int64_t completed, std::int64_t total) { reports.emplace_back(completed, total); };
+        }
+        bool climbs() const {
+            for (std::size_t i = 1; i < reports.size(); ++i) {
+                if (reports[i].first < reports[i - 1].first) return false;
+            }
+            return true;
+        }
+    };
+
+    static std::uintmax_t sizeOf(const std::filesystem::path& path) { return std::filesystem::file_size(path); }
+
+    testsupport::TemporaryDirectory folder_;
+};
+
+TEST_F(APIHTTPTransportTest, ErrorBodiesBecomeTheirTexts) {
+    struct Case {
+        int status;
+        const char* body;
+        const char* contentType;
+        const char* description;
+    };
+    const Case cases[] = {
+        {422, R"({"errors":{"name_query":["is too long"]}})", "application/json", "name_query - is too long"},
+        {401, "{}", "application/json", ""},
+        {500, "<html><body><h1>Internal Server Error</h1></body></html>", "text/html",
+         "Some error occurred. Please try again later"},
+        {503, "", "text/plain", "Some error occurred. Please try again later"},
+    };
+    for (const auto& [status, body, contentType, description] : cases) {
+        backend().injectFault("GET", "/api/v1/plugins", BackendFault::answer(status, body, contentType));
+        try {
+            PluginsAPIClient::loadPlugins("", "", "", "", 1, 20, noStop());
+            ADD_FAILURE() << status << " passed";
+        } catch (const APIError& error) {
+            EXPECT_EQ(error.statusCode(), status);
+            EXPECT_EQ(error.localizedDescription(), description) << body;
+        }
+    }
+}
+
+TEST_F(APIHTTPTransportTest, ABodyCutShortIsALostConnectionNotAnAnswer) {
+    backend().injectFault("GET", "/api/v1/plugins",
+                          BackendFault::truncated(R"({"plugins":[{"id":1,"name":"Glitch Title"},{"id":2}]})", 20));
+    try {
+        PluginsAPIClient::loadPlugins("", "", "", "", 1, 20, noStop());
+        FAIL() << "decoded a truncated body";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.code(), TransportError::Code::networkConnectionLost);
+        EXPECT_EQ(error.localizedDescription(), "The network connection was lost.");
+    }
+}
+
+TEST_F(APIHTTPTransportTest, StopRequestAbortsASlowAnswerMidBody) {
+    backend().injectFault("GET", "/api/v1/plugins", BackendFault::stall(std::string(4096, ' ') + R"({"plugins":[]})", 2048));
+    std::exception_ptr outcome;
+    std::jthread call([&outcome](std::stop_token stop) {
+        try {
+            PluginsAPIClient::loadPlugins("", "", "", "", 1, 20, stop);
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+    });
+    ASSERT_TRUE(backend().waitForStall());
+    call.request_stop();
+    call.join();
+    backend().releaseStalls();
+    ASSERT_TRUE(outcome);
+    EXPECT_THROW(std::rethrow_exception(outcome), unaflow::CancellationError);
+}
+
+TEST_F(APIHTTPTransportTest, StopRequestedBeforehandSendsNothing) {
+    std::stop_source source;
+    source.request_stop();
+    EXPECT_THROW(PluginsAPIClient::loadPlugin(1, "", source.get_token()), unaflow::CancellationError);
+}
+
+TEST_F(APIHTTPTransportTest, DownloadFollowsTheHubsRedirectAndReportsByteProgress) {
+    Progress progress;
+    const auto destination = folder_.path() / "ggml-tiny.bin";
+    const auto response = HTTPTransport::download(
+        URLRequest(backend().modelHubBase() + "/whisper.cpp/resolve/main/ggml-tiny.bin"), destination, noStop(),
+        progress.handler());
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.url, backend().origin() + "/files/models/ggml-tiny.bin");
+    EXPECT_EQ(sizeOf(destination), 512u * 1024);
+    // How many reports come depends on how the bytes arrive; the last one is always the whole.
+    ASSERT_FALSE(progress.reports.empty());
+    EXPECT_TRUE(progress.climbs());
+    EXPECT_EQ(progress.reports.back(), (std::pair<std::int64_t, std::int64_t>{512 * 1024, 512 * 1024}));
+}
+
+TEST_F(APIHTTPTransportTest, DownloadWithoutAnnouncedLengthReportsAnUnknownTotal) {
+    const std::string body(300 * 1024, 'z');
+    backend().injectFault("GET", "/files/plugins/glitch-title.zip", BackendFault::unannounced(body));
+    Progress progress;
+    const auto destination = folder_.path() / "archive.zip";
+    HTTPTransport::download(URLRequest(backend().origin() + "/files/plugins/glitch-title.zip"), destination, noStop(),
+                            progress.handler());
+    EXPECT_EQ(sizeOf(destination), body.size());
+    ASSERT_FALSE(progress.reports.empty());
+    for (const auto& [completed, total] : progress.reports) {
+        EXPECT_EQ(total, -1);
+    }
+    EXPECT_EQ(progress.reports.back().first, static_cast<std::int64_t>(body.size()));
+}
+
+TEST_F(APIHTTPTransportTest, FailedDownloadsLeaveNoFile) {
+    const auto destination = folder_.path() / "missing.zip";
+    EXPECT_LOCALIZED_ERROR(HTTPTransport::download(URLRequest(backend().origin() + "/files/plugins/no-such-archive.zip"),
+                                                   destination, noStop()),
+                           APIError, "Some error occurred. Please try again later");
+    EXPECT_FALSE(std::filesystem::exists(destination));
+
+    backend().injectFault("GET", "/files/plugins/glitch-title.zip", BackendFault::truncated(std::string(100000, 'z'), 50000));
+    EXPECT_THROW(HTTPTransport::download(URLRequest(backend().origin() + "/files/plugins/glitch-title.zip"), destination,
+                                         noStop()),
+                 TransportError);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+}
+
+TEST_F(APIHTTPTransportTest, PluginArchiveDownloadsWhole) {
+    const auto link = PluginsAPIClient::pluginDownload(backend().tokenFor(ann), 1, noStop());
+    const auto destination = folder_.path() / "glitch.zip";
+    HTTPTransport::download(URLRequest(link), destination, noStop());
+    std::ifstream in(destination, std::ios::binary);
+    char signature[4] = {};
+    in.read(signature, 4);
+    EXPECT_EQ(std::string(signature, 4), std::string("PK\x03\x04", 4));
+    EXPECT_GT(sizeOf(destination), 4000u * 13);
+}
+
+TEST_F(APIHTTPTransportTest, UploadStreamsTheFileAndReportsBytesSent) {
+    const auto file = folder_.path() / "long interview.wav";
+    const std::string bytes(3 * 1024 * 1024 + 17, 'a');
+    std::ofstream(file, std::ios::binary) << bytes;
+    Progress progress;
+    const auto publicUrl = AttachmentsAPIClient::uploadFile(file, backend().tokenFor(ann), noStop(), progress.handler());
+    ASSERT_TRUE(publicUrl);
+    EXPECT_EQ(backend().storedUpload(*publicUrl)->size(), bytes.size());
+    ASSERT_FALSE(progress.reports.empty());
+    EXPECT_TRUE(progress.climbs());
+    const auto total = static_cast<std::int64_t>(bytes.size());
+    for (const auto& report : progress.reports) {
+        EXPECT_EQ(report.second, total);
+    }
+    EXPECT_EQ(progress.reports.back().first, total);
+}
+
+TEST_F(APIHTTPTransportTest, UploadOfAMissingFileFailsClearly) {
+    const auto missing = folder_.path() / "gone.wav";
+    try {
+        HTTPTransport::upload(URLRequest(backend().origin() + "/storage/x/y"), missing, noStop());
+        FAIL() << "uploaded";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.code(), TransportError::Code::cannotOpenFile);
+        EXPECT_EQ(error.localizedDescription(), "The file couldn't be opened.");
+    }
+}
+
+TEST_F(APIHTTPTransportTest, AddressesThatAreNotHttpsAreRefused) {
+    const auto plain = "http://127.0.0.1:" + std::to_string(backend().port()) + "/files/plugins/glitch-title.zip";
+    EXPECT_LOCALIZED_ERROR(HTTPTransport::download(URLRequest(plain), folder_.path() / "a.zip", noStop()), APIError, "");
+    EXPECT_LOCALIZED_ERROR(HTTPTransport::upload(URLRequest(plain), __FILE__, noStop()), APIError, "");
+    try {
+        HTTPTransport::data(URLRequest(plain), noStop());
+        FAIL() << "fetched over http";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.code(), TransportError::Code::unsupportedURL);
+    }
+    EXPECT_TRUE(backend().requests().empty());
+}
+
+TEST_F(APIHTTPTransportTest, RedirectToPlainHttpIsNotFollowed) {
+    backend().injectFault("GET", "/files/plugins/glitch-title.zip",
+                          BackendFault::answer(302, "", "text/plain",
+                                               {{"Location", "http://127.0.0.1:" + std::to_string(backend().port()) + "/x"}}));
+    try {
+        HTTPTransport::download(URLRequest(backend().origin() + "/files/plugins/glitch-title.zip"),
+                                folder_.path() / "a.zip", noStop());
+        FAIL() << "followed";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.code(), TransportError::Code::unsupportedURL);
+    }
+}
+
+TEST_F(APIHTTPTransportTest, PeerIsVerifiedAgainstTheTrustedAuthorities) {
+    // Without the test authority the loopback certificate chains to nothing the system trusts.
+    setTrustedCertificateAuthorityFile(std::nullopt);
+    try {
+        HTTPTransport::data(URLRequest(backend().origin() + "/api/v1/settings_links"), noStop());
+        FAIL() << "connected to an untrusted peer";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.code(), TransportError::Code::secureConnectionFailed);
+    }
+    setTrustedCertificateAuthorityFile(backend().certificateAuthorityFile());
+    EXPECT_EQ(HTTPTransport::data(URLRequest(backend().origin() + "/api/v1/settings_links"), noStop()).response.statusCode,
+              200);
+}
+
+TEST_F(APIHTTPTransportTest, AMalformedHostFailsTheRequestNotTheProcess) {
+    setAPI("bad host:notaport");
+    EXPECT_THROW(PluginsAPIClient::loadPlugins("", "", "", "", 1, 20, noStop()), TransportError);
+}
+
+// The delivery address of an image as the media resource builds it: the delivery base followed by
+// base64 of the request.
+std::string deliveryAddress(const std::string& request) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (std::size_t i = 0; i < request.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, request.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            group = (group << 8) | (j < n ? static_cast<unsigned char>(request[i + j]) : 0u);
+        }
+        for (std::size_t j = 0; j < 4; ++j) {
+            encoded.push_back(j <= n ? alphabet[(group >> (18 - 6 * j)) & 63] : '=');
+        }
+    }
+    return kCDNBaseURLPath() + encoded;
+}
+
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& png) {
+    std::ifstream in(png, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto word = [&](int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(APIHTTPTransportTest, DeliveryRouteServesKnownImagesAtTheAskedSize) {
+    const auto bucket = backend().bucketName();
+    const auto scaled = folder_.path() / "scaled.png";
+    HTTPTransport::download(
+        URLRequest(deliveryAddress(R"({"bucket": ")" + bucket + R"(","key": "plugins/1/cover.png","edits": )"
+                                   R"({"resize": {"width": 201,"height": 100,"fit": "cover"}}})")),
+        scaled, noStop());
+    EXPECT_EQ(pngSize(scaled), (std::pair<std::uint32_t, std::uint32_t>{201, 100}));
+
+    const auto original = folder_.path() / "original.png";
+    HTTPTransport::download(URLRequest(deliveryAddress(R"({"bucket": ")" + bucket + R"(","key": "previews/111.png"})")),
+                            original, noStop());
+    EXPECT_EQ(pngSize(original), (std::pair<std::uint32_t, std::uint32_t>{640, 360}));
+
+    EXPECT_THROW(HTTPTransport::download(URLRequest(deliveryAddress(R"({"bucket": ")" + bucket +
+                                                                    R"(","key": "plugins/99/none.png"})")),
+                                         original, noStop()),
+                 APIError);
+}
+
+TEST_F(APIHTTPTransportTest, AnswerHeadersAreFoundWhateverTheirCase) {
+    backend().injectFault("GET", "/api/v1/settings_links",
+                          BackendFault::answer(200, "{}", "application/json", {{"x-request-id", "abc"}}));
+    const auto answer = HTTPTransport::data(URLRequest(backend().origin() + "/api/v1/settings_links"), noStop());
+    EXPECT_EQ(answer.response.value("X-Request-ID"), "abc");
+    EXPECT_EQ(answer.response.value("content-TYPE"), "application/json");
+}
+
+}  // namespace

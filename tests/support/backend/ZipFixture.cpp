@@ -1,0 +1,129 @@
+#include "tests/support/backend/ZipFixture.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+void put16(std::string& out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void put32(std::string& out, std::uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// 1 January 2024, 12:00, in the DOS format zip uses.
+constexpr std::uint32_t dosTime = (12u << 11);
+constexpr std::uint32_t dosDate = ((2024u - 1980u) << 9) | (1u << 5) | 1u;
+constexpr std::uint32_t utf8NamesFlag = 0x0800;
+constexpr std::uint32_t madeByUnix = (3u << 8) | 20u;
+
+std::uint32_t unixMode(ZipFixture::Entry::Kind kind) {
+    switch (kind) {
+        case ZipFixture::Entry::Kind::directory: return 040755;
+        case ZipFixture::Entry::Kind::symlink: return 0120777;
+        case ZipFixture::Entry::Kind::file: break;
+    }
+    return 0100644;
+}
+
+}  // namespace
+
+ZipFixture ZipFixture::fromDescription(const nlohmann::json& description) {
+    if (!description.is_array()) {
+        throw std::invalid_argument("an archive description is an array of entries");
+    }
+    ZipFixture zip;
+    for (const auto& item : description) {
+        if (!item.is_object() || !item.contains("name") || !item["name"].is_string()) {
+            throw std::invalid_argument("every archive entry needs a \"name\" text");
+        }
+        Entry entry{item["name"].get<std::string>(), {}, Entry::Kind::file};
+        if (item.contains("directory")) {
+            entry.kind = Entry::Kind::directory;
+        } else if (item.contains("symlink")) {
+            entry.kind = Entry::Kind::symlink;
+            entry.content = item["symlink"].get<std::string>();
+        } else if (item.contains("text")) {
+            entry.content = item["text"].get<std::string>();
+        } else if (item.contains("repeat")) {
+            // {"repeat": TEXT, "times": N}: a larger file without a large fixture.
+            const std::string unit = item["repeat"].get<std::string>();
+            const auto times = item.value("times", 1);
+            for (int i = 0; i < times; ++i) {
+                entry.content += unit;
+            }
+        } else {
+            throw std::invalid_argument("archive entry \"" + entry.name + "\" has no content");
+        }
+        zip.add(std::move(entry));
+    }
+    return zip;
+}
+
+std::string ZipFixture::bytes() const {
+    std::string out;
+    std::string directory;
+    for (const auto& entry : entries_) {
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        const auto size = static_cast<std::uint32_t>(entry.content.size());
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0L, reinterpret_cast<const Bytef*>(entry.content.data()), static_cast<uInt>(size)));
+        const auto nameLength = static_cast<std::uint32_t>(entry.name.size());
+
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, utf8NamesFlag);
+        put16(out, 0);  // stored
+        put16(out, dosTime);
+        put16(out, dosDate);
+        put32(out, crc);
+        put32(out, size);
+        put32(out, size);
+        put16(out, nameLength);
+        put16(out, 0);
+        out += entry.name;
+        out += entry.content;
+
+        put32(directory, 0x02014b50);
+        put16(directory, madeByUnix);
+        put16(directory, 20);
+        put16(directory, utf8NamesFlag);
+        put16(directory, 0);
+        put16(directory, dosTime);
+        put16(directory, dosDate);
+        put32(directory, crc);
+        put32(directory, size);
+        put32(directory, size);
+        put16(directory, nameLength);
+        put16(directory, 0);  // extra
+        put16(directory, 0);  // comment
+        put16(directory, 0);  // disk
+        put16(directory, 0);  // internal attributes
+        const std::uint32_t dosDirectoryBit = entry.kind == Entry::Kind::directory ? 0x10 : 0;
+        put32(directory, (unixMode(entry.kind) << 16) | dosDirectoryBit);
+        put32(directory, offset);
+        directory += entry.name;
+    }
+    const auto directoryOffset = static_cast<std::uint32_t>(out.size());
+    out += directory;
+    const auto count = static_cast<std::uint32_t>(entries_.size());
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, count);
+    put16(out, count);
+    put32(out, static_cast<std::uint32_t>(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, 0);
+    return out;
+}
+
+}  // namespace testsupport
