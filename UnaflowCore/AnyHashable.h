@@ -15,9 +15,11 @@
 namespace unaflow {
 
 template <class T>
-concept Hashable = std::copy_constructible<T> && std::equality_comparable<T> && requires(const T& value) {
+concept Hashable = requires(const T& value) {
     { std::hash<T>{}(value) } -> std::convertible_to<std::size_t>;
-};
+} && std::copy_constructible<T> && std::equality_comparable<T>;
+// (The hash requirement comes first: it stops the check early for types such as std::tuple, whose
+// copy_constructible check would otherwise loop back through AnyHashable's converting constructor.)
 
 class AnyHashable;
 

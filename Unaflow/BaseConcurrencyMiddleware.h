@@ -1,0 +1,217 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <source_location>
+#include <stop_token>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Unaflow/ConcurrencyBlockEffect.h"
+#include "Unaflow/ConcurrencyEffect.h"
+#include "Unaflow/DidCancelEffect.h"
+#include "Unaflow/Error.h"
+#include "Unaflow/FileFunctionLine.h"
+#include "UnaflowCore/AnyAction.h"
+#include "UnaflowCore/AnyHashable.h"
+#include "UnaflowCore/DispatchQueue.h"
+#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/Middleware.h"
+#include "UnaflowCore/MiddlewareStatus.h"
+#include "UnaflowCore/SourcePos.h"
+#include "UnaflowCore/Store.h"
+#include "UnaflowCore/TaskHandle.h"
+#include "UnaflowCore/TaskPool.h"
+
+namespace unaflow {
+
+// The base of middlewares whose effects are blocking tasks (ConcurrencyEffect) rather than streams.
+// Each task ends in exactly one dispatched action: its own (through mapAction), Actions::DidCancelEffect
+// when it was cancelled, or Actions::Error (its localised description, addressed to the effect's id,
+// not to the cancellation identifier) when it failed.
+//
+// Cancellation contract:
+//   - Starting under an identifier whose task still runs does nothing; the running task goes on.
+//   - cancel(id) asks the task to stop, frees the identifier at once and does not wait. The task
+//     then reports DidCancelEffect when it returns or throws CancellationError, and nothing when it
+//     throws another error; a result that comes after the cancel is never dispatched.
+//   - A finished task removes only its own table entry: a task that ends after a newer one started
+//     under the same identifier leaves the newer one's entry (and its cancellability) alone.
+//   - Releasing the middleware does not cancel its tasks; they run to their end and dispatch nothing.
+// A task's report is dispatched, and then its entry removed, in one synchronous block on queue();
+// start and cancel from blocks on that queue too.
+//
+// Always own a middleware by std::shared_ptr (registration does): tasks refer to it weakly.
+template <class State>
+class BaseConcurrencyMiddleware : public Middleware<State> {
+public:
+    // Turns the task's action into the action to dispatch; empty means "unchanged".
+    using MapAction = std::function<AnyAction(const AnyAction&)>;
+
+    BaseConcurrencyMiddleware(std::shared_ptr<Store<State>> store, std::shared_ptr<DispatchQueue> queue)
+        : Middleware<State>(std::move(store), std::move(queue)) {}
+
+    MiddlewareStatus status(const State&) const override { return MiddlewareStatus::active; }
+
+    // Runs `block(id, stop)` as a task under `cancelation`; its outcome is dispatched with `position`.
+    template <Hashable Id, class Block>
+        requires std::invocable<Block&, const Id&, std::stop_token> &&
+                 std::convertible_to<std::invoke_result_t<Block&, const Id&, std::stop_token>, AnyAction>
+    void execute(Id id, AnyHashable cancelation, Block block, SourcePos position = std::source_location::current()) {
+        ConcurrencyBlockEffect<Id> effect(
+            std::move(id),
+            [block = std::move(block)](const Id& identifier, std::stop_token stop) mutable -> AnyAction {
+                return AnyAction(block(identifier, std::move(stop)));
+            },
+            std::move(position));
+        execute(std::move(effect), std::move(cancelation));
+    }
+
+    // Runs `effect` as a task under `cancelation`; its outcome is dispatched with the effect's own
+    // position when it carries one (FileFunctionLine), else `position`.
+    template <ConcurrencyEffect E>
+    void execute(E effect, AnyHashable cancelation, MapAction mapAction = {},
+                 SourcePos position = std::source_location::current()) {
+        SourcePos dispatchAt = dispatchPosition(effect, std::move(position));
+        const std::weak_ptr<Middleware<State>> weak = this->weak_from_this();
+
+        // The lock is held while the task starts so that the task cannot look for its entry before
+        // the entry is stored.
+        std::lock_guard lock(mutex_);
+        if (cancelations_.contains(cancelation)) return;
+        const std::uint64_t token = ++lastToken_;
+        TaskHandle handle = spawnTask([weak, key = cancelation, token, effect = std::move(effect), mapAction = std::move(mapAction),
+                                       dispatchAt = std::move(dispatchAt)](std::stop_token stop) mutable {
+            Outcome outcome = runEffect(effect, stop);
+            finish(weak, key, token, stop, std::move(outcome), mapAction, dispatchAt);
+        });
+        cancelations_.emplace(std::move(cancelation), Entry{token, std::move(handle), false});
+    }
+
+    // Answers true when a task was running under `cancelation`: it is asked to stop and the
+    // identifier is free again; false when none was, or when its report is being dispatched.
+    bool cancel(const AnyHashable& cancelation) override {
+        TaskHandle handle;
+        {
+            std::lock_guard lock(mutex_);
+            const auto entry = cancelations_.find(cancelation);
+            if (entry == cancelations_.end() || entry->second.finishing) return false;
+            handle = entry->second.handle;
+            cancelations_.erase(entry);
+        }
+        handle.cancel();
+        return true;
+    }
+
+    // Cancels the task of every identifier present now, through cancel().
+    void cancelAll() override {
+        for (const AnyHashable& cancelation : cancelations()) cancel(cancelation);
+    }
+
+    // The identifiers of the tasks running now.
+    std::vector<AnyHashable> cancelations() const {
+        std::lock_guard lock(mutex_);
+        std::vector<AnyHashable> keys;
+        keys.reserve(cancelations_.size());
+        for (const auto& [key, entry] : cancelations_) keys.push_back(key);
+        return keys;
+    }
+
+    // The task running under `cancelation` (an empty handle when none), for whoever must wait for it
+    // (shut-down, tests). Wait only from a thread that runs no block of this middleware's queue.
+    TaskHandle runningTask(const AnyHashable& cancelation) const {
+        std::lock_guard lock(mutex_);
+        const auto entry = cancelations_.find(cancelation);
+        return entry == cancelations_.end() ? TaskHandle() : entry->second.handle;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t token;  // which start this entry belongs to
+        TaskHandle handle;
+        bool finishing = false;  // its report is being dispatched; too late to cancel
+    };
+
+    // How perform() ended: with its action, with CancellationError, or with another error (then
+    // `action` is the Actions::Error to report).
+    struct Outcome {
+        enum class Kind { returned, cancelled, failed } kind;
+        std::optional<AnyAction> action;
+    };
+
+    template <class E>
+    static Outcome runEffect(E& effect, const std::stop_token& stop) {
+        try {
+            return Outcome{Outcome::Kind::returned, AnyAction(effect.perform(stop))};
+        } catch (const CancellationError&) {
+            return Outcome{Outcome::Kind::cancelled, std::nullopt};
+        } catch (...) {
+            return Outcome{Outcome::Kind::failed,
+                           AnyAction(Actions::Error(localizedDescription(std::current_exception()), AnyHashable(identifierOf(effect))))};
+        }
+    }
+
+    // Dispatches the task's report, then frees its entry, in one block on the queue. Whether the task
+    // counts as cancelled is decided there, under the lock, and from then on cancel() no longer takes
+    // the task: a cancel() that answered true is always followed by DidCancelEffect (or by nothing, for
+    // a failure) and never by the task's result, one that answered false by the result.
+    static void finish(const std::weak_ptr<Middleware<State>>& weak, const AnyHashable& key, std::uint64_t token,
+                       const std::stop_token& stop, Outcome outcome, const MapAction& mapAction, const SourcePos& position) {
+        const auto alive = weak.lock();
+        if (!alive) return;  // released: the task ends without a report
+        auto* self = static_cast<BaseConcurrencyMiddleware*>(alive.get());
+        const auto queue = alive->queue();
+        if (!queue) return;
+        queue->sync([&] {
+            const bool cancelled = !self->markFinishing(key, token) || stop.stop_requested();
+            std::optional<AnyAction> report;
+            switch (outcome.kind) {
+                case Outcome::Kind::returned:
+                    if (cancelled) report = AnyAction(Actions::DidCancelEffect(key));
+                    else report = mapAction ? mapAction(*outcome.action) : std::move(*outcome.action);
+                    break;
+                case Outcome::Kind::cancelled:
+                    report = AnyAction(Actions::DidCancelEffect(key));
+                    break;
+                case Outcome::Kind::failed:
+                    if (!cancelled) report = std::move(outcome.action);
+                    break;
+            }
+            if (report) self->dispatch(std::move(*report), position);
+            self->removeEntry(key, token);
+        });
+    }
+
+    void dispatch(AnyAction action, const SourcePos& position) const {
+        if (const auto store = this->store()) store->dispatch(std::move(action), ActionPriority::Default, position);
+    }
+
+    // Marks the entry of the start `token` as reporting, so that cancel() leaves it alone; answers
+    // false when the entry is gone, taken away by cancel().
+    bool markFinishing(const AnyHashable& key, std::uint64_t token) {
+        std::lock_guard lock(mutex_);
+        const auto entry = cancelations_.find(key);
+        if (entry == cancelations_.end() || entry->second.token != token) return false;
+        entry->second.finishing = true;
+        return true;
+    }
+
+    // Removes the entry of the start `token` only; a newer start under the same key keeps its own.
+    void removeEntry(const AnyHashable& key, std::uint64_t token) {
+        std::lock_guard lock(mutex_);
+        const auto entry = cancelations_.find(key);
+        if (entry != cancelations_.end() && entry->second.token == token) cancelations_.erase(entry);
+    }
+
+    mutable std::mutex mutex_;
+    std::unordered_map<AnyHashable, Entry> cancelations_;  // under mutex_
+    std::uint64_t lastToken_ = 0;                          // under mutex_
+};
+
+}  // namespace unaflow

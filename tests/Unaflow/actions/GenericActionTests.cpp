@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unaflow/ApplicationDidReceiveMemoryWarning.h"
+#include "Unaflow/DeleteItem.h"
+#include "Unaflow/DidCancelEffect.h"
+#include "Unaflow/DidLoadItem.h"
+#include "Unaflow/DidLoadItems.h"
+#include "Unaflow/DidLoadNestedByParents.h"
+#include "Unaflow/DidLoadNestedItem.h"
+#include "Unaflow/DidLoadNestedItems.h"
+#include "Unaflow/DidUpdateItem.h"
+#include "Unaflow/Error.h"
+#include "Unaflow/Flows.h"
+#include "Unaflow/LoadPage.h"
+#include "Unaflow/Message.h"
+#include "Unaflow/ResetForm.h"
+#include "Unaflow/SetPaginationItems.h"
+#include "UnaflowCore/AnyAction.h"
+#include "UnaflowCore/RecordDescription.h"
+
+namespace catalog {
+
+struct Plugin {
+    struct Id {
+        int value = 0;
+        friend bool operator==(const Id&, const Id&) = default;
+    };
+    int id = 0;
+    std::string name;
+    std::string description() const { return "Plugin(" + name + ")"; }
+    friend bool operator==(const Plugin&, const Plugin&) = default;
+};
+
+struct Category {
+    int id = 0;
+    friend bool operator==(const Category&, const Category&) = default;
+};
+
+struct SearchForm {
+    int query = 0;
+    friend bool operator==(const SearchForm&, const SearchForm&) = default;
+};
+
+}  // namespace catalog
+
+template <>
+struct std::hash<catalog::Plugin::Id> {
+    std::size_t operator()(const catalog::Plugin::Id& id) const noexcept { return std::hash<int>{}(id.value); }
+};
+
+namespace {
+
+using catalog::Category;
+using catalog::Plugin;
+using unaflow::AnyAction;
+
+const Flows::Id rootFlow{"RootFlow"};
+
+TEST(ErrorAction, CodeComesFromTheGivenCodeTheTextsHashOrTheFixedValue) {
+    const auto hashOf = [](const std::string& text) { return static_cast<std::int64_t>(std::hash<std::string>{}(text)); };
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;
+        std::optional<std::int64_t> code;
+        std::optional<std::string> storedText;
+        std::int64_t storedCode;
+    };
+    const std::vector<Case> cases = {
+        {"no text, no code", std::nullopt, std::nullopt, std::nullopt, -1001},
+        {"empty text is absent but hashed", std::string(), std::nullopt, std::nullopt, hashOf("")},
+        {"text, no code", "Network down", std::nullopt, "Network down", hashOf("Network down")},
+        {"given code wins over the text", "Unauthorized", 401, "Unauthorized", 401},
+        {"given code without text", std::nullopt, 7, std::nullopt, 7},
+        {"given code with empty text", std::string(), 0, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const Actions::Error error(c.text, rootFlow, c.code);
+        EXPECT_EQ(error.error, c.storedText) << c.name;
+        EXPECT_EQ(error.code, c.storedCode) << c.name;
+        EXPECT_EQ(error.errorDescription(), c.storedText) << c.name;
+    }
+    EXPECT_NE(Actions::Error("", rootFlow).code, Actions::Error::codeWithoutText);
+}
+
+TEST(ErrorAction, EqualityIgnoresCodeAndMetaButNotTheIdentifiersType) {
+    const Actions::Error plain("Failed", rootFlow);
+    const Actions::Error withExtras("Failed", rootFlow, 500, Actions::Error::Meta{{"attempt", 3}});
+    EXPECT_EQ(plain, withExtras);
+    EXPECT_EQ(AnyAction(plain), AnyAction(withExtras));
+
+    EXPECT_NE(plain, Actions::Error("Failed", std::string("RootFlow")));
+    EXPECT_NE(plain, Actions::Error("Failed", Flows::Id{"OtherFlow"}));
+    EXPECT_NE(plain, Actions::Error("Other", rootFlow));
+    EXPECT_EQ(Actions::Error(std::nullopt, rootFlow), Actions::Error("", rootFlow));
+}
+
+TEST(ErrorAction, IsAnErrorValueWhoseDescriptionIsItsText) {
+    try {
+        throw Actions::Error("Session expired", rootFlow);
+    } catch (const unaflow::LocalizedError& error) {
+        EXPECT_EQ(error.localizedDescription(), "Session expired");
+        EXPECT_STREQ(error.what(), "Session expired");
+    }
+    const Actions::Error silent(std::nullopt, rootFlow);
+    EXPECT_EQ(silent.localizedDescription(), "");
+    EXPECT_EQ(silent.errorDescription(), std::nullopt);
+
+    // The text follows the field, also after a change.
+    Actions::Error changed("old", rootFlow);
+    changed.error = "new";
+    EXPECT_STREQ(changed.what(), "new");
+}
+
+TEST(MessageAction, EmptyTextIsAbsent) {
+    EXPECT_EQ(Actions::Message("", rootFlow).message, std::nullopt);
+    EXPECT_EQ(Actions::Message(std::nullopt, rootFlow).message, std::nullopt);
+    EXPECT_EQ(Actions::Message("Saved", rootFlow).message, "Saved");
+    EXPECT_EQ(Actions::Message("", rootFlow), Actions::Message(std::nullopt, rootFlow));
+    EXPECT_NE(Actions::Message("Saved", rootFlow), Actions::Message("Saved", "RootFlow"));
+}
+
+TEST(EntityActions, AbsentAndPresentIdentifiersDiffer) {
+    const Plugin plugin{7, "Glow"};
+    EXPECT_NE(Actions::DidLoadItem(plugin), Actions::DidLoadItem(plugin, rootFlow));
+    EXPECT_EQ(Actions::DidLoadItem(plugin, rootFlow), Actions::DidLoadItem(plugin, rootFlow));
+    EXPECT_NE(Actions::DidLoadItem(plugin, rootFlow), Actions::DidLoadItem(plugin, "RootFlow"));
+    EXPECT_EQ(Actions::DidLoadItem(plugin), Actions::DidLoadItem(plugin));
+    EXPECT_NE(Actions::DidUpdateItem(plugin), Actions::DidUpdateItem(plugin, 1));
+    EXPECT_NE(Actions::DeleteItem(plugin), Actions::DeleteItem(Plugin{8, "Glow"}));
+
+    EXPECT_EQ(Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
+              Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")));
+    EXPECT_NE(Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
+              Actions::DidLoadNestedItem(Plugin::Id{2}, std::string("preview")));
+    EXPECT_NE(Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
+              Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview"), rootFlow));
+}
+
+TEST(EntityActions, ListsCompareItemsIdentifierAndTextForm) {
+    const std::vector<Plugin> plugins{{1, "Glow"}, {2, "Blur"}};
+    EXPECT_EQ(Actions::DidLoadItems(plugins, rootFlow, true), Actions::DidLoadItems(plugins, rootFlow, true));
+    EXPECT_NE(Actions::DidLoadItems(plugins, rootFlow, true), Actions::DidLoadItems(plugins, rootFlow, false));
+    EXPECT_NE(Actions::DidLoadItems(plugins, rootFlow, true),
+              Actions::DidLoadItems(std::vector<Plugin>{{2, "Blur"}, {1, "Glow"}}, rootFlow, true));
+    EXPECT_NE(Actions::DidLoadItems(plugins, rootFlow, true), Actions::DidLoadItems(plugins, "RootFlow", true));
+
+    using Nested = Actions::DidLoadNestedItems<Plugin::Id, std::string>;
+    EXPECT_NE(Nested(Plugin::Id{1}, {"a"}, true), Nested(Plugin::Id{1}, {"a"}, false));
+    EXPECT_NE(Nested(Plugin::Id{1}, {"a"}, true), Nested(Plugin::Id{2}, {"a"}, true));
+    EXPECT_NE(Nested(Plugin::Id{1}, {"a"}, true), Nested(Plugin::Id{1}, {"a"}, rootFlow, true));
+}
+
+TEST(EntityActions, TheItemTypeIsPartOfTheAddress) {
+    const AnyAction plugins = Actions::DidLoadItems(std::vector<Plugin>{{1, "Glow"}}, rootFlow, true);
+    const AnyAction categories = Actions::DidLoadItems(std::vector<Category>{{1}}, rootFlow, true);
+    EXPECT_NE(plugins.as<Actions::DidLoadItems<Plugin>>(), nullptr);
+    EXPECT_EQ(plugins.as<Actions::DidLoadItems<Category>>(), nullptr);
+    EXPECT_EQ(categories.as<Actions::DidLoadItems<Plugin>>(), nullptr);
+    EXPECT_NE(plugins, categories);
+}
+
+TEST(OtherActions, CompareByTheirFields) {
+    EXPECT_EQ(Actions::ResetForm<catalog::SearchForm>(), Actions::ResetForm<catalog::SearchForm>());
+    EXPECT_EQ(AnyAction(Actions::ResetForm<catalog::SearchForm>()), AnyAction(Actions::ResetForm<catalog::SearchForm>()));
+    EXPECT_EQ(Actions::ApplicationDidReceiveMemoryWarning(), Actions::ApplicationDidReceiveMemoryWarning());
+
+    EXPECT_EQ(Actions::LoadPage(2, rootFlow), Actions::LoadPage(2, rootFlow));
+    EXPECT_NE(Actions::LoadPage(2, rootFlow), Actions::LoadPage(3, rootFlow));
+    EXPECT_NE(Actions::LoadPage(2, rootFlow), Actions::LoadPage(2, "RootFlow"));
+
+    EXPECT_EQ(Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow), Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow));
+    EXPECT_NE(Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow), Actions::SetPaginationItems(std::vector<int>{2, 1}, rootFlow));
+
+    enum class Cancel { download, upload };
+    EXPECT_EQ(Actions::DidCancelEffect(Cancel::download), Actions::DidCancelEffect(Cancel::download));
+    EXPECT_NE(Actions::DidCancelEffect(Cancel::download), Actions::DidCancelEffect(Cancel::upload));
+    EXPECT_NE(Actions::DidCancelEffect(Cancel::download), Actions::DidCancelEffect(0));
+}
+
+TEST(TextForms, ListDeliveriesAreGolden) {
+    const std::vector<Plugin> plugins{{1, "Glow"}, {2, "Blur"}};
+    struct Case {
+        const char* name;
+        AnyAction action;
+        std::string expected;
+    };
+    using Nested = Actions::DidLoadNestedItems<Plugin::Id, Plugin>;
+    using ByParents = Actions::DidLoadNestedByParents<Plugin::Id, std::string>;
+    const std::vector<Case> cases = {
+        {"long", Actions::DidLoadItems(plugins, rootFlow, false),
+         "DidLoadItems<Plugin>(itemsCount: 2, items:\n\t\t\t\t\tPlugin(Glow)\n\t\t\t\t\tPlugin(Blur))\n"},
+        {"short", Actions::DidLoadItems(plugins, rootFlow, true), "DidLoadItems<Plugin>(count: 2, prefix(1): [Plugin(Glow)])"},
+        {"short and empty", Actions::DidLoadItems(std::vector<Plugin>{}, rootFlow, true),
+         "DidLoadItems<Plugin>(count: 0, prefix(1): [])"},
+        {"long and empty", Actions::DidLoadItems(std::vector<Plugin>{}, rootFlow, false),
+         "DidLoadItems<Plugin>(itemsCount: 0, items:\n\t\t\t\t\t)\n"},
+        {"texts are quoted", Actions::DidLoadItems(std::vector<std::string>{"a\"b"}, rootFlow, true),
+         "DidLoadItems<basic_string<char>>(count: 1, prefix(1): [\"a\\\"b\"])"},
+        {"nested names the parent type", Nested(Plugin::Id{3}, plugins, true),
+         "DidLoadNestedItems<Plugin> Parent catalog::Plugin::Id(count: 2, prefix(1): [Plugin(Glow)])"},
+        {"nested long", Nested(Plugin::Id{3}, {plugins[1]}, false),
+         "DidLoadNestedItems<Plugin> Parent catalog::Plugin::Id(itemsCount: 1, items:\n\t\t\t\t\tPlugin(Blur))\n"},
+        {"by parents, short", ByParents({{Plugin::Id{3}, {"a", "b"}}}, true),
+         "DidLoadNestedByParents<basic_string<char>> Parent catalog::Plugin::Id(parentCount: 1, prefix(1): "
+         "[(key: Id, value: [\"a\", \"b\"])])"},
+        {"by parents, short and empty", ByParents({}, true),
+         "DidLoadNestedByParents<basic_string<char>> Parent catalog::Plugin::Id(parentCount: 0, prefix(1): [])"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.action.description(), c.expected) << c.name;
+}
+
+TEST(TextForms, OtherActionsPrintTheirFields) {
+    EXPECT_EQ(AnyAction(Actions::Error("Failed", rootFlow, 3)).description(),
+              "Error(error: \"Failed\", id: Id(value: \"RootFlow\"), code: 3)");
+    EXPECT_EQ(AnyAction(Actions::Error(std::nullopt, "RootFlow")).description(),
+              "Error(error: nil, id: \"RootFlow\", code: -1001)");
+    EXPECT_EQ(AnyAction(Actions::LoadPage(2, rootFlow)).description(), "LoadPage(id: Id(value: \"RootFlow\"), pageNumber: 2)");
+    EXPECT_EQ(AnyAction(Actions::DidLoadItem(Plugin{1, "Glow"})).description(), "DidLoadItem<Plugin>(item: Plugin(Glow), id: nil)");
+    EXPECT_EQ(AnyAction(Actions::ResetForm<catalog::SearchForm>()).description(), "ResetForm<SearchForm>");
+}
+
+// An entity holding a secret prints it only through its own description, which redacts it.
+struct User {
+    int id = 0;
+    std::string token;
+    std::string description() const { return unaflow::RecordDescription("User").field("id", id).field("token", token).str(); }
+    friend bool operator==(const User&, const User&) = default;
+};
+
+TEST(TextForms, EntitiesWithSecretsStayRedacted) {
+    const std::string text = AnyAction(Actions::DidUpdateItem(User{4, "s3cr3t"}, rootFlow)).description();
+    EXPECT_EQ(text, "DidUpdateItem<User>(item: User(id: 4, token: <redacted>), id: Id(value: \"RootFlow\"))");
+    EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Unaflow/BaseConcurrencyMiddleware.h"
+#include "Unaflow/ConcurrencyBlockEffect.h"
+#include "Unaflow/DidCancelEffect.h"
+#include "Unaflow/Error.h"
+#include "Unaflow/Flows.h"
+#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/XCTestStore.h"
+
+namespace {
+
+using unaflow::AnyAction;
+using unaflow::AnyHashable;
+using unaflow::SourcePos;
+using unaflow::TaskHandle;
+
+struct Done {
+    std::string text;
+    friend bool operator==(const Done&, const Done&) = default;
+};
+
+struct State {
+    friend bool operator==(const State&, const State&) = default;
+};
+
+class TaskMiddleware : public unaflow::BaseConcurrencyMiddleware<State> {
+public:
+    using BaseConcurrencyMiddleware::BaseConcurrencyMiddleware;
+};
+
+enum class Work { download, transcribe, upload };
+
+const Flows::Id flow{"DownloadFlow"};
+
+// Holds a task body until the test opens it, and tells the test when the body has started.
+class Gate {
+public:
+    void enter() {
+        std::unique_lock lock(mutex_);
+        started_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    void waitUntilStarted() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return started_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool started_ = false;
+    bool open_ = false;
+};
+
+struct ConcurrencyMiddlewareTest : ::testing::Test {
+    unaflow::XCTestStore<State> test;
+    std::shared_ptr<TaskMiddleware> middleware = test.attach<TaskMiddleware>("TaskMiddleware");
+    const SourcePos here{"DownloadMiddleware.cpp", "start", 21};
+
+    // The actions the tasks reported, in order, once everything has run.
+    std::vector<AnyAction> reported() {
+        test.runUntilIdle();
+        std::vector<AnyAction> actions;
+        for (const auto& logged : test.reducedActions()) actions.push_back(logged.value);
+        return actions;
+    }
+};
+
+TEST_F(ConcurrencyMiddlewareTest, EachWayATaskEndsGivesItsOneReport) {
+    enum class Ending { returns, throwsError, throwsCancellation };
+    struct Row {
+        const char* name;
+        Ending ending;
+        bool cancelFirst;
+        std::vector<AnyAction> expected;
+        int mapCalls;
+    };
+    const Actions::Error failure(std::string("Disk full"), flow);
+    const std::vector<Row> rows = {
+        {"returns", Ending::returns, false, {Done{"mapped"}}, 1},
+        {"fails", Ending::throwsError, false, {failure}, 0},
+        {"cancelled by its work", Ending::throwsCancellation, false, {Actions::DidCancelEffect(Work::download)}, 0},
+        {"returns after a cancel it ignored", Ending::returns, true, {Actions::DidCancelEffect(Work::download)}, 0},
+        {"fails after a cancel", Ending::throwsError, true, {}, 0},
+        {"stops at the cancel", Ending::throwsCancellation, true, {Actions::DidCancelEffect(Work::download)}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unaflow::XCTestStore<State> store;
+        const auto runner = store.attach<TaskMiddleware>("TaskMiddleware");
+        Gate gate;
+        int mapCalls = 0;
+        const unaflow::ConcurrencyBlockEffect<Flows::Id> effect(
+            flow,
+            [&gate, ending = row.ending](const Flows::Id&, std::stop_token stop) -> AnyAction {
+                gate.enter();
+                if (ending == Ending::throwsError) throw unaflow::LocalizedError("Disk full");
+                if (ending == Ending::throwsCancellation) {
+                    if (!stop.stop_requested()) throw unaflow::CancellationError();
+                    unaflow::checkCancellation(stop);
+                }
+                return Done{"raw"};
+            },
+            here);
+        runner->execute(effect, Work::download, [&mapCalls](const AnyAction&) -> AnyAction {
+            ++mapCalls;
+            return Done{"mapped"};
+        });
+        const TaskHandle task = runner->runningTask(Work::download);
+        gate.waitUntilStarted();
+        if (row.cancelFirst) {
+            EXPECT_TRUE(runner->cancel(Work::download));
+        }
+        gate.open();
+        task.wait();
+        store.runUntilIdle();
+
+        std::vector<AnyAction> actions;
+        for (const auto& logged : store.reducedActions()) {
+            actions.push_back(logged.value);
+            EXPECT_EQ(logged.position, here);
+        }
+        EXPECT_EQ(actions, row.expected);
+        EXPECT_EQ(mapCalls, row.mapCalls);
+        EXPECT_TRUE(runner->cancelations().empty());
+    }
+}
+
+TEST_F(ConcurrencyMiddlewareTest, BlockFormReportsWithItsPositionAndFreesTheIdentifier) {
+    for (const char* text : {"first", "second"}) {
+        middleware->execute(flow, Work::download, [text](const Flows::Id&, std::stop_token) { return Done{text}; }, here);
+        middleware->runningTask(Work::download).wait();
+    }
+    EXPECT_EQ(reported(), (std::vector<AnyAction>{Done{"first"}, Done{"second"}}));
+    for (const auto& logged : test.reducedActions()) EXPECT_EQ(logged.position, here);
+}
+
+TEST_F(ConcurrencyMiddlewareTest, FailureIsAddressedToTheEffectNotToTheCancellationIdentifier) {
+    Gate gate;
+    middleware->execute(flow, Work::upload, [&gate](const Flows::Id&, std::stop_token) -> AnyAction {
+        gate.enter();
+        throw std::runtime_error("Upload refused");
+    });
+    const TaskHandle task = middleware->runningTask(Work::upload);
+    gate.waitUntilStarted();
+    EXPECT_FALSE(middleware->cancel(flow));  // cancelling needs the cancellation identifier
+    gate.open();
+    task.wait();
+    EXPECT_EQ(reported(), std::vector<AnyAction>{Actions::Error(std::string("Upload refused"), flow)});
+}
+
+TEST_F(ConcurrencyMiddlewareTest, SecondStartUnderARunningIdentifierIsIgnored) {
+    Gate gate;
+    std::atomic<int> secondRuns = 0;
+    middleware->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
+        gate.enter();
+        return Done{"first"};
+    });
+    middleware->execute(flow, Work::download, [&secondRuns](const Flows::Id&, std::stop_token) {
+        ++secondRuns;
+        return Done{"second"};
+    });
+    const TaskHandle task = middleware->runningTask(Work::download);
+    gate.open();
+    task.wait();
+    EXPECT_EQ(secondRuns, 0);
+    EXPECT_EQ(reported(), std::vector<AnyAction>{Done{"first"}});
+    EXPECT_FALSE(middleware->cancel(Work::transcribe));
+    EXPECT_EQ(reported().size(), 1u);
+}
+
+TEST_F(ConcurrencyMiddlewareTest, CancelAllCancelsEveryRunningTask) {
+    middleware->cancelAll();
+    Gate gate;
+    std::vector<TaskHandle> tasks;
+    for (Work work : {Work::download, Work::transcribe, Work::upload}) {
+        middleware->execute(flow, work, [&gate](const Flows::Id&, std::stop_token) {
+            gate.enter();
+            return Done{"ignored the cancel"};
+        });
+        tasks.push_back(middleware->runningTask(work));
+    }
+    middleware->cancelAll();
+    EXPECT_TRUE(middleware->cancelations().empty());
+    gate.open();
+    for (const TaskHandle& task : tasks) task.wait();
+    const auto actions = reported();
+    ASSERT_EQ(actions.size(), 3u);
+    for (Work work : {Work::download, Work::transcribe, Work::upload}) {
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), AnyAction(Actions::DidCancelEffect(work))), 1);
+    }
+}
+
+TEST_F(ConcurrencyMiddlewareTest, ReleasedMiddlewareLetsItsTaskEndWithoutReport) {
+    auto standalone = std::make_shared<TaskMiddleware>(test.dispatcher(), test.makeSerialQueue("TaskMiddleware"));
+    Gate gate;
+    standalone->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
+        gate.enter();
+        return Done{"too late"};
+    });
+    const TaskHandle task = standalone->runningTask(Work::download);
+    standalone.reset();
+    EXPECT_FALSE(task.isCancelled());
+    gate.open();
+    task.wait();
+    EXPECT_TRUE(reported().empty());
+}
+
+TEST_F(ConcurrencyMiddlewareTest, ATaskEndingAfterItsReplacementStartedLeavesTheReplacementCancellable) {
+    Gate oldGate;
+    Gate newGate;
+    middleware->execute(flow, Work::download, [&oldGate](const Flows::Id&, std::stop_token) {
+        oldGate.enter();
+        return Done{"old"};
+    });
+    const TaskHandle old = middleware->runningTask(Work::download);
+    ASSERT_TRUE(middleware->cancel(Work::download));
+    middleware->execute(flow, Work::download, [&newGate](const Flows::Id&, std::stop_token) {
+        newGate.enter();
+        return Done{"new"};
+    });
+    const TaskHandle renewed = middleware->runningTask(Work::download);
+    oldGate.open();
+    old.wait();
+
+    EXPECT_EQ(middleware->cancelations(), std::vector<AnyHashable>{Work::download});
+    EXPECT_TRUE(middleware->cancel(Work::download));
+    newGate.open();
+    renewed.wait();
+    EXPECT_EQ(reported(),
+              (std::vector<AnyAction>{Actions::DidCancelEffect(Work::download), Actions::DidCancelEffect(Work::download)}));
+}
+
+// A cancel racing the task's end: whatever the interleaving, a cancel that answered true is followed by
+// DidCancelEffect and never by the result, one that answered false by the result, and exactly one of
+// the two is reported.
+TEST_F(ConcurrencyMiddlewareTest, CancelRacingCompletionReportsExactlyOneConsistentOutcome) {
+    for (int round = 0; round < 300; ++round) {
+        middleware->execute(flow, Work::download, [](const Flows::Id&, std::stop_token) { return Done{"result"}; });
+        const TaskHandle task = middleware->runningTask(Work::download);
+        const bool cancelled = middleware->cancel(Work::download);
+        task.wait();
+        const auto actions = reported();
+        ASSERT_EQ(actions.size(), 1u) << "round " << round;
+        const AnyAction expected = cancelled ? AnyAction(Actions::DidCancelEffect(Work::download)) : AnyAction(Done{"result"});
+        ASSERT_EQ(actions[0], expected) << "round " << round;
+        ASSERT_TRUE(middleware->cancelations().empty());
+        test.clearReducedActions();
+    }
+}
+
+TEST_F(ConcurrencyMiddlewareTest, StatusIsAlwaysActive) {
+    Gate gate;
+    middleware->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
+        gate.enter();
+        return Done{"x"};
+    });
+    EXPECT_EQ(middleware->status(State{}), unaflow::MiddlewareStatus::active);
+    const TaskHandle task = middleware->runningTask(Work::download);
+    gate.open();
+    task.wait();
+}
+
+}  // namespace
