@@ -34,6 +34,11 @@ public:
         const auto document = parse(data);
         return decode<T>(document);
     }
+    // The decoder's own Input, named so that a byte buffer never has to pick between the forms.
+    template <class T>
+    T decode(const Bytes& data) const {
+        return decode<T>(std::span<const std::byte>(data));
+    }
     template <class T>
     T decode(std::string_view text) const {
         const auto document = parse(text);

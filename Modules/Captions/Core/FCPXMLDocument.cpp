@@ -53,10 +53,10 @@ std::int64_t cueFrame(FPSOption frameRate, const Subtitles::Cue& cue, double sec
 class TitleWriter {
 public:
     TitleWriter(const TextStyle& style, FPSOption frameRate) : style_(style), frameRate_(frameRate) {
-        appendParamLine(leading_, "Position", "9999/999166631/999166633/1/100/101",
+        appendFCPXMLParam(leading_, "Position", "9999/999166631/999166633/1/100/101",
                         shortestDecimalText(style.position.x) + ' ' + shortestDecimalText(style.position.y) + ' ' +
                             shortestDecimalText(style.position.z));
-        appendParamLine(leading_, "Tracking", "9999/999166631/999166633/5/999166635/81/79",
+        appendFCPXMLParam(leading_, "Tracking", "9999/999166631/999166633/5/999166635/81/79",
                         shortestDecimalText(style.tracking / 100));
 
         middle_ = "\n";
@@ -107,16 +107,6 @@ public:
     }
 
 private:
-    static void appendParamLine(std::string& out, std::string_view name, std::string_view key, std::string_view value) {
-        out += "<param name=\"";
-        out += name;
-        out += "\" key=\"";
-        out += key;
-        out += "\" value=\"";
-        out += value;
-        out += "\"/>\n";
-    }
-
     const std::string& alignmentParams(std::size_t lineCount) {
         const std::size_t lines = std::min(lineCount, maximumAlignedLines);
         std::string& cached = alignmentByLines_[lines];

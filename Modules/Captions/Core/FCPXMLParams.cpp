@@ -5,6 +5,7 @@
 
 #include "Modules/Captions/Core/ColorString.h"
 #include "Modules/Captions/Core/DecimalText.h"
+#include "Modules/Captions/Core/FCPXMLText.h"
 
 namespace {
 
@@ -20,21 +21,12 @@ constexpr std::array<std::string_view, 10> paragraphKeys{
     "9999/999166631/999166633/2/354/999169884", "9999/999166631/999166633/2/354/999169885",
     "9999/999166631/999166633/2/354/999170144", "9999/999166631/999166633/2/354/999170145"};
 
-void appendParam(std::string& out, std::string_view name, std::string_view key, std::string_view value) {
-    out += "<param name=\"";
-    out += name;
-    out += "\" key=\"";
-    out += key;
-    out += "\" value=\"";
-    out += value;
-    out += "\"/>\n";
-}
-
-void appendParam(std::string& out, std::string_view name, std::string_view keyBase, std::string_view keySuffix,
-                 std::string_view value) {
+// A parameter whose key is a key base followed by a suffix.
+void appendKeyedParam(std::string& out, std::string_view name, std::string_view keyBase, std::string_view keySuffix,
+                      std::string_view value) {
     std::string key(keyBase);
     key += keySuffix;
-    appendParam(out, name, key, value);
+    appendFCPXMLParam(out, name, key, value);
 }
 
 std::string blurText(double blur) {
@@ -80,7 +72,7 @@ void appendFaceColor(std::string& out, std::string_view namePrefix, std::string_
         std::string suffix(keyInfix);
         suffix += "/3/";
         suffix += static_cast<char>('1' + channel);
-        appendParam(out, name, faceFillKeyBase, suffix, colorStringPart(colorString, channel));
+        appendKeyedParam(out, name, faceFillKeyBase, suffix, colorStringPart(colorString, channel));
     }
 }
 
@@ -101,9 +93,9 @@ std::string fcpxmlAlignmentParams(TextStyle::TextAlignment alignment, std::size_
     const std::string spacing = shortestDecimalText(lineSpacing);
     const std::size_t lines = lineCount < paragraphKeys.size() ? lineCount : paragraphKeys.size();
     for (std::size_t line = 0; line < lines; ++line) {
-        appendParam(out, "Alignment", paragraphKeys[line], "/401", value);
-        appendParam(out, "Justification", paragraphKeys[line], "/402", "2 (Full)");
-        appendParam(out, "Line Spacing", paragraphKeys[line], "/404", spacing);
+        appendKeyedParam(out, "Alignment", paragraphKeys[line], "/401", value);
+        appendKeyedParam(out, "Justification", paragraphKeys[line], "/402", "2 (Full)");
+        appendKeyedParam(out, "Line Spacing", paragraphKeys[line], "/404", spacing);
     }
     return out;
 }
@@ -111,10 +103,10 @@ std::string fcpxmlAlignmentParams(TextStyle::TextAlignment alignment, std::size_
 std::string fcpxmlOutlineParams(const OutlineEffect& effect) {
     const bool on = effect.isEnabled;
     std::string out;
-    appendParam(out, "Color", effectKeyBase, "/30/32", fcpxmlColorParam(on ? effect.color : Color::white()));
-    appendParam(out, "Opacity", effectKeyBase, "/30/35", opacityText(on ? effect.opacity : 0));
-    appendParam(out, "Width", effectKeyBase, "/30/36", shortestDecimalText(on ? effect.width : 0));
-    appendParam(out, "Blur", effectKeyBase, "/30/76", blurText(on ? effect.blur : 0));
+    appendKeyedParam(out, "Color", effectKeyBase, "/30/32", fcpxmlColorParam(on ? effect.color : Color::white()));
+    appendKeyedParam(out, "Opacity", effectKeyBase, "/30/35", opacityText(on ? effect.opacity : 0));
+    appendKeyedParam(out, "Width", effectKeyBase, "/30/36", shortestDecimalText(on ? effect.width : 0));
+    appendKeyedParam(out, "Blur", effectKeyBase, "/30/76", blurText(on ? effect.blur : 0));
     return out;
 }
 
@@ -132,38 +124,38 @@ std::string fcpxmlFaceParams(const FaceEffect& effect) {
     if (e.fillType == FillType::gradient) {
         appendFaceColor(out, "Face Start", "/17/1/999140132", e.gradient.startColor);
         appendFaceColor(out, "Face End", "/17/1/999140133", e.gradient.endColor);
-        appendParam(out, "Face Start Location", faceFillKeyBase, "/17/1/999140132/1",
+        appendKeyedParam(out, "Face Start Location", faceFillKeyBase, "/17/1/999140132/1",
                     shortestDecimalText(e.gradient.startLocation));
-        appendParam(out, "Face End Location", faceFillKeyBase, "/17/1/999140133/1",
+        appendKeyedParam(out, "Face End Location", faceFillKeyBase, "/17/1/999140133/1",
                     shortestDecimalText(e.gradient.endLocation));
-        appendParam(out, "Face Midpoint", faceFillKeyBase, "/17/1/999140132/2", shortestDecimalText(e.gradient.midpoint));
+        appendKeyedParam(out, "Face Midpoint", faceFillKeyBase, "/17/1/999140132/2", shortestDecimalText(e.gradient.midpoint));
     } else {
         appendFaceColor(out, "Face Color", "/17/1/999140132", e.color);
         appendFaceColor(out, "Face Color2", "/17/1/999140133", e.color);
     }
-    appendParam(out, "Face Opacity", effectKeyBase, "/14/19", opacityText(e.opacity));
-    appendParam(out, "Face Blur", effectKeyBase, "/14/74", blurText(e.blur));
+    appendKeyedParam(out, "Face Opacity", effectKeyBase, "/14/19", opacityText(e.opacity));
+    appendKeyedParam(out, "Face Blur", effectKeyBase, "/14/74", blurText(e.blur));
     return out;
 }
 
 std::string fcpxmlGlowParams(const GlowEffect& effect) {
     const bool on = effect.isEnabled;
     std::string out;
-    appendParam(out, "Color", effectKeyBase, "/38/40", fcpxmlColorParam(on ? effect.color : Color::white()));
-    appendParam(out, "Opacity", effectKeyBase, "/38/43", opacityText(on ? effect.opacity : 0));
-    appendParam(out, "Radius", effectKeyBase, "/38/45", shortestDecimalText(on ? effect.radius : 0));
-    appendParam(out, "Blur", effectKeyBase, "/38/77", blurText(on ? effect.blur : 0));
+    appendKeyedParam(out, "Color", effectKeyBase, "/38/40", fcpxmlColorParam(on ? effect.color : Color::white()));
+    appendKeyedParam(out, "Opacity", effectKeyBase, "/38/43", opacityText(on ? effect.opacity : 0));
+    appendKeyedParam(out, "Radius", effectKeyBase, "/38/45", shortestDecimalText(on ? effect.radius : 0));
+    appendKeyedParam(out, "Blur", effectKeyBase, "/38/77", blurText(on ? effect.blur : 0));
     return out;
 }
 
 std::string fcpxmlDropShadowParams(const DropShadowEffect& effect) {
     const bool on = effect.isEnabled;
     std::string out;
-    appendParam(out, "Color", effectKeyBase, "/21/23", fcpxmlColorParam(on ? effect.color : Color::white()));
-    appendParam(out, "Opacity", effectKeyBase, "/21/26", opacityText(on ? effect.opacity : 0));
-    appendParam(out, "Distance", effectKeyBase, "/21/27", shortestDecimalText(on ? effect.distance : 0));
-    appendParam(out, "Angle", effectKeyBase, "/21/29", shortestDecimalText(on ? effect.angle : 0));
-    appendParam(out, "Blur", effectKeyBase, "/21/75", blurText(on ? effect.blur : 0));
+    appendKeyedParam(out, "Color", effectKeyBase, "/21/23", fcpxmlColorParam(on ? effect.color : Color::white()));
+    appendKeyedParam(out, "Opacity", effectKeyBase, "/21/26", opacityText(on ? effect.opacity : 0));
+    appendKeyedParam(out, "Distance", effectKeyBase, "/21/27", shortestDecimalText(on ? effect.distance : 0));
+    appendKeyedParam(out, "Angle", effectKeyBase, "/21/29", shortestDecimalText(on ? effect.angle : 0));
+    appendKeyedParam(out, "Blur", effectKeyBase, "/21/75", blurText(on ? effect.blur : 0));
     return out;
 }
 

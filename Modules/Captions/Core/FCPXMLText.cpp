@@ -51,3 +51,15 @@ std::size_t fcpxmlLineCount(std::string_view text) {
     }
     return lines + (lineOpen ? 1 : 0);
 }
+
+void appendFCPXMLParam(std::string& out, std::string_view name, std::string_view key, std::string_view value,
+                       std::string_view terminator) {
+    out += "<param name=\"";
+    out += name;
+    out += "\" key=\"";
+    out += key;
+    out += "\" value=\"";
+    out += value;
+    out += "\"/>";
+    out += terminator;
+}

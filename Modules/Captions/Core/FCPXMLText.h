@@ -18,3 +18,8 @@ std::string fcpxmlEscaped(std::string_view text);
 // pair CR LF, U+0085, U+2028 and U+2029 each end a line; a final terminator adds no empty line, and
 // the empty text has none ("a\nb" and "a\nb\n" have 2, "\n" has 1, "" has 0).
 std::size_t fcpxmlLineCount(std::string_view text);
+
+// Appends one `<param name="…" key="…" value="…"/>` element followed by `terminator`. The three
+// texts are written as given: callers pass values that are already escaped or cannot need it.
+void appendFCPXMLParam(std::string& out, std::string_view name, std::string_view key, std::string_view value,
+                       std::string_view terminator = "\n");

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Modules/Captions/Core/DecimalText.h"
+#include "Modules/Captions/Core/FCPXMLText.h"
 
 namespace {
 
@@ -12,26 +13,16 @@ std::string_view lastBlankSeparatedPiece(std::string_view text) {
     return blank == std::string_view::npos ? text : text.substr(blank + 1);
 }
 
-void appendParam(std::string& out, std::string_view name, std::string_view key, std::string_view value) {
-    out += "<param name=\"";
-    out += name;
-    out += "\" key=\"";
-    out += key;
-    out += "\" value=\"";
-    out += value;
-    out += "\"/>";
-}
-
 }  // namespace
 
 std::string fcpxmlTextBackgroundParams(const TextStyle& style) {
     const std::string& color = style.textBackgroundColor;
     std::string block;
-    appendParam(block, "Color", "9999/3331026837/3331026838/2/353/113/111", color);
+    appendFCPXMLParam(block, "Color", "9999/3331026837/3331026838/2/353/113/111", color, "");
     block += '\n';
-    appendParam(block, "Opacity", "9999/3331026837/3331026838/2/353/113/141", lastBlankSeparatedPiece(color));
+    appendFCPXMLParam(block, "Opacity", "9999/3331026837/3331026838/2/353/113/141", lastBlankSeparatedPiece(color), "");
     block += '\n';
-    appendParam(block, "Roundness", "9999/3331026837/3331026810/2/353/144",
-                shortestDecimalText(style.textBackgroundCornerRadius));
+    appendFCPXMLParam(block, "Roundness", "9999/3331026837/3331026810/2/353/144",
+                shortestDecimalText(style.textBackgroundCornerRadius), "");
     return block;
 }
