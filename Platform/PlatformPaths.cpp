@@ -38,7 +38,7 @@ std::optional<fs::path> redirectedRoot() {
     return current.root;
 }
 
-// The XDG specification says relative values are invalid and must be ignored.
+// The XDG base directory rules call relative values invalid: they are ignored.
 std::optional<fs::path> absoluteEnvironmentPath(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') {

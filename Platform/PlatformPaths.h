@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// The folders the applications read and write, as the XDG base directory specification places them:
+// The folders the applications read and write, placed after the XDG base directory rules:
 // each XDG variable is followed when it holds an absolute path, otherwise its default under the home
 // folder is used. Nothing here creates a folder; callers create what they write into.
 //
