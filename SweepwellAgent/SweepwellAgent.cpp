@@ -22,11 +22,13 @@ constexpr std::string_view pathUnitName = "com.tessaloom.Sweepwell.path";
 constexpr std::string_view serviceUnitName = "com.tessaloom.Sweepwell.service";
 constexpr std::string_view buildStampName = "/cleanup_agent_build";
 constexpr std::string_view templatesRootName = "Motion Templates.localized";
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// One argument in double quotes, escaped as the platform prints strings in a list. Control
-// characters are escaped too, so an argument can never start a forged log line.
+// One argument in double quotes, escaped as the platform prints strings in a list (other ASCII
+// control characters as "\u{1B}": two upper-case hex digits). Control characters are escaped too,
+// so an argument can never start a forged log line.
 std::string quotedArgument(std::string_view text) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string result = "\"";
     for (const char character : text) {
         const auto byte = static_cast<unsigned char>(character);
@@ -196,10 +198,13 @@ private:
 
     void removePlugins(const std::string& manifest) {
         log("Phase 1: Manifest found at " + manifest);
-        const auto text = environment_.fileOperations.readFile(manifest);
+        auto text = environment_.fileOperations.readFile(manifest);
         if (!text || !isValidUtf8(*text)) {
             log("Failed to read manifest");
         } else {
+            // Reading UTF-8 text drops one leading byte-order mark, as the platform's decoding
+            // does; kept, it would make the first path relative and its plugin would stay.
+            if (text->starts_with(utf8ByteOrderMark)) text->erase(0, utf8ByteOrderMark.size());
             std::size_t start = 0;
             while (start <= text->size()) {
                 std::size_t end = text->find('\n', start);

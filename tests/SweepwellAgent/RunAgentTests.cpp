@@ -323,6 +323,10 @@ const std::vector<AgentCase> agentCases = {
     {.name = "BlankLinesOnly", .arrange = manifestWith("\n\n\n"),
      .lines = {"App not found at any known path", "Phase 1: Manifest found at {M}", "Phase 1 complete — manifest removed"},
      .gone = {"{M}"}},
+    {.name = "ByteOrderMarkIsNotPartOfTheFirstPath", .arrange = manifestWith("\xEF\xBB\xBF{T}/Glitch\n\xEF\xBB\xBF{T}/Lower Third.moti\n"),
+     .lines = {"App not found at any known path", "Phase 1: Manifest found at {M}", "Deleted plugin: {T}/Glitch",
+               "Skipped unsafe path: \xEF\xBB\xBF{T}/Lower Third.moti", "Phase 1 complete — manifest removed"},
+     .gone = {"{M}", "{T}/Glitch"}, .kept = {"{T}/Lower Third.moti"}},
     {.name = "ManifestNotUtf8", .arrange = manifestWith("{T}/Glitch\n\xff\xfe\n"),
      .lines = {"App not found at any known path", "Phase 1: Manifest found at {M}", "Failed to read manifest",
                "Phase 1 complete — manifest removed"},
@@ -476,12 +480,12 @@ TEST(RunAgent, FirstLineQuotesEveryArgumentSoNoneCanBreakTheLog) {
     RecordingProcessRunner runner;
     ScriptedFileOperations files;
     const Outcome outcome = runAgentIn(
-        sandbox, {"/opt/Sweep well", "--manifest", "a\"b\\c", "--app-support", "line\nnext\r\ttab'\x01", "--plist"},
+        sandbox, {"/opt/Sweep well", "--manifest", "a\"b\\c", "--app-support", "line\nnext\r\ttab'\x01\x1b\x7f", "--plist"},
         Manager::systemd, runner, files);
     ASSERT_EQ(outcome.lines.size(), 2U);
     EXPECT_EQ(outcome.lines[0],
               R"(Agent started with args: ["/opt/Sweep well", "--manifest", "a\"b\\c", "--app-support", )"
-              R"("line\nnext\r\ttab\'\u{01}", "--plist"])");
+              R"("line\nnext\r\ttab\'\u{01}\u{1B}\u{7F}", "--plist"])");
 
     const Outcome empty = runAgentIn(sandbox, {}, Manager::systemd, runner, files);
     EXPECT_EQ(empty.lines, (std::vector<std::string>{"Agent started with args: []", "Missing required arguments"}));
