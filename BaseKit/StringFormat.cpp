@@ -130,6 +130,53 @@ std::string digits(std::uint64_t value, int base, bool upper) {
     return text;
 }
 
+// The longest prefix of `text` of at most `maxBytes` bytes that does not end inside a UTF-8 sequence,
+// so that cutting a text never leaves a broken character behind.
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes) {
+    if (maxBytes >= text.size()) return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;
+    return text.substr(0, end);
+}
+
+// The character "%c" shows: an integer is a character code (as printf takes it), anything else
+// shows the first whole character of its text. Nothing for a code that is no Unicode scalar value.
+std::string characterOf(const FormatArgument& argument) {
+    std::optional<std::uint64_t> code;
+    if (const auto* value = std::get_if<std::int64_t>(&argument.value())) {
+        if (*value >= 0) code = static_cast<std::uint64_t>(*value);
+        else return {};
+    } else if (const auto* unsignedValue = std::get_if<std::uint64_t>(&argument.value())) {
+        code = *unsignedValue;
+    }
+    if (!code) {
+        const std::string text = argument.description();
+        if (text.empty()) return {};
+        std::size_t length = 1;
+        while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0u) == 0x80u) ++length;
+        return text.substr(0, length);
+    }
+    const std::uint64_t c = *code;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+    std::string encoded;
+    if (c < 0x80) {
+        encoded += static_cast<char>(c);
+    } else if (c < 0x800) {
+        encoded += static_cast<char>(0xC0 | (c >> 6));
+        encoded += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        encoded += static_cast<char>(0xE0 | (c >> 12));
+        encoded += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        encoded += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        encoded += static_cast<char>(0xF0 | (c >> 18));
+        encoded += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        encoded += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        encoded += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return encoded;
+}
+
 // Pads `body` (after its sign or prefix) to the specifier's width.
 std::string pad(const Specifier& spec, std::string sign, std::string body, bool numeric) {
     const std::size_t length = sign.size() + body.size();
@@ -183,14 +230,12 @@ std::string render(const Specifier& spec, const FormatArgument* argument) {
     case 's': {
         std::string text = argument->description();
         if (spec.conversion == 's' && spec.precision && static_cast<std::size_t>(*spec.precision) < text.size()) {
-            text.resize(static_cast<std::size_t>(*spec.precision));
+            text = std::string(utf8Prefix(text, static_cast<std::size_t>(*spec.precision)));
         }
         return pad(spec, {}, text, false);
     }
-    case 'c': {
-        const std::string text = argument->description();
-        return pad(spec, {}, text.substr(0, 1), false);
-    }
+    case 'c':
+        return pad(spec, {}, characterOf(*argument), false);
     case 'd':
     case 'i':
     case 'u':

@@ -14,8 +14,9 @@ namespace BaseKit {
 //
 // Understood: "%@" and "%s" (any value's description), "%d" "%i" "%u" "%x" "%X" "%o" (integers; a
 // real number is truncated, a text shown as it stands), "%f" "%F" "%e" "%E" "%g" "%G" (real numbers),
-// "%c" (a text's first character), "%%", positional forms ("%2$@", "%1$d"), the flags "-+ 0#", a
-// width, a precision and the length modifiers (hh h l ll q L z t j, which change nothing here).
+// "%c" (an integer as a character code, else the first whole character of the value's text), "%%",
+// positional forms ("%2$@", "%1$d"), the flags "-+ 0#", a width, a precision (for "%s" in bytes, never
+// cutting a character) and the length modifiers (hh h l ll q L z t j, which change nothing here).
 // A specifier without an argument writes nothing; anything not understood is copied as it stands.
 // Numbers never depend on the C locale.
 std::string format(std::string_view format, const std::vector<FormatArgument>& parameters);

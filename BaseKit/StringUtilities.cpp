@@ -124,6 +124,9 @@ bool evaluate(std::string_view text, std::string_view withRegex) {
 }
 
 std::optional<std::string> sliceIncluding(std::string_view text, std::string_view from, std::string_view to) {
+    // An empty text occurs nowhere (std::string_view::find would report it at the start, and an empty
+    // `to` would then give an empty slice that does not even hold `from`).
+    if (from.empty() || to.empty()) return std::nullopt;
     const auto start = text.find(from);
     if (start == std::string_view::npos) return std::nullopt;
     const auto end = text.find(to, start);

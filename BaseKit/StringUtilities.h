@@ -31,7 +31,7 @@ std::optional<Bytes> toData(std::string_view text, TextEncoding encoding);
 bool evaluate(std::string_view text, std::string_view withRegex);
 
 // From the first occurrence of `from` to the end of the first occurrence of `to` found at or after
-// that start (so `to` may lie inside `from`), both included; nothing when either is missing.
+// that start (so `to` may lie inside `from`), both included; nothing when either is missing or empty.
 std::optional<std::string> sliceIncluding(std::string_view text, std::string_view from, std::string_view to);
 
 }  // namespace BaseKit

@@ -32,6 +32,11 @@ TEST(StringFormat, formsOfTranslatedTexts) {
         {"%e|%g", {12345.678, 0.0001}, "1.234568e+04|0.0001"},
         {"%s", {"text"}, "text"},
         {"%c", {"xyz"}, "x"},
+        // A character code shows its character, and no form cuts a character of a text in half.
+        {"%c%c", {65, 0xE9}, "A\u00e9"},
+        {"%c", {"\u00e9t\u00e9"}, "\u00e9"},
+        {"%.2s|%.3s", {"h\u00e9llo", "h\u00e9llo"}, "h|h\u00e9"},
+        {"[%c]", {0xD800}, "[]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);

@@ -143,6 +143,9 @@ TEST(StringUtilities, sliceIncluding) {
     EXPECT_EQ(BaseKit::sliceIncluding("x[ab[y", "[", "["), "[");
     EXPECT_EQ(BaseKit::sliceIncluding("<b>bold</b>", "<b>", "</b>"), "<b>bold</b>");
     EXPECT_EQ(BaseKit::sliceIncluding("abc", "z", "c"), std::nullopt);
+    // An empty text is found nowhere, so it never opens or closes a slice.
+    EXPECT_EQ(BaseKit::sliceIncluding("abc", "", "c"), std::nullopt);
+    EXPECT_EQ(BaseKit::sliceIncluding("abc", "a", ""), std::nullopt);
 }
 
 TEST(URLUtilities, queryDictionary) {

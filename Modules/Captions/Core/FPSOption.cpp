@@ -45,7 +45,7 @@ std::string integerText(std::int64_t value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-// Exact arithmetic on products of a 53-bit significand, a rate term and a power of two.
+// Exact arithmetic on products of a 17-digit decimal significand, a rate term and a power of ten.
 __extension__ typedef unsigned __int128 Wide;
 
 }  // namespace
@@ -95,23 +95,42 @@ std::int64_t frameCount(FPSOption option, double seconds) {
     const double magnitude = std::fabs(seconds);
     // Anything from 2^50 s on (about 36 million years) is far past the largest FCPXML time.
     if (magnitude >= 0x1p50) throw outOfRange();
-    if (magnitude == 0) return 0;
 
-    // magnitude = significand × 2^-shift exactly, with a 53-bit integer significand.
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;  // at least 3, because magnitude < 2^50
+    // Below a millisecond no rate reaches half a frame.
+    if (magnitude < 1e-3) return 0;
 
-    // frames = round(significand × den / (num × 2^shift)), halves up. The quotient is below 2^-30
-    // once the shift passes 100, so it rounds to zero.
-    std::int64_t frames = 0;
-    if (shift <= 100) {
-        const Wide dividend = static_cast<Wide>(significand) * static_cast<Wide>(r.denominator);   // < 2^69
-        const Wide divisor = static_cast<Wide>(r.numerator) << shift;                            // < 2^111
-        const Wide rounded = (2 * dividend + divisor) / (2 * divisor);
-        frames = static_cast<std::int64_t>(rounded);  // < 2^50 × 60
+    // magnitude taken as its shortest decimal, digits × 10^power: the value the cue was written with
+    // ("0.06", not the binary 0.0599999999999999977...). A time exactly half a frame past a frame
+    // (60 ms at 25p) then rounds up as it should; the binary value would round it down.
+    std::array<char, 40> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific);
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    const char* cursor = text.data();
+    for (; cursor < written.ptr && *cursor != 'e'; ++cursor) {
+        if (*cursor == '.') continue;
+        digits = digits * 10 + static_cast<std::uint64_t>(*cursor - '0');  // at most 17 digits
+        ++digitCount;
     }
+    int exponent = 0;
+    ++cursor;  // past 'e'
+    const bool negativeExponent = *cursor == '-';
+    std::from_chars(cursor + 1, written.ptr, exponent);
+    const int power = (negativeExponent ? -exponent : exponent) - (digitCount - 1);  // -19 ... 15 here
+
+    Wide tenToThe = 1;
+    for (int i = 0; i < (power < 0 ? -power : power); ++i) tenToThe *= 10;
+
+    // frames = round(digits × 10^power × den / num), halves up.
+    Wide dividend = static_cast<Wide>(digits) * static_cast<Wide>(r.denominator);  // < 2^73
+    Wide divisor = static_cast<Wide>(r.numerator);
+    if (power >= 0) {
+        dividend *= tenToThe;  // < 2^66: the magnitude is below 2^50
+    } else {
+        divisor *= tenToThe;   // < 2^74
+    }
+    const Wide rounded = (2 * dividend + divisor) / (2 * divisor);
+    const auto frames = static_cast<std::int64_t>(rounded);  // < 2^50 × 60
     if (frames > std::numeric_limits<std::int64_t>::max() / r.numerator) throw outOfRange();
     return seconds < 0 ? -frames : frames;
 }

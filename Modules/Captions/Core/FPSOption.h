@@ -40,7 +40,8 @@ std::int64_t frameDenominator(FPSOption option);
 std::string frameDuration(FPSOption option, std::int64_t frames);
 
 // The frame nearest to `seconds` at the exact rate (denominator / numerator frames a second),
-// halves away from zero, computed from the double's exact binary value without rounding on the
-// way. Throws FCPXMLConverterError (invalidContent) when `seconds` is not finite or the frame's
-// time (frames × numerator) would not fit a signed 64-bit integer.
+// halves away from zero, computed exactly from the shortest decimal that reads back as `seconds`
+// (the time as the cue wrote it, so 0.06 s at 25p is the 1.5 frames it means and gives 2).
+// Throws FCPXMLConverterError (invalidContent) when `seconds` is not finite or the frame's time
+// (frames × numerator) would not fit a signed 64-bit integer.
 std::int64_t frameCount(FPSOption option, double seconds);

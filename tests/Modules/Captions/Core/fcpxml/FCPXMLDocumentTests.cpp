@@ -154,6 +154,9 @@ TEST(FCPXMLDocument, TitleTimesAreWholeFramesOfTheExactRate) {
         {FPSOption::fps2398, 2'000, 1'000, "48048/24000s", "1001/24000s"},  // ends before it starts
         {FPSOption::fps25, 0, 10, "0/25000s", "1000/25000s"},               // shorter than a frame
         {FPSOption::fps60, 500, 1'250, "30000/60000s", "45000/60000s"},
+        // 60 ms and 180 ms are 1.5 and 4.5 frames at 25p: both round up.
+        {FPSOption::fps25, 60, 180, "2000/25000s", "3000/25000s"},
+        {FPSOption::fps50, 3'600'270, 3'600'310, "180014000/50000s", "2000/50000s"},
     };
     for (const Row& row : rows) {
         const std::string document = build({cue(1, row.start, row.end, "Hi")}, row.rate, defaultStyle());

@@ -81,6 +81,12 @@ TEST(FPSOption, FrameCountUsesTheExactRateAndRoundsHalvesAwayFromZero) {
         // 1001/24000 s is one frame; its double is a hair off, which must not move it.
         {FPSOption::fps2398, 1001.0 / 24000.0, 1},
         {FPSOption::fps5994, 3599.5, 215754},
+        // Exactly half a frame as the cue writes it, though the double lies a hair below the half.
+        {FPSOption::fps25, 0.06, 2},        // 1.5 frames
+        {FPSOption::fps25, 3600.0 + 0.06, 90002},
+        {FPSOption::fps50, 0.03, 2},        // 1.5 frames
+        {FPSOption::fps50, 12.03, 602},     // 601.5 frames
+        {FPSOption::fps25, -0.06, -2},
     };
     for (const FrameRow& row : rows) {
         EXPECT_EQ(frameCount(row.option, row.seconds), row.frames)
