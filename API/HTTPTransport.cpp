@@ -109,6 +109,13 @@ std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* cont
     return read;
 }
 
+// A redirected (307/308) or re-tried upload sends the body again from its start: libcurl asks to
+// rewind the file, and without this the transfer failed instead of following.
+int onSeek(void* context, curl_off_t offset, int origin) {
+    auto& transfer = *static_cast<Transfer*>(context);
+    return fseeko(transfer.upload, static_cast<off_t>(offset), origin) == 0 ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_CANTSEEK;
+}
+
 // Called often during a transfer and at least once a second while it idles: the place where a stop
 // request aborts it (the multi loop below also wakes for it at once).
 int onProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t /*uploadTotal*/,
@@ -239,6 +246,8 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
         check(curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L));
         check(curl_easy_setopt(handle, CURLOPT_READFUNCTION, onRead));
         check(curl_easy_setopt(handle, CURLOPT_READDATA, &transfer));
+        check(curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, onSeek));
+        check(curl_easy_setopt(handle, CURLOPT_SEEKDATA, &transfer));
         check(curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, transfer.uploadSize));
         if (method != "PUT") check(curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str()));
     } else if (body) {

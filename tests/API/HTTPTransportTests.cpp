@@ -176,6 +176,26 @@ TEST_F(APIHTTPTransportTest, UploadStreamsTheFileAndReportsBytesSent) {
     EXPECT_EQ(progress.reports.back().first, total);
 }
 
+// Storage services answer an upload with 307 now and then (another region, a moved bucket); the
+// file is sent again, whole, to the new address, as the first attempt already read part or all of it.
+TEST_F(APIHTTPTransportTest, UploadRedirectedWith307SendsTheWholeFileAgain) {
+    const auto file = folder_.path() / "take.wav";
+    const std::string bytes(64 * 1024 + 3, 'b');
+    std::ofstream(file, std::ios::binary) << bytes;
+    backend().injectFault("PUT", "/storage/x/first",
+                          BackendFault::answer(307, "", "text/plain", {{"Location", backend().origin() + "/storage/x/second"}}));
+    URLRequest request(backend().origin() + "/storage/x/first");
+    request.setHTTPMethod("PUT");
+    const auto answer = HTTPTransport::upload(request, file, noStop());
+    // The storage refuses the unknown key "x": what matters is that the answer came from there.
+    EXPECT_EQ(answer.response.statusCode, 403);
+    const auto requests = backend().requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].method, "PUT");
+    EXPECT_EQ(requests[1].path, "/storage/x/second");
+    EXPECT_EQ(requests[1].body, bytes);
+}
+
 TEST_F(APIHTTPTransportTest, UploadOfAMissingFileFailsClearly) {
     const auto missing = folder_.path() / "gone.wav";
     try {
