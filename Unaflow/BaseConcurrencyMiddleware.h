@@ -169,6 +169,14 @@ private:
         const auto queue = alive->queue();
         if (!queue) return;
         queue->sync([&] {
+            // The entry goes whatever happens here: a mapAction or a store that throws must not leave
+            // the identifier taken, and every later start under it ignored, for good.
+            struct EntryRemoval {
+                BaseConcurrencyMiddleware* self;
+                const AnyHashable& key;
+                std::uint64_t token;
+                ~EntryRemoval() { self->removeEntry(key, token); }
+            } removal{self, key, token};
             const bool cancelled = !self->markFinishing(key, token) || stop.stop_requested();
             std::optional<AnyAction> report;
             switch (outcome.kind) {
@@ -184,7 +192,6 @@ private:
                     break;
             }
             if (report) self->dispatch(std::move(*report), position);
-            self->removeEntry(key, token);
         });
     }
 

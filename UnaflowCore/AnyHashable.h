@@ -104,9 +104,11 @@ public:
         return held != nullptr && *held == text;
     }
 
-    // `H` is AnyHashable itself, deduced so that nothing converts into it on this side.
+    // `H` is AnyHashable itself, deduced so that nothing converts into it on this side. Texts of
+    // every kind (a `const char*` too) go to the overload above, since they are held as std::string.
     template <std::same_as<AnyHashable> H, class T>
-        requires(!std::same_as<T, AnyHashable> && !detail::IsOptional<T>::value && Hashable<T>)
+        requires(!std::same_as<T, AnyHashable> && !detail::IsOptional<T>::value &&
+                 !std::is_convertible_v<const T&, std::string_view> && Hashable<T>)
     friend bool operator==(const H& a, const T& b) {
         const auto* held = a.template as<T>();
         return held != nullptr && *held == b;

@@ -21,12 +21,17 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// A range whose elements are of its own type: describing it element by element would never end.
+template <class T>
+concept SelfNestingRange =
+    std::ranges::input_range<const T> && std::same_as<std::remove_cvref_t<std::ranges::range_value_t<const T>>, T>;
+
 }  // namespace detail
 
 // The text that stands for a value in action descriptions and logs, in this order of preference:
 //   1. the value's own `std::string description() const`;
 //   2. a `std::string describe(const T&)` found by argument-dependent lookup;
-//   3. texts in double quotes with `"` and `\` escaped; numbers as std::to_chars writes them;
+//   3. texts (and file paths) in double quotes with `"` and `\` escaped; numbers as std::to_chars writes them;
 //      `true`/`false`; an absent optional as `nil`; ranges as `[a, b]`; enumerations as
 //      `TypeName(rawValue)`;
 //   4. otherwise the type's own name and nothing of its contents.
@@ -46,11 +51,15 @@ std::string textForm(const T& value) {
         return std::string(buffer, result.ptr);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return detail::quoted(std::string_view(value));
+    } else if constexpr (std::is_convertible_v<const T&, std::string>) {
+        // A file path: also a range whose elements are paths again, so the range form below
+        // would never end.
+        return detail::quoted(static_cast<std::string>(value));
     } else if constexpr (detail::IsOptional<T>::value) {
         return value.has_value() ? textForm(*value) : std::string("nil");
     } else if constexpr (std::is_enum_v<T>) {
         return typeName<T>() + "(" + textForm(static_cast<std::underlying_type_t<T>>(value)) + ")";
-    } else if constexpr (std::ranges::input_range<const T>) {
+    } else if constexpr (std::ranges::input_range<const T> && !detail::SelfNestingRange<T>) {
         std::string text = "[";
         bool first = true;
         for (const auto& element : value) {

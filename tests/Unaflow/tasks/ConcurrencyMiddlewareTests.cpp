@@ -266,6 +266,27 @@ TEST_F(ConcurrencyMiddlewareTest, CancelRacingCompletionReportsExactlyOneConsist
     }
 }
 
+// A mapping that throws gets no report, but it must not keep the identifier taken for good: the task
+// still frees its entry, and the next start under the identifier runs.
+TEST_F(ConcurrencyMiddlewareTest, AThrowingMappingStillFreesTheIdentifier) {
+    Gate gate;
+    unaflow::ConcurrencyBlockEffect<Flows::Id> effect(flow, [&gate](const Flows::Id&, std::stop_token) -> AnyAction {
+        gate.enter();
+        return Done{"unmapped"};
+    });
+    middleware->execute(effect, Work::download, [](const AnyAction&) -> AnyAction { throw std::runtime_error("no mapping"); });
+    const TaskHandle task = middleware->runningTask(Work::download);
+    ASSERT_TRUE(task.isValid());
+    gate.open();
+    task.wait();
+    EXPECT_TRUE(task.error());  // the failure is the task's, not swallowed
+    EXPECT_TRUE(middleware->cancelations().empty());
+
+    middleware->execute(flow, Work::download, [](const Flows::Id&, std::stop_token) { return Done{"again"}; });
+    middleware->runningTask(Work::download).wait();
+    EXPECT_EQ(reported(), std::vector<AnyAction>{Done{"again"}});
+}
+
 TEST_F(ConcurrencyMiddlewareTest, StatusIsAlwaysActive) {
     Gate gate;
     middleware->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {

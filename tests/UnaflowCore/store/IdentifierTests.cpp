@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -115,6 +116,12 @@ TEST(AnyHashable, ComparesWithPlainValuesAlsoThroughOptional) {
     EXPECT_FALSE(flowId == std::string("RootFlow"));
     EXPECT_FALSE(unaflow::AnyHashable("RootFlow") == (Flows::Id{"RootFlow"}));
     EXPECT_TRUE(unaflow::AnyHashable("RootFlow") == "RootFlow");
+    // A text held in a pointer variable is still a text, not a pointer value.
+    const char* searchForm = "SearchForm";
+    EXPECT_TRUE(unaflow::AnyHashable("SearchForm") == searchForm);
+    EXPECT_TRUE(searchForm == unaflow::AnyHashable(std::string("SearchForm")));
+    EXPECT_TRUE(std::optional<unaflow::AnyHashable>(searchForm) == searchForm);
+    EXPECT_FALSE(flowId == searchForm);
 
     std::optional<unaflow::AnyHashable> absent;
     std::optional<unaflow::AnyHashable> present = flowId;
@@ -150,6 +157,18 @@ TEST(TextForm, DescribesPlainValues) {
     EXPECT_EQ(unaflow::textForm(CancelId::save), "CancelId(1)");
     // A record without a description shows nothing of its fields.
     EXPECT_EQ(unaflow::textForm(Flows::Id{"secret-ish"}), "Id");
+}
+
+// A path is a range whose elements are paths again; described as a range it never ends (the process
+// died on the first logged action holding one).
+TEST(TextForm, FilePathsPrintAsQuotedText) {
+    const std::filesystem::path movie = "/home/u/Videos/a \"b\".mov";
+    EXPECT_EQ(unaflow::textForm(movie), "\"/home/u/Videos/a \\\"b\\\".mov\"");
+    EXPECT_EQ(unaflow::textForm(std::filesystem::path()), "\"\"");
+    EXPECT_EQ(unaflow::textForm(std::optional<std::filesystem::path>("x.srt")), "\"x.srt\"");
+    EXPECT_EQ(unaflow::textForm(std::vector<std::filesystem::path>{"a", "b/c"}), "[\"a\", \"b/c\"]");
+    EXPECT_EQ(unaflow::RecordDescription("Export").field("url", movie.parent_path()).str(),
+              "Export(url: \"/home/u/Videos\")");
 }
 
 TEST(RecordDescription, RedactsMarkedAndSecretLookingFields) {
