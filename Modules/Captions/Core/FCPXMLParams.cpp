@@ -125,9 +125,9 @@ std::string fcpxmlFaceParams(const FaceEffect& effect) {
         appendFaceColor(out, "Face Start", "/17/1/999140132", e.gradient.startColor);
         appendFaceColor(out, "Face End", "/17/1/999140133", e.gradient.endColor);
         appendKeyedParam(out, "Face Start Location", faceFillKeyBase, "/17/1/999140132/1",
-                    shortestDecimalText(e.gradient.startLocation));
+                         shortestDecimalText(e.gradient.startLocation));
         appendKeyedParam(out, "Face End Location", faceFillKeyBase, "/17/1/999140133/1",
-                    shortestDecimalText(e.gradient.endLocation));
+                         shortestDecimalText(e.gradient.endLocation));
         appendKeyedParam(out, "Face Midpoint", faceFillKeyBase, "/17/1/999140132/2", shortestDecimalText(e.gradient.midpoint));
     } else {
         appendFaceColor(out, "Face Color", "/17/1/999140132", e.color);
