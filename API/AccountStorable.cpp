@@ -1,6 +1,6 @@
 #include "API/AccountStorable.h"
 
-AccountStorable AccountStorable::decode(const BaseKit::Decoder& decoder) {
+AccountStorable AccountStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     AccountStorable account;
     account.id = container.decode<std::int64_t>("id");

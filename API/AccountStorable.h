@@ -13,7 +13,7 @@ struct AccountStorable {
     std::string provider;  // "email", "apple", "facebook", "google", or one this version does not know
     bool current = false;
 
-    static AccountStorable decode(const BaseKit::Decoder& decoder);
+    static AccountStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const AccountStorable&) const = default;
 };

@@ -16,7 +16,7 @@ struct Attachment {
     std::string publicUrl;
     std::string presignedUrl;
 
-    static Attachment decode(const BaseKit::Decoder& decoder) {
+    static Attachment decode(const basekit::Decoder& decoder) {
         const auto container = decoder.container();
         return Attachment{container.decode<std::string>("public_url"), container.decode<std::string>("presigned_url")};
     }

@@ -25,22 +25,22 @@ URLRequest withBody(URLRequest request, const nlohmann::ordered_json& body) {
 }
 
 // Send, put the token into the user, check, decode the user from the whole body.
-UserStorable loadUser(const URLRequest& request, BaseKit::DateDecodingStrategy dates, std::stop_token stop) {
+UserStorable loadUser(const URLRequest& request, basekit::DateDecodingStrategy dates, std::stop_token stop) {
     const HTTPAnswer answer = request.send(std::move(stop));
-    const BaseKit::Bytes data = injectSessionToken(answer.data, &answer.response);
+    const basekit::Bytes data = injectSessionToken(answer.data, &answer.response);
     validateResponse(data, &answer.response);
-    BaseKit::JSONDecoder decoder;
+    basekit::JSONDecoder decoder;
     decoder.dateDecodingStrategy = dates;
     return decoder.decode<UserStorable>(std::span<const std::byte>(data));
 }
 
 }  // namespace
 
-BaseKit::Bytes injectSessionToken(const BaseKit::Bytes& data, const HTTPURLResponse* response) {
+basekit::Bytes injectSessionToken(const basekit::Bytes& data, const HTTPURLResponse* response) {
     if (response == nullptr) {
         return data;
     }
-    auto body = BaseKit::JSONSerialization::jsonObject(std::span<const std::byte>(data));
+    auto body = basekit::JSONSerialization::jsonObject(std::span<const std::byte>(data));
     if (!body || !body->is_object()) {
         return data;
     }
@@ -49,7 +49,7 @@ BaseKit::Bytes injectSessionToken(const BaseKit::Bytes& data, const HTTPURLRespo
         return data;
     }
     (*user)["token"] = response->value("Authorization").value_or("");
-    if (auto bytes = BaseKit::JSONSerialization::data(*user)) {
+    if (auto bytes = basekit::JSONSerialization::data(*user)) {
         return *std::move(bytes);
     }
     return data;
@@ -62,7 +62,7 @@ UserStorable socialAuth(std::string_view accessKey, std::string_view provider, s
                                    {key(APIParameterKey::provider), provider},
                                    {key(APIParameterKey::email), lowercased(email)},
                                    {key(APIParameterKey::name), name}});
-    return loadUser(request, BaseKit::DateDecodingStrategy::deferredToDate, std::move(stop));
+    return loadUser(request, basekit::DateDecodingStrategy::deferredToDate, std::move(stop));
 }
 
 void signUp(std::string_view email, std::string_view password, std::string_view confirm, std::stop_token stop) {
@@ -77,11 +77,11 @@ UserStorable signIn(std::string_view email, std::string_view password, std::stop
     const auto request = withBody(clientSupport::request(APIEndpoint::session(), "POST", {}, std::nullopt),
                                   {{key(APIParameterKey::email), lowercased(email)},
                                    {key(APIParameterKey::password), password}});
-    return loadUser(request, BaseKit::DateDecodingStrategy::iso8601, std::move(stop));
+    return loadUser(request, basekit::DateDecodingStrategy::iso8601, std::move(stop));
 }
 
 UserStorable userInfo(std::string_view token, std::stop_token stop) {
-    return loadUser(clientSupport::request(APIEndpoint::session(), "GET", {}, token), BaseKit::DateDecodingStrategy::iso8601,
+    return loadUser(clientSupport::request(APIEndpoint::session(), "GET", {}, token), basekit::DateDecodingStrategy::iso8601,
                     std::move(stop));
 }
 

@@ -17,7 +17,7 @@
 // "Authorization" field (see injectSessionToken).
 //
 // Each call exists twice: a blocking form that takes a std::stop_token (run it on the task pool; it
-// throws APIError, TransportError, BaseKit::DecodingError or unaflow::CancellationError), and the
+// throws APIError, TransportError, basekit::DecodingError or unaflow::CancellationError), and the
 // cold publisher form of the same name with "Publisher" appended, which runs the blocking form on the
 // shared task pool. Results without a value are std::monostate in the publisher form.
 namespace AuthAPIClient {
@@ -42,6 +42,6 @@ unaflow::Publisher<std::monostate> passwordResetPublisher(std::string email);
 // the result is that object alone with its "token" set to the field's value (the empty text without
 // the field; the field's name is matched without regard to case). Anything else passes unchanged,
 // error bodies included, so the status check still sees them.
-BaseKit::Bytes injectSessionToken(const BaseKit::Bytes& data, const HTTPURLResponse* response);
+basekit::Bytes injectSessionToken(const basekit::Bytes& data, const HTTPURLResponse* response);
 
 }  // namespace AuthAPIClient

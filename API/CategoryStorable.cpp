@@ -1,6 +1,6 @@
 #include "API/CategoryStorable.h"
 
-CategoryStorable CategoryStorable::decode(const BaseKit::Decoder& decoder) {
+CategoryStorable CategoryStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     CategoryStorable category;
     category.id = container.decodeSafely<std::int64_t>("id").value_or(0);

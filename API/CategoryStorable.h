@@ -16,7 +16,7 @@ struct CategoryStorable {
     std::optional<Media> image;
     CategoryType type{1, "title"};
 
-    static CategoryStorable decode(const BaseKit::Decoder& decoder);
+    static CategoryStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const CategoryStorable&) const = default;
 };

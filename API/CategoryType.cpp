@@ -1,6 +1,6 @@
 #include "API/CategoryType.h"
 
-CategoryType CategoryType::decode(const BaseKit::Decoder& decoder) {
+CategoryType CategoryType::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     CategoryType type;
     type.id = container.decode<std::int64_t>("id");

@@ -10,7 +10,7 @@ struct CategoryType {
     std::int64_t id = 0;
     std::string name;  // a plugin type name, such as "title"
 
-    static CategoryType decode(const BaseKit::Decoder& decoder);
+    static CategoryType decode(const basekit::Decoder& decoder);
 
     bool operator==(const CategoryType&) const = default;
 };

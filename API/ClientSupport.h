@@ -35,7 +35,7 @@ inline URLRequest request(const APIEndpoint& endpoint, std::string method, const
 // Sends, checks and decodes T from the member `payloadKey` of the answer, dates in ISO 8601.
 template <class T>
 T loadPayload(const URLRequest& request, std::string_view payloadKey, std::stop_token stop) {
-    return request.loadValidResult<T>(payloadKey, BaseKit::DateDecodingStrategy::iso8601, std::move(stop));
+    return request.loadValidResult<T>(payloadKey, basekit::DateDecodingStrategy::iso8601, std::move(stop));
 }
 
 // Full Unicode lower case, as e-mail addresses and file names are sent.

@@ -6,7 +6,7 @@
 
 // An error with one text, shown through the localisation table (the text itself when the table has
 // no entry for it). The backend client never raises it; the plugin installation does. Not to be
-// confused with BaseKit::CustomError, whose text is shown as it stands.
+// confused with basekit::CustomError, whose text is shown as it stands.
 class CustomError : public unaflow::LocalizedError {
 public:
     explicit CustomError(std::string text);

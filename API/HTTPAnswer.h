@@ -5,6 +5,6 @@
 
 // What a transfer brought back: the body's bytes and the head of the answer.
 struct HTTPAnswer {
-    BaseKit::Bytes data;
+    basekit::Bytes data;
     HTTPURLResponse response;
 };

@@ -363,7 +363,7 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
 HTTPAnswer HTTPTransport::data(const URLRequest& request, std::stop_token stop) {
     Transfer transfer;
     transfer.stop = std::move(stop);
-    BaseKit::Bytes body;
+    basekit::Bytes body;
     transfer.write = [&body](const char* data, std::size_t size) {
         const auto* bytes = reinterpret_cast<const std::byte*>(data);
         body.insert(body.end(), bytes, bytes + size);
@@ -389,7 +389,7 @@ HTTPAnswer HTTPTransport::upload(const URLRequest& request, const std::filesyste
     transfer.upload = input.get();
     transfer.progress = std::move(progress);
     transfer.progressCountsUpload = true;
-    BaseKit::Bytes body;
+    basekit::Bytes body;
     transfer.write = [&body](const char* data, std::size_t length) {
         if (body.size() < maximumErrorBody) {
             const auto* bytes = reinterpret_cast<const std::byte*>(data);
@@ -412,7 +412,7 @@ HTTPURLResponse HTTPTransport::download(const URLRequest& request, const std::fi
     transfer.progress = std::move(progress);
     std::unique_ptr<std::FILE, FileCloser> output;
     bool opened = false;
-    BaseKit::Bytes errorBody;
+    basekit::Bytes errorBody;
     transfer.write = [&](const char* data, std::size_t size) {
         if (!transfer.answerIsSuccess()) {
             if (errorBody.size() < maximumErrorBody) {

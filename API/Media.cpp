@@ -1,6 +1,6 @@
 #include "API/Media.h"
 
-Media Media::decode(const BaseKit::Decoder& decoder) {
+Media Media::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     Media media;
     media.id = container.decode<std::int64_t>("id");

@@ -14,7 +14,7 @@ struct Media {
     std::string mediaType;
     bool cover = false;
 
-    static Media decode(const BaseKit::Decoder& decoder);
+    static Media decode(const basekit::Decoder& decoder);
 
     bool operator==(const Media&) const = default;
 };

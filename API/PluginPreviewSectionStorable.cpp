@@ -1,6 +1,6 @@
 #include "API/PluginPreviewSectionStorable.h"
 
-PluginPreviewSectionStorable PluginPreviewSectionStorable::decode(const BaseKit::Decoder& decoder) {
+PluginPreviewSectionStorable PluginPreviewSectionStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginPreviewSectionStorable section;
     section.id = container.decodeSafely<std::int64_t>("id").value_or(0);

@@ -15,7 +15,7 @@ struct PluginPreviewSectionStorable {
     std::int64_t itemsCount = 0;
     std::vector<PluginPreviewStorable> pluginPreviews;
 
-    static PluginPreviewSectionStorable decode(const BaseKit::Decoder& decoder);
+    static PluginPreviewSectionStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const PluginPreviewSectionStorable&) const = default;
 };

@@ -1,6 +1,6 @@
 #include "API/PluginPreviewStorable.h"
 
-PluginPreviewStorable PluginPreviewStorable::decode(const BaseKit::Decoder& decoder) {
+PluginPreviewStorable PluginPreviewStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginPreviewStorable preview;
     preview.id = container.decodeSafely<std::int64_t>("id").value_or(0);

@@ -13,7 +13,7 @@ struct PluginPreviewStorable {
     std::string name;
     std::optional<Media> image;
 
-    static PluginPreviewStorable decode(const BaseKit::Decoder& decoder);
+    static PluginPreviewStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const PluginPreviewStorable&) const = default;
 };

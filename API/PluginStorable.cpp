@@ -1,6 +1,6 @@
 #include "API/PluginStorable.h"
 
-PluginStorable PluginStorable::decode(const BaseKit::Decoder& decoder) {
+PluginStorable PluginStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginStorable plugin;
     plugin.id = container.decodeSafely<std::int64_t>("id").value_or(0);

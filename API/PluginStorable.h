@@ -27,7 +27,7 @@ struct PluginStorable {
     std::string previewSectionTitle;  // JSON "preview_sections_title"
     std::string compatible;           // JSON "compatibility_info"
 
-    static PluginStorable decode(const BaseKit::Decoder& decoder);
+    static PluginStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const PluginStorable&) const = default;
 };

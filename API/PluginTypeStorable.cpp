@@ -1,6 +1,6 @@
 #include "API/PluginTypeStorable.h"
 
-PluginTypeStorable PluginTypeStorable::decode(const BaseKit::Decoder& decoder) {
+PluginTypeStorable PluginTypeStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginTypeStorable type;
     type.id = container.decodeSafely<std::int64_t>("id").value_or(0);

@@ -10,7 +10,7 @@ struct PluginTypeStorable {
     std::int64_t id = 0;
     std::string name;
 
-    static PluginTypeStorable decode(const BaseKit::Decoder& decoder);
+    static PluginTypeStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const PluginTypeStorable&) const = default;
 };

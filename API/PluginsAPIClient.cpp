@@ -75,8 +75,8 @@ Plugins loadUserPlugins(std::string_view token, std::int64_t userId, std::string
 
 std::string pluginDownload(std::string_view token, std::int64_t id, std::stop_token stop) {
     const HTTPAnswer answer = clientSupport::request(APIEndpoint::download(id), "GET", {}, token).send(std::move(stop));
-    const BaseKit::Bytes& checked = validateResponse(answer.data, &answer.response);
-    const auto link = BaseKit::JSONDecoder().decode<std::string>(std::span<const std::byte>(unwrapData("download_link", checked)));
+    const basekit::Bytes& checked = validateResponse(answer.data, &answer.response);
+    const auto link = basekit::JSONDecoder().decode<std::string>(std::span<const std::byte>(unwrapData("download_link", checked)));
     return ServerURL::requireFetchable(link);
 }
 

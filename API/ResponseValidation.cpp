@@ -8,7 +8,7 @@
 #include "API/SomeError.h"
 #include "BaseKit/JSONSerialization.h"
 
-const BaseKit::Bytes& validateResponse(const BaseKit::Bytes& data, const HTTPURLResponse* response) {
+const basekit::Bytes& validateResponse(const basekit::Bytes& data, const HTTPURLResponse* response) {
     if (response == nullptr) {
         throw APIError(APIError::Kind::invalidResponse);
     }
@@ -16,7 +16,7 @@ const BaseKit::Bytes& validateResponse(const BaseKit::Bytes& data, const HTTPURL
         return data;
     }
     std::shared_ptr<const unaflow::LocalizedError> carried;
-    const auto body = BaseKit::JSONSerialization::jsonObject(std::span<const std::byte>(data));
+    const auto body = basekit::JSONSerialization::jsonObject(std::span<const std::byte>(data));
     if (body && body->is_object()) {
         carried = std::make_shared<const ServerError>(serverErrorText(*body));
     } else {
@@ -56,8 +56,8 @@ std::string serverErrorText(const nlohmann::ordered_json& object) {
     return text;
 }
 
-BaseKit::Bytes unwrapData(std::string_view key, const BaseKit::Bytes& data) {
-    const auto body = BaseKit::JSONSerialization::jsonObject(std::span<const std::byte>(data));
+basekit::Bytes unwrapData(std::string_view key, const basekit::Bytes& data) {
+    const auto body = basekit::JSONSerialization::jsonObject(std::span<const std::byte>(data));
     if (!body || !body->is_object()) {
         return data;
     }
@@ -65,7 +65,7 @@ BaseKit::Bytes unwrapData(std::string_view key, const BaseKit::Bytes& data) {
     if (member == body->end()) {
         return data;
     }
-    if (auto bytes = BaseKit::JSONSerialization::data(*member)) {
+    if (auto bytes = basekit::JSONSerialization::data(*member)) {
         return *std::move(bytes);
     }
     return data;

@@ -12,7 +12,7 @@
 // Any other status throws APIError with the status and what the body said: a ServerError built from a
 // JSON object body (serverErrorText), a SomeError for anything else. A null response (an answer that
 // is no HTTP response) throws APIError::Kind::invalidResponse.
-const BaseKit::Bytes& validateResponse(const BaseKit::Bytes& data, const HTTPURLResponse* response);
+const basekit::Bytes& validateResponse(const basekit::Bytes& data, const HTTPURLResponse* response);
 
 // The error text of a JSON object: one line per member, in the object's order. A text member gives
 // "key - text", an array of texts "key - a,b" (an empty array "key - "), a nested object its own text
@@ -22,4 +22,4 @@ std::string serverErrorText(const nlohmann::ordered_json& object);
 
 // The value under `key` of a JSON object body, written back as JSON text on its own (a text becomes
 // a quoted JSON text); the bytes unchanged when the body is no JSON object with that member.
-BaseKit::Bytes unwrapData(std::string_view key, const BaseKit::Bytes& data);
+basekit::Bytes unwrapData(std::string_view key, const basekit::Bytes& data);

@@ -1,6 +1,6 @@
 #include "API/SectionItemStorable.h"
 
-SectionItemStorable SectionItemStorable::decode(const BaseKit::Decoder& decoder) {
+SectionItemStorable SectionItemStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     const auto type = container.decode<SectionItemType>("item_type");
     if (type == SectionItemType::category) {

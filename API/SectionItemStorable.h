@@ -10,7 +10,7 @@ struct SectionItemStorable {
     SectionItemStorableValue value;
     SectionItemType type;
 
-    static SectionItemStorable decode(const BaseKit::Decoder& decoder);
+    static SectionItemStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const SectionItemStorable&) const = default;
 };

@@ -1,6 +1,6 @@
 #include "API/SectionItemType.h"
 
-SectionItemType BaseKit::Decoding<SectionItemType>::decode(const BaseKit::Decoder& decoder) {
+SectionItemType basekit::Decoding<SectionItemType>::decode(const basekit::Decoder& decoder) {
     const auto text = decoder.decode<std::string>();
     if (text == "plugin") return SectionItemType::plugin;
     if (text == "category") return SectionItemType::category;

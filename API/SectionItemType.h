@@ -12,6 +12,6 @@ constexpr std::string_view rawValue(SectionItemType type) {
 }
 
 template <>
-struct BaseKit::Decoding<SectionItemType> {
-    static SectionItemType decode(const BaseKit::Decoder& decoder);
+struct basekit::Decoding<SectionItemType> {
+    static SectionItemType decode(const basekit::Decoder& decoder);
 };

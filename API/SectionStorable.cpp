@@ -1,6 +1,6 @@
 #include "API/SectionStorable.h"
 
-SectionStorable SectionStorable::decode(const BaseKit::Decoder& decoder) {
+SectionStorable SectionStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     SectionStorable section;
     section.id = container.decodeSafely<std::int64_t>("id").value_or(0);

@@ -17,7 +17,7 @@ struct SectionStorable {
     std::int64_t itemsCount = 0;
     std::vector<SectionItemStorable> items;
 
-    static SectionStorable decode(const BaseKit::Decoder& decoder);
+    static SectionStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const SectionStorable&) const = default;
 };

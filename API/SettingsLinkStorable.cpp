@@ -1,6 +1,6 @@
 #include "API/SettingsLinkStorable.h"
 
-SettingsLinkStorable SettingsLinkStorable::decode(const BaseKit::Decoder& decoder) {
+SettingsLinkStorable SettingsLinkStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     SettingsLinkStorable link;
     link.id = container.decodeSafely<std::int64_t>("id").value_or(0);

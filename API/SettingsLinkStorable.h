@@ -12,7 +12,7 @@ struct SettingsLinkStorable {
     std::string name;
     std::string body;
 
-    static SettingsLinkStorable decode(const BaseKit::Decoder& decoder);
+    static SettingsLinkStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const SettingsLinkStorable&) const = default;
 };

@@ -3,7 +3,7 @@
 #include "UnaflowCore/LocalizedError.h"
 
 // The error a failed backend answer carries when its body is not a JSON object (an HTML error page,
-// an empty body, a JSON array). Not to be confused with BaseKit::SomeError: this one's text is fixed.
+// an empty body, a JSON array). Not to be confused with basekit::SomeError: this one's text is fixed.
 class SomeError : public unaflow::LocalizedError {
 public:
     static constexpr const char* text = "Some error occurred. Please try again later";

@@ -13,7 +13,7 @@ std::string_view rawValue(SubtitlesJobRemote::AssemblyType type) {
     return type == SubtitlesJobRemote::AssemblyType::best ? "best" : "nano";
 }
 
-SubtitlesJobRemote::Status BaseKit::Decoding<SubtitlesJobRemote::Status>::decode(const BaseKit::Decoder& decoder) {
+SubtitlesJobRemote::Status basekit::Decoding<SubtitlesJobRemote::Status>::decode(const basekit::Decoder& decoder) {
     const auto text = decoder.decode<std::string>();
     for (const auto status : {SubtitlesJobRemote::Status::processing, SubtitlesJobRemote::Status::completed,
                               SubtitlesJobRemote::Status::error}) {
@@ -22,15 +22,15 @@ SubtitlesJobRemote::Status BaseKit::Decoding<SubtitlesJobRemote::Status>::decode
     throw decoder.corrupted("Cannot initialize Status from invalid String value " + text);
 }
 
-SubtitlesJobRemote::AssemblyType BaseKit::Decoding<SubtitlesJobRemote::AssemblyType>::decode(
-    const BaseKit::Decoder& decoder) {
+SubtitlesJobRemote::AssemblyType basekit::Decoding<SubtitlesJobRemote::AssemblyType>::decode(
+    const basekit::Decoder& decoder) {
     const auto text = decoder.decode<std::string>();
     if (text == "best") return SubtitlesJobRemote::AssemblyType::best;
     if (text == "nano") return SubtitlesJobRemote::AssemblyType::nano;
     throw decoder.corrupted("Cannot initialize AssemblyType from invalid String value " + text);
 }
 
-SubtitlesJobRemote SubtitlesJobRemote::decode(const BaseKit::Decoder& decoder) {
+SubtitlesJobRemote SubtitlesJobRemote::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     SubtitlesJobRemote job;
     job.id = container.decode<std::int64_t>("id");

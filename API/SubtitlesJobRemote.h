@@ -30,7 +30,7 @@ struct SubtitlesJobRemote {
     std::optional<std::string> processedURL;
     std::optional<Media> subtitlesFile;
 
-    static SubtitlesJobRemote decode(const BaseKit::Decoder& decoder);
+    static SubtitlesJobRemote decode(const basekit::Decoder& decoder);
     // All eleven members in declaration order, an absent one as null and the enumerations as text.
     nlohmann::ordered_json encode() const;
 };
@@ -39,11 +39,11 @@ std::string_view rawValue(SubtitlesJobRemote::Status status);
 std::string_view rawValue(SubtitlesJobRemote::AssemblyType type);
 
 template <>
-struct BaseKit::Decoding<SubtitlesJobRemote::Status> {
-    static SubtitlesJobRemote::Status decode(const BaseKit::Decoder& decoder);
+struct basekit::Decoding<SubtitlesJobRemote::Status> {
+    static SubtitlesJobRemote::Status decode(const basekit::Decoder& decoder);
 };
 
 template <>
-struct BaseKit::Decoding<SubtitlesJobRemote::AssemblyType> {
-    static SubtitlesJobRemote::AssemblyType decode(const BaseKit::Decoder& decoder);
+struct basekit::Decoding<SubtitlesJobRemote::AssemblyType> {
+    static SubtitlesJobRemote::AssemblyType decode(const basekit::Decoder& decoder);
 };

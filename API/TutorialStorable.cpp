@@ -1,6 +1,6 @@
 #include "API/TutorialStorable.h"
 
-TutorialStorable TutorialStorable::decode(const BaseKit::Decoder& decoder) {
+TutorialStorable TutorialStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     TutorialStorable tutorial;
     tutorial.id = container.decodeSafely<std::int64_t>("id").value_or(0);

@@ -13,7 +13,7 @@ struct TutorialStorable {
     std::string tutorialDescription;  // JSON "description"
     std::string videoURL;
 
-    static TutorialStorable decode(const BaseKit::Decoder& decoder);
+    static TutorialStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const TutorialStorable&) const = default;
 };

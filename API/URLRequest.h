@@ -67,17 +67,17 @@ public:
 
     // Sends, checks the answer (validateResponse) and decodes T: from the member `unwrapBy` of the
     // body when it is not empty, from the whole body otherwise. Decoding failures are
-    // BaseKit::DecodingError.
+    // basekit::DecodingError.
     template <class T>
-    T loadValidResult(std::string_view unwrapBy, BaseKit::DateDecodingStrategy dateDecodingStrategy,
+    T loadValidResult(std::string_view unwrapBy, basekit::DateDecodingStrategy dateDecodingStrategy,
                       std::stop_token stop) const {
         const HTTPAnswer answer = send(std::move(stop));
-        BaseKit::JSONDecoder decoder;
+        basekit::JSONDecoder decoder;
         decoder.dateDecodingStrategy = dateDecodingStrategy;
         if (!unwrapBy.empty()) {
-            BaseKit::storeUnwrapKey(decoder, unwrapBy);
+            basekit::storeUnwrapKey(decoder, unwrapBy);
             validateResponse(answer.data, &answer.response);
-            return decoder.template decode<BaseKit::UnwrapContainer<T>>(std::span<const std::byte>(answer.data)).value;
+            return decoder.template decode<basekit::UnwrapContainer<T>>(std::span<const std::byte>(answer.data)).value;
         }
         validateResponse(answer.data, &answer.response);
         return decoder.template decode<T>(std::span<const std::byte>(answer.data));

@@ -1,6 +1,6 @@
 #include "API/UserStorable.h"
 
-UserStorable UserStorable::decode(const BaseKit::Decoder& decoder) {
+UserStorable UserStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     UserStorable user;
     user.token = container.decodeSafely<std::string>("token").value_or("");

@@ -17,7 +17,7 @@ struct UserStorable {
     std::string lastName;
     std::vector<AccountStorable> accounts;
 
-    static UserStorable decode(const BaseKit::Decoder& decoder);
+    static UserStorable decode(const basekit::Decoder& decoder);
 
     bool operator==(const UserStorable&) const = default;
 };

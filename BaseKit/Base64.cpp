@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -81,4 +81,4 @@ std::optional<Bytes> base64Decoded(std::string_view text) {
     return bytes;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

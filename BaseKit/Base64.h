@@ -8,7 +8,7 @@
 
 #include "BaseKit/Bytes.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Standard base64 (RFC 4648 section 4): "A"-"Z", "a"-"z", "0"-"9", "+", "/", "=" padding, no line breaks.
 std::string base64Encoded(std::span<const std::byte> bytes);
@@ -18,4 +18,4 @@ std::string base64Encoded(std::string_view text);
 // (white space and line breaks included).
 std::optional<Bytes> base64Decoded(std::string_view text);
 
-}  // namespace BaseKit
+}  // namespace basekit

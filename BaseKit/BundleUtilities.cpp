@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-namespace BaseKit {
+namespace basekit {
 
 std::int32_t leadingInteger(std::string_view text) {
     std::size_t i = 0;
@@ -50,4 +50,4 @@ std::string appVersionWithBuildNumber(const platform::BundleInfo& bundle) {
     return appVersion(bundle) + " (" + std::string(buffer, result.ptr) + ")";
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

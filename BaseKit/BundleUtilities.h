@@ -6,7 +6,7 @@
 
 #include "Platform/BundleInfo.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Version texts read from a bundle's information dictionary.
 
@@ -24,4 +24,4 @@ std::string appVersionWithBuildNumber(const platform::BundleInfo& bundle);
 // The leading-integer reading used by buildNumber.
 std::int32_t leadingInteger(std::string_view text);
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace BaseKit {
+namespace basekit {
 
 // Raw bytes (an answer body, a stored entry) as the house keeps them; text stays std::string.
 using Bytes = std::vector<std::byte>;
@@ -23,4 +23,4 @@ inline std::string toString(std::span<const std::byte> bytes) {
     return text;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

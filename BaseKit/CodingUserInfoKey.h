@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace BaseKit {
+namespace basekit {
 
 // A name in a decoder's user-information table.
 struct CodingUserInfoKey {
@@ -25,4 +25,4 @@ inline constexpr const char* kUnwrapKey = "unwrap_key";
 // A decoder's user-information table: any value under a name.
 using UserInfo = std::map<CodingUserInfoKey, std::any>;
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace BaseKit {
+namespace basekit {
 
 // Small operations on collections and arrays. None of them fails: absent results are empty optionals.
 
@@ -152,4 +152,4 @@ constexpr bool toBool(T integer) {
 constexpr int toInt(bool boolean) { return boolean ? 1 : 0; }
 constexpr void toggle(bool& boolean) { boolean = !boolean; }
 
-}  // namespace BaseKit
+}  // namespace basekit

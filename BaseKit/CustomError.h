@@ -5,7 +5,7 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A failure that carries the text to show as it stands ("There isn't access to Application Support
 // Directory"); without a text its description is the empty text.
@@ -22,4 +22,4 @@ private:
     std::optional<std::string> text_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

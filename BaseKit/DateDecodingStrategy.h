@@ -1,6 +1,6 @@
 #pragma once
 
-namespace BaseKit {
+namespace basekit {
 
 // How a decoder reads a date member.
 enum class DateDecodingStrategy {
@@ -10,4 +10,4 @@ enum class DateDecodingStrategy {
     iso8601,                // a text: strict ISO 8601 date-time with zone, no fractional seconds
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

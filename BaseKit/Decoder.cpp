@@ -4,7 +4,7 @@
 
 #include "BaseKit/ISO8601DateFormatter.h"
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 std::string describeKind(const nlohmann::ordered_json& json) {
@@ -130,4 +130,4 @@ void rethrowLibraryError(const Decoder& decoder, const std::exception& error) {
 }
 
 }  // namespace decoding_detail
-}  // namespace BaseKit
+}  // namespace basekit

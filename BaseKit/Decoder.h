@@ -9,17 +9,17 @@
 #include "BaseKit/DecodingError.h"
 #include "BaseKit/DecodingOptions.h"
 
-namespace BaseKit {
+namespace basekit {
 
 class KeyedDecodingContainer;
 
 // One value of a JSON document being decoded, with where it sits in the document and the settings
 // of the run. A record makes itself decodable by providing
 //
-//     static Record decode(const BaseKit::Decoder& decoder);
+//     static Record decode(const basekit::Decoder& decoder);
 //
 // usually opening `decoder.container()` and reading its members (see KeyedDecodingContainer). Types
-// that cannot be changed get a specialisation of BaseKit::Decoding<T> instead (BaseKit/Decoding.h).
+// that cannot be changed get a specialisation of basekit::Decoding<T> instead (BaseKit/Decoding.h).
 //
 // Numbers are converted strictly: an integer type takes only a JSON number with an integral value in
 // its range (3.5, -1 for an unsigned field, 1e30 are refused, never truncated or wrapped), a Boolean
@@ -60,7 +60,7 @@ private:
     DecodingError::CodingPath codingPath_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit
 
 // The container and the conversions complete this header: including any one of the three is enough.
 #include "BaseKit/KeyedDecodingContainer.h"

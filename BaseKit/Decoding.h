@@ -18,7 +18,7 @@
 
 #include "BaseKit/Decoder.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Customisation point for types that cannot carry a static `decode(const Decoder&)` of their own:
 // specialise with `static T decode(const Decoder& decoder);`.
@@ -203,9 +203,9 @@ T Decoder::decode() const {
         }
     } else {
         static_assert(d::NlohmannDecodable<T>,
-                      "T is not decodable: give it `static T decode(const BaseKit::Decoder&)` or specialise "
-                      "BaseKit::Decoding<T>");
+                      "T is not decodable: give it `static T decode(const basekit::Decoder&)` or specialise "
+                      "basekit::Decoding<T>");
     }
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -2,7 +2,7 @@
 
 #include "Platform/Localizer.h"
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 std::string describe(DecodingError::Kind kind) {
@@ -53,4 +53,4 @@ std::string DecodingError::pathDescription() const {
     return text;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

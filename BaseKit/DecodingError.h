@@ -5,7 +5,7 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // The failure of decoding a value from JSON. The kind and the coding path say what went wrong and
 // where; localizedDescription() is the short text a user may be shown, debugDescription() the full
@@ -46,4 +46,4 @@ private:
     std::string key_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -4,7 +4,7 @@
 #include "BaseKit/DateDecodingStrategy.h"
 #include "BaseKit/KeyDecodingStrategy.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // The settings of one decoding run, shared by every Decoder of the document.
 struct DecodingOptions {
@@ -13,4 +13,4 @@ struct DecodingOptions {
     UserInfo userInfo;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

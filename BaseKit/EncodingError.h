@@ -4,7 +4,7 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A value that cannot be written as JSON: a number that is not finite, a text that is not valid
 // UTF-8, nesting too deep, or the value's own conversion failing.
@@ -18,4 +18,4 @@ private:
     std::string debugDescription_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

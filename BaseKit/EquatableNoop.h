@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace BaseKit {
+namespace basekit {
 
 // A field that never makes two records unequal: any two EquatableNoop compare equal, whatever they
 // hold. For members without an equality of their own (a store handle, a storage object). No hash.
@@ -16,4 +16,4 @@ struct EquatableNoop {
     bool operator==(const EquatableNoop&) const { return true; }
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace BaseKit {
+namespace basekit {
 
 // A model that can make placeholder values of itself (loading grids, previews, the signed-out user):
 //     static Model makeFake();
@@ -85,4 +85,4 @@ E fakeCase(const std::array<E, N>& allCases) {
     return allCases[pick(source)];
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

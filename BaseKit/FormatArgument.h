@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-namespace BaseKit {
+namespace basekit {
 
 // One value handed to the safe formatter: a text, a signed or unsigned integer, a real number or a
 // Boolean, kept with its kind so that a specifier of another kind never reads it as something else.
@@ -37,4 +37,4 @@ private:
     Value value_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

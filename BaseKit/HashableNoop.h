@@ -7,7 +7,7 @@
 
 #include "BaseKit/Hashing.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A field that is compared but never hashed: equal when the held values are equal, while its hash
 // is that of an empty input whatever it holds. Equal values still hash alike; a record holding one
@@ -25,9 +25,9 @@ struct HashableNoop {
 template <class T>
 void hashInto(std::size_t&, const HashableNoop<T>&) {}
 
-}  // namespace BaseKit
+}  // namespace basekit
 
 template <class T>
-struct std::hash<BaseKit::HashableNoop<T>> {
-    std::size_t operator()(const BaseKit::HashableNoop<T>&) const noexcept { return 0; }
+struct std::hash<basekit::HashableNoop<T>> {
+    std::size_t operator()(const basekit::HashableNoop<T>&) const noexcept { return 0; }
 };

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 // Reads exactly `count` decimal digits at `position`.
@@ -90,4 +90,4 @@ std::optional<std::string> ISO8601DateFormatter::string(Date date) {
     return text;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

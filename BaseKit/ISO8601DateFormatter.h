@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace BaseKit {
+namespace basekit {
 
 // The internet date-time form of ISO 8601 the backend speaks: "2024-01-02T03:04:05Z" or with an
 // offset, "2024-01-02T05:04:05+02:00". Reading is strict: a date, "T", a time to the second and a zone
@@ -23,4 +23,4 @@ public:
     static std::optional<std::string> string(Date date);
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

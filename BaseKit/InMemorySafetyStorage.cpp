@@ -2,7 +2,7 @@
 
 #include "BaseKit/StorageUnavailableError.h"
 
-namespace BaseKit {
+namespace basekit {
 
 void InMemorySafetyStorage::checkAvailable() const {
     if (!available_) throw StorageUnavailableError("the in-memory storage was made unavailable");
@@ -63,4 +63,4 @@ int InMemorySafetyStorage::writeCount() const {
     return writeCount_;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -6,7 +6,7 @@
 
 #include "BaseKit/SafetyStorage.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A SafetyStorage held in memory, standing in for the keychain in tests. It can be made unavailable
 // (every operation then throws StorageUnavailableError, as a locked keyring does) and counts writes,
@@ -33,4 +33,4 @@ private:
     std::map<std::string, std::variant<Bytes, std::string>> entries_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

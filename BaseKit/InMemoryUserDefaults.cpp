@@ -1,6 +1,6 @@
 #include "BaseKit/InMemoryUserDefaults.h"
 
-namespace BaseKit {
+namespace basekit {
 
 std::optional<Bytes> InMemoryUserDefaults::data(const std::string& key) const {
     const std::lock_guard lock(mutex_);
@@ -38,4 +38,4 @@ bool InMemoryUserDefaults::contains(const std::string& key) const {
     return entries_.contains(key);
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

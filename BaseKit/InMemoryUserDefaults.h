@@ -6,7 +6,7 @@
 
 #include "BaseKit/UserDefaults.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // User defaults held in memory, for tests and previews. Thread-safe.
 class InMemoryUserDefaults : public UserDefaults {
@@ -24,4 +24,4 @@ private:
     std::map<std::string, std::variant<Bytes, std::string>> entries_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

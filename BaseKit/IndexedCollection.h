@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-namespace BaseKit {
+namespace basekit {
 
 // Walks a random-access collection as (index, element) pairs: for ["a", "b"], (0, "a") then (1, "b").
 // Holds the collection by value; indices are the base's positions.
@@ -71,4 +71,4 @@ IndexedCollection<std::decay_t<Base>> indexed(Base&& base) {
     return IndexedCollection<std::decay_t<Base>>(std::forward<Base>(base));
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -2,7 +2,7 @@
 
 #include "BaseKit/JSONSerialization.h"
 
-namespace BaseKit {
+namespace basekit {
 
 JSONDecoder JSONDecoder::snakeCaseDecoder() {
     JSONDecoder decoder;
@@ -24,4 +24,4 @@ nlohmann::ordered_json JSONDecoder::parse(std::span<const std::byte> data) {
     return parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

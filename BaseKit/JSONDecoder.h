@@ -11,7 +11,7 @@
 #include "BaseKit/Decoder.h"
 #include "BaseKit/DecodingOptions.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // The top-level JSON decoder: bytes in, a decoded value or a DecodingError out. Its settings and its
 // user-information table are read by every value it decodes. A JSONDecoder is a plain object; the
@@ -57,4 +57,4 @@ public:
     static nlohmann::ordered_json parse(std::string_view text);
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

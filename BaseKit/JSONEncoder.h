@@ -10,7 +10,7 @@
 #include "BaseKit/EncodingError.h"
 #include "BaseKit/JSONSerialization.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A value is JSON-encodable when nlohmann-json can convert it: the standard types, and records with a
 // `to_json(BasicJson&, const Record&)` found by argument-dependent lookup (write it as a template over
@@ -54,4 +54,4 @@ public:
     }
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

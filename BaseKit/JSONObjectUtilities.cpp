@@ -2,7 +2,7 @@
 
 #include "BaseKit/JSONSerialization.h"
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 Bytes copy(std::span<const std::byte> data) { return Bytes(data.begin(), data.end()); }
@@ -41,4 +41,4 @@ Bytes applyBlockForEachJSONObject(std::span<const std::byte> data,
     return bytes ? std::move(*bytes) : copy(data);
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -12,7 +12,7 @@
 #include "BaseKit/Bytes.h"
 #include "BaseKit/JSONEncoder.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Moves between typed values, loosely typed JSON objects (nlohmann::ordered_json holding an object)
 // and raw JSON bytes. None of these report failures: they give nothing, or hand back their input.
@@ -57,4 +57,4 @@ Bytes applyBlockForJSONObject(std::span<const std::byte> data,
 Bytes applyBlockForEachJSONObject(std::span<const std::byte> data,
                                   const std::function<void(nlohmann::ordered_json& object)>& block);
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 // Walks the value without recursion; false when a number is not finite or the nesting is too deep.
@@ -74,4 +74,4 @@ std::optional<Bytes> JSONSerialization::data(const nlohmann::ordered_json& value
     return toBytes(*text);
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -9,7 +9,7 @@
 
 #include "BaseKit/Bytes.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Reading and writing loosely typed JSON (objects keep their member order). Nothing here throws.
 class JSONSerialization {
@@ -33,4 +33,4 @@ public:
     static bool withinDepthLimit(std::string_view text);
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

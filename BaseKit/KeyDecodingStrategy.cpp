@@ -5,7 +5,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 // Upper-case first letter, lower-case rest, by Unicode's full case mappings.
@@ -50,4 +50,4 @@ std::string convertFromSnakeCase(std::string_view key) {
     return result;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace BaseKit {
+namespace basekit {
 
 // How a decoder matches the members of a JSON object to the names a record asks for.
 enum class KeyDecodingStrategy {
@@ -17,4 +17,4 @@ enum class KeyDecodingStrategy {
 // without inner underscores is left as it is.
 std::string convertFromSnakeCase(std::string_view key);
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -9,7 +9,7 @@
 
 #include "BaseKit/Decoder.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // The members of one JSON object, read by name. Names are matched after the decoder's key strategy
 // (with convertFromSnakeCase the member "first_name" answers to "firstName").
@@ -116,4 +116,4 @@ std::optional<T> KeyedDecodingContainer::decodeSafelyIfPresent(std::string_view 
     return Safe<T>::decode(decoder_.member(*member, std::string(key))).value;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

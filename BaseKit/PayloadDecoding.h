@@ -14,7 +14,7 @@
 #include "BaseKit/UnwrapDecoder.h"
 #include "UnaflowCore/Publisher.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Decoding backend answers whose payload sits under one member of a JSON object.
 //
@@ -159,4 +159,4 @@ unaflow::Publisher<T, std::exception_ptr> decodeUnwrap(const unaflow::Publisher<
     return decode<T>(upstream, makeISO8601Decoder(), std::string_view{});
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

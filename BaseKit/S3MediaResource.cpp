@@ -13,7 +13,7 @@
 #include "Platform/FatalError.h"
 #include "Platform/Localizer.h"
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 // Written at start-up on the main thread and read wherever values are made; the lock keeps a late
@@ -194,9 +194,9 @@ S3MediaResource S3MediaResource::decode(const Decoder& decoder) {
     return S3MediaResource(id, std::move(path), std::move(configs));
 }
 
-}  // namespace BaseKit
+}  // namespace basekit
 
-std::size_t std::hash<BaseKit::S3MediaResource>::operator()(const BaseKit::S3MediaResource& resource) const noexcept {
+std::size_t std::hash<basekit::S3MediaResource>::operator()(const basekit::S3MediaResource& resource) const noexcept {
     const std::size_t first = std::hash<std::int64_t>{}(resource.id.value);
     const std::size_t second = std::hash<std::string>{}(resource.mediaUrlPath);
     return first ^ (second + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));

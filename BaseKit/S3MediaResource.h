@@ -12,7 +12,7 @@
 #include "BaseKit/Size.h"
 #include "UnaflowCore/LocalizedError.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // One image of the storage bucket, named by identifier and source address, with the bucket and
 // delivery settings that build its delivery addresses. The delivery service reads the request from
@@ -120,16 +120,16 @@ private:
     std::string imageURL(std::optional<PixelSize> resize) const;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit
 
 template <>
-struct std::hash<BaseKit::S3MediaResource> {
-    std::size_t operator()(const BaseKit::S3MediaResource& resource) const noexcept;
+struct std::hash<basekit::S3MediaResource> {
+    std::size_t operator()(const basekit::S3MediaResource& resource) const noexcept;
 };
 
 template <>
-struct std::hash<BaseKit::S3MediaResource::Id> {
-    std::size_t operator()(const BaseKit::S3MediaResource::Id& id) const noexcept {
+struct std::hash<basekit::S3MediaResource::Id> {
+    std::size_t operator()(const basekit::S3MediaResource::Id& id) const noexcept {
         return std::hash<std::int64_t>{}(id.value);
     }
 };

@@ -7,7 +7,7 @@
 #include "BaseKit/JSONDecoder.h"
 #include "BaseKit/JSONEncoder.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A string-keyed store of values (user defaults, the keychain). Values are kept as JSON bytes; texts
 // can also be kept as text entries, which are a different kind of entry: `load` does not see a text
@@ -48,4 +48,4 @@ public:
     virtual std::optional<Bytes> loadData(const std::string& key) = 0;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

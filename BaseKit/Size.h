@@ -1,6 +1,6 @@
 #pragma once
 
-namespace BaseKit {
+namespace basekit {
 
 // A width and a height in points.
 struct Size {
@@ -10,4 +10,4 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -2,9 +2,9 @@
 
 #include "Platform/Localizer.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Translator comment: "Some error occurred".
 SomeError::SomeError() : LocalizedError(platform::Localizer::localized("Some error occurred. Please try again later")) {}
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -2,7 +2,7 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A failure with nothing more specific to say. Its text is the localised
 // "Some error occurred. Please try again later".
@@ -14,4 +14,4 @@ public:
     std::string errorDescription() const { return localizedDescription(); }
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

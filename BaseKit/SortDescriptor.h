@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-namespace BaseKit {
+namespace basekit {
 
 // Sorting by a named key, as a comparator. `byId` compares the elements' `id` members.
 struct SortDescriptor {
@@ -21,4 +21,4 @@ struct SortDescriptor {
     bool operator==(const SortDescriptor&) const = default;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

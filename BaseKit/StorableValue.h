@@ -11,7 +11,7 @@
 #include "BaseKit/EquatableNoop.h"
 #include "BaseKit/SafetyStorage.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A key given as a string-backed enumeration case: anything with a text `rawValue`, as a member or
 // through a `rawValue(key)` function found by argument-dependent lookup.
@@ -107,4 +107,4 @@ private:
     LoadStatus loadStatus_ = LoadStatus::absent;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

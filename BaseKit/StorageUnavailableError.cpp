@@ -2,10 +2,10 @@
 
 #include "Platform/Localizer.h"
 
-namespace BaseKit {
+namespace basekit {
 
 StorageUnavailableError::StorageUnavailableError(std::string detail)
     : LocalizedError(platform::Localizer::localized("The saved data can't be reached right now.")),
       detail_(std::move(detail)) {}
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -4,7 +4,7 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // The storage could not answer (a locked keyring, an unreachable service, an unreadable file). Not
 // the same as "nothing stored under this key": callers must never replace stored data because of it.
@@ -18,4 +18,4 @@ private:
     std::string detail_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 std::string shortestReal(double value) {
@@ -322,4 +322,4 @@ std::string format(std::string_view format, const std::vector<FormatArgument>& p
     return result;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

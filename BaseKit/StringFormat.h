@@ -6,7 +6,7 @@
 
 #include "BaseKit/FormatArgument.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // printf-style formatting for format strings that come from translations, without printf's undefined
 // behaviour: a specifier is only ever filled from the typed argument list, so a translation with a
@@ -26,4 +26,4 @@ std::string format(std::string_view formatText, const Arguments&... arguments) {
     return format(formatText, std::vector<FormatArgument>{FormatArgument(arguments)...});
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

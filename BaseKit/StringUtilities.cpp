@@ -10,7 +10,7 @@
 #include "BaseKit/Base64.h"
 #include "BaseKit/TextValidation.h"
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 icu::UnicodeString unicode(std::string_view text) {
@@ -134,4 +134,4 @@ std::optional<std::string> sliceIncluding(std::string_view text, std::string_vie
     return std::string(text.substr(start, end + to.size() - start));
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

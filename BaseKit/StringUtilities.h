@@ -7,7 +7,7 @@
 #include "BaseKit/Bytes.h"
 #include "BaseKit/TextEncoding.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Small operations on texts (UTF-8 in std::string). None of them fails: they give nothing, or their
 // input unchanged.
@@ -34,4 +34,4 @@ bool evaluate(std::string_view text, std::string_view withRegex);
 // that start (so `to` may lie inside `from`), both included; nothing when either is missing or empty.
 std::optional<std::string> sliceIncluding(std::string_view text, std::string_view from, std::string_view to);
 
-}  // namespace BaseKit
+}  // namespace basekit

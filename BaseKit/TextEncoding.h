@@ -1,6 +1,6 @@
 #pragma once
 
-namespace BaseKit {
+namespace basekit {
 
 // The text encodings `toData` can produce.
 enum class TextEncoding {
@@ -12,4 +12,4 @@ enum class TextEncoding {
     utf16LittleEndian,  // no byte-order mark
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

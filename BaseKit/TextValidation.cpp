@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace BaseKit {
+namespace basekit {
 
 bool isValidUTF8(std::string_view text) {
     std::size_t i = 0;
@@ -41,4 +41,4 @@ bool isValidUTF8(std::string_view text) {
     return true;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

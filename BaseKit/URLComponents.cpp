@@ -2,7 +2,7 @@
 
 #include "BaseKit/TextValidation.h"
 
-namespace BaseKit {
+namespace basekit {
 namespace {
 
 bool isAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -151,4 +151,4 @@ std::optional<std::vector<URLComponents::QueryItem>> URLComponents::queryItems()
     return items;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace BaseKit {
+namespace basekit {
 
 // An address split into its parts (RFC 3986), without resolving it against a base. Parsing is
 // strict: characters outside the RFC's sets (spaces, quotes, braces, non-ASCII bytes) and "%" not
@@ -46,4 +46,4 @@ private:
     std::optional<std::string> fragment_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -3,7 +3,7 @@
 #include "BaseKit/TextValidation.h"
 #include "BaseKit/URLComponents.h"
 
-namespace BaseKit {
+namespace basekit {
 
 QueryDictionary queryDict(std::string_view url) {
     QueryDictionary dictionary;
@@ -44,4 +44,4 @@ std::optional<std::string> percentEncodedForQueryValue(std::string_view text) {
     return encoded;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

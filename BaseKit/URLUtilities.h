@@ -8,7 +8,7 @@
 
 #include "BaseKit/FormatArgument.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // Query items by name, in the order the names first appear.
 using QueryDictionary = tsl::ordered_map<std::string, std::string>;
@@ -46,4 +46,4 @@ std::string percentEscaped(const Dictionary& dictionary) {
     return result;
 }
 
-}  // namespace BaseKit
+}  // namespace basekit

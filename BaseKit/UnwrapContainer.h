@@ -7,7 +7,7 @@
 #include "BaseKit/CodingUserInfoKey.h"
 #include "BaseKit/Decoder.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A backend answer carries its payload under one member of a JSON object ({"sections": [...]}).
 // UnwrapContainer<T> decodes T from the member named by the decoder's user-information entry
@@ -50,4 +50,4 @@ struct UnwrapContainer {
     }
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

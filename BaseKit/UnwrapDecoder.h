@@ -4,7 +4,7 @@
 
 #include "BaseKit/CodingUserInfoKey.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A top-level decoder that carries a user-information table and decodes from one kind of input
 // (JSONDecoder: bytes). The payload-decoding operations store the payload member name in the table
@@ -15,4 +15,4 @@ concept UnwrapDecoder = requires(D& decoder) {
     { decoder.userInfo } -> std::convertible_to<UserInfo&>;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -5,7 +5,7 @@
 
 #include "BaseKit/Bytes.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // A persistent key-value store of the kind user defaults are: per key either a byte-data entry or a
 // text entry, kept across launches. Each suite (the standard store, the application group's suite) is
@@ -25,4 +25,4 @@ public:
     virtual void removeObject(const std::string& key) = 0;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace BaseKit {
+namespace basekit {
 
 UserDefaultsStorage::UserDefaultsStorage(std::shared_ptr<UserDefaults> defaults) : defaults_(std::move(defaults)) {
     if (!defaults_) throw std::invalid_argument("UserDefaultsStorage needs a user-defaults suite");
@@ -21,4 +21,4 @@ void UserDefaultsStorage::saveData(const Bytes& data, const std::string& key) { 
 
 std::optional<Bytes> UserDefaultsStorage::loadData(const std::string& key) { return defaults_->data(key); }
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -5,7 +5,7 @@
 #include "BaseKit/SafetyStorage.h"
 #include "BaseKit/UserDefaults.h"
 
-namespace BaseKit {
+namespace basekit {
 
 // SafetyStorage over a user-defaults suite: `save` keeps the value's JSON as a byte-data entry,
 // `saveString` a text entry. Failures of the suite (StorageUnavailableError) reach the caller.
@@ -25,4 +25,4 @@ private:
     std::shared_ptr<UserDefaults> defaults_;
 };
 
-}  // namespace BaseKit
+}  // namespace basekit

@@ -102,7 +102,7 @@ TEST_F(APIAuthClientTest, BodyWithoutUserIsDecodedWholeAndAnArrayFails) {
     EXPECT_EQ(user.firstName, "Top");
 
     backend().injectFault("POST", "/api/v1/auth/session", BackendFault::answer(200, R"([{"id":8}])"));
-    EXPECT_THROW(AuthAPIClient::signIn("x@example.com", "p", noStop()), BaseKit::DecodingError);
+    EXPECT_THROW(AuthAPIClient::signIn("x@example.com", "p", noStop()), basekit::DecodingError);
 }
 
 TEST_F(APIAuthClientTest, SignUpSucceedsOnAnyTwoHundredAndReportsValidationErrors) {
@@ -188,8 +188,8 @@ TEST_F(APIAuthClientTest, PublisherFormFailsWithTheAPIError) {
 }
 
 TEST(APIInjectSessionTokenTest, OnlyAnHTTPAnswerWithAUserObjectIsRewritten) {
-    using BaseKit::toBytes;
-    using BaseKit::toString;
+    using basekit::toBytes;
+    using basekit::toString;
     const HTTPURLResponse withToken{200, {{"AUTHORIZATION", "T"}}, "", -1};
     EXPECT_EQ(nlohmann::json::parse(toString(AuthAPIClient::injectSessionToken(toBytes(R"({"user":{"id":1}})"), &withToken))),
               nlohmann::json({{"id", 1}, {"token", "T"}}));

@@ -118,8 +118,8 @@ TEST_F(APICatalogClientsTest, EmptyPayloadsAreEmptyListsAndAMissingOneIsKeyNotFo
     try {
         CategoriesAPIClient::loadCategories("", "", "", "", 1, 20, noStop());
         FAIL() << "decoded";
-    } catch (const BaseKit::DecodingError& error) {
-        EXPECT_EQ(error.kind(), BaseKit::DecodingError::Kind::keyNotFound);
+    } catch (const basekit::DecodingError& error) {
+        EXPECT_EQ(error.kind(), basekit::DecodingError::Kind::keyNotFound);
         EXPECT_EQ(error.key(), "categories");
     }
 }
@@ -127,7 +127,7 @@ TEST_F(APICatalogClientsTest, EmptyPayloadsAreEmptyListsAndAMissingOneIsKeyNotFo
 TEST_F(APICatalogClientsTest, OneUndecodableItemFailsTheWholeItemList) {
     backend().injectFault("GET", "/api/v1/sections/1/items",
                           BackendFault::answer(200, R"({"items":[{"item_type":"plugin","id":1},{"item_type":"Plugin"}]})"));
-    EXPECT_THROW(SectionsAPIClient::loadSectionDetails("", 1, "", 1, 10, 3, noStop()), BaseKit::DecodingError);
+    EXPECT_THROW(SectionsAPIClient::loadSectionDetails("", 1, "", 1, 10, 3, noStop()), basekit::DecodingError);
 }
 
 TEST_F(APICatalogClientsTest, BackendValidationErrorsArriveAsText) {

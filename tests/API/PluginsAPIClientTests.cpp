@@ -161,7 +161,7 @@ TEST_F(APIPluginsClientTest, PluginDownloadAnswers) {
 
     for (const char* body : {R"({"download_link":null})", R"({"download_link":12})", R"({"link":"https://x/y"})"}) {
         backend().injectFault("GET", path, BackendFault::answer(200, body));
-        EXPECT_THROW(PluginsAPIClient::pluginDownload(token, 1, noStop()), BaseKit::DecodingError) << body;
+        EXPECT_THROW(PluginsAPIClient::pluginDownload(token, 1, noStop()), basekit::DecodingError) << body;
     }
 
     backend().injectFault("GET", path, BackendFault::answer(404, R"({"download_link":"https://x/y"})"));
@@ -205,7 +205,7 @@ TEST_F(APIPluginsClientTest, PublisherFormOfTheLinkNeedsThePayloadMember) {
     backend().injectFault("GET", "/api/v1/plugins/2/download", BackendFault::answer(200, "\"https://x/y.zip\""));
     const auto [link, failure] = firstResult();
     EXPECT_TRUE(link.empty());
-    EXPECT_THROW(std::rethrow_exception(failure), BaseKit::DecodingError);
+    EXPECT_THROW(std::rethrow_exception(failure), basekit::DecodingError);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-using BaseKit::toBytes;
+using basekit::toBytes;
 
 HTTPURLResponse status(int code) { return HTTPURLResponse{code, {}, "https://example.com/", -1}; }
 
@@ -111,12 +111,12 @@ TEST(APIErrorTypesTest, TextsAreFixedOrLookedUp) {
 }
 
 TEST(APIUnwrapDataTest, ReturnsTheMemberAsJSONTextOrTheBytesUnchanged) {
-    EXPECT_EQ(BaseKit::toString(unwrapData("download_link", toBytes(R"({"download_link":"https://x/a.zip"})"))),
+    EXPECT_EQ(basekit::toString(unwrapData("download_link", toBytes(R"({"download_link":"https://x/a.zip"})"))),
               R"("https://x/a.zip")");
-    EXPECT_EQ(BaseKit::toString(unwrapData("download_link", toBytes(R"({"download_link":12})"))), "12");
-    EXPECT_EQ(BaseKit::toString(unwrapData("download_link", toBytes(R"({"download_link":null})"))), "null");
+    EXPECT_EQ(basekit::toString(unwrapData("download_link", toBytes(R"({"download_link":12})"))), "12");
+    EXPECT_EQ(basekit::toString(unwrapData("download_link", toBytes(R"({"download_link":null})"))), "null");
     for (const char* unchanged : {R"({"other":"x"})", R"("https://x/a.zip")", "not json", R"(["download_link"])"}) {
-        EXPECT_EQ(BaseKit::toString(unwrapData("download_link", toBytes(unchanged))), unchanged);
+        EXPECT_EQ(basekit::toString(unwrapData("download_link", toBytes(unchanged))), unchanged);
     }
 }
 

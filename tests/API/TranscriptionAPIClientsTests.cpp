@@ -152,7 +152,7 @@ TEST_F(APITranscriptionClientsTest, AttachmentAnswerWithoutBothAddressesFails) {
     backend().injectFault("POST", "/api/v1/temp_attachments",
                           BackendFault::answer(201, R"({"attachment":{"public_url":"https://x/a"}})"));
     EXPECT_THROW(AttachmentsAPIClient::uploadFile(writeMedia("a.wav", "x"), backend().tokenFor(ann), noStop()),
-                 BaseKit::DecodingError);
+                 basekit::DecodingError);
     EXPECT_EQ(backend().requests().size(), 1u);
 }
 
@@ -161,7 +161,7 @@ TEST_F(APITranscriptionClientsTest, JobAnswersWithABrokenRequiredMemberFail) {
     backend().injectFault("GET", "/api/v1/subtitles_jobs/77",
                           BackendFault::answer(200, R"({"subtitles_job":{"id":77,"language_code":"en",
                               "assembly_type":"turbo","transcribe_by_word":false,"retry_count":0}})"));
-    EXPECT_THROW(AssemblyAPIClient::loadSubtitlesJobs(token, 77, noStop()), BaseKit::DecodingError);
+    EXPECT_THROW(AssemblyAPIClient::loadSubtitlesJobs(token, 77, noStop()), basekit::DecodingError);
 }
 
 TEST_F(APITranscriptionClientsTest, JobForAnAddressThatWasNeverUploadedIsRefused) {

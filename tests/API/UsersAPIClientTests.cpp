@@ -45,8 +45,8 @@ TEST_F(APIUsersClientTest, UpdateUserAnswerWithoutUserIsAKeyNotFoundError) {
     try {
         UsersAPIClient::updateUser(ann, backend().tokenFor(ann), "Annie", noStop());
         FAIL() << "decoded";
-    } catch (const BaseKit::DecodingError& error) {
-        EXPECT_EQ(error.kind(), BaseKit::DecodingError::Kind::keyNotFound);
+    } catch (const basekit::DecodingError& error) {
+        EXPECT_EQ(error.kind(), basekit::DecodingError::Kind::keyNotFound);
         EXPECT_EQ(error.key(), "user");
     }
 }

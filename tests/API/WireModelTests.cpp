@@ -16,7 +16,7 @@ namespace {
 
 template <class T>
 T decode(std::string_view json) {
-    return BaseKit::JSONDecoder().decode<T>(json);
+    return basekit::JSONDecoder().decode<T>(json);
 }
 
 // ---- users ---------------------------------------------------------------------------------------
@@ -61,7 +61,7 @@ TEST(APIUserStorableTest, AccountsAreAllOrNothingAndKeepTheirOrder) {
 
 TEST(APIUserStorableTest, ValueThatIsNoObjectFails) {
     for (const char* json : {"[]", R"("user")", "12", "not json"}) {
-        EXPECT_THROW(decode<UserStorable>(json), BaseKit::DecodingError) << json;
+        EXPECT_THROW(decode<UserStorable>(json), basekit::DecodingError) << json;
     }
 }
 
@@ -102,8 +102,8 @@ TEST(APIPluginStorableTest, NestedRecordsAndListsAreLenient) {
 }
 
 TEST(APIMediaTest, IdIsRequired) {
-    EXPECT_THROW(decode<Media>(R"({"media_url":"m"})"), BaseKit::DecodingError);
-    EXPECT_THROW(decode<Media>(R"({"id":null})"), BaseKit::DecodingError);
+    EXPECT_THROW(decode<Media>(R"({"media_url":"m"})"), basekit::DecodingError);
+    EXPECT_THROW(decode<Media>(R"({"id":null})"), basekit::DecodingError);
     EXPECT_EQ(decode<Media>(R"({"id":3,"cover":true,"media_type":"video"})"), (Media{3, "", "", "video", true}));
 }
 
@@ -134,7 +134,7 @@ TEST(APISectionItemStorableTest, ItemTypeChoosesTheRecordDecodedFromTheSameObjec
 
 TEST(APISectionItemStorableTest, MissingOrUnknownItemTypeFails) {
     for (const char* json : {R"({"id":1})", R"({"item_type":"Plugin"})", R"({"item_type":null})", R"({"item_type":1})"}) {
-        EXPECT_THROW(decode<SectionItemStorable>(json), BaseKit::DecodingError) << json;
+        EXPECT_THROW(decode<SectionItemStorable>(json), basekit::DecodingError) << json;
     }
 }
 
@@ -204,7 +204,7 @@ TEST(APISubtitlesJobRemoteTest, RequiredMembersFailTheJob) {
              "{" + base + R"(,"id":"5","assembly_type":"best","retry_count":0})",    // id as text
              std::string(R"({"id":5,"assembly_type":"best","retry_count":0,"transcribe_by_word":0,"language_code":"en"})"),
          }) {
-        EXPECT_THROW(decode<SubtitlesJobRemote>(json), BaseKit::DecodingError) << json;
+        EXPECT_THROW(decode<SubtitlesJobRemote>(json), basekit::DecodingError) << json;
     }
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-using BaseKit::DecodingError;
-using BaseKit::JSONDecoder;
+using basekit::DecodingError;
+using basekit::JSONDecoder;
 
 // A wire model read the way the backend's models are: most fields leniently, one strictly.
 struct Profile {
@@ -24,7 +24,7 @@ struct Profile {
     std::optional<std::int64_t> age;
     std::optional<bool> verified;
 
-    static Profile decode(const BaseKit::Decoder& decoder) {
+    static Profile decode(const basekit::Decoder& decoder) {
         const auto container = decoder.container();
         Profile profile;
         profile.id = container.decode<std::int64_t>("id");
@@ -155,16 +155,16 @@ TEST(Decoding, strictISO8601Dates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(BaseKit::ISO8601DateFormatter::date(c.text), c.expected);
+        EXPECT_EQ(basekit::ISO8601DateFormatter::date(c.text), c.expected);
     }
-    EXPECT_EQ(BaseKit::ISO8601DateFormatter::string(reference), "2024-01-02T03:04:05Z");
-    EXPECT_EQ(BaseKit::ISO8601DateFormatter::string(sys_days{year{10000} / 1 / 1}), std::nullopt);
+    EXPECT_EQ(basekit::ISO8601DateFormatter::string(reference), "2024-01-02T03:04:05Z");
+    EXPECT_EQ(basekit::ISO8601DateFormatter::string(sys_days{year{10000} / 1 / 1}), std::nullopt);
 }
 
 TEST(Decoding, dateStrategies) {
     using namespace std::chrono;
     JSONDecoder iso;
-    iso.dateDecodingStrategy = BaseKit::DateDecodingStrategy::iso8601;
+    iso.dateDecodingStrategy = basekit::DateDecodingStrategy::iso8601;
     EXPECT_EQ(iso.decode<sys_seconds>(std::string_view(R"("2001-01-01T00:00:00Z")")), sys_seconds{978307200s});
     EXPECT_EQ(decodingFailure<sys_seconds>(iso, R"("2001-01-01T00:00:00.5Z")").debugDescription(),
               "Expected date string to be ISO8601-formatted.");
@@ -178,7 +178,7 @@ TEST(Decoding, dateStrategies) {
               DecodingError::Kind::dataCorrupted);
 
     JSONDecoder unix;
-    unix.dateDecodingStrategy = BaseKit::DateDecodingStrategy::millisecondsSince1970;
+    unix.dateDecodingStrategy = basekit::DateDecodingStrategy::millisecondsSince1970;
     EXPECT_EQ(unix.decode<sys_time<milliseconds>>(std::string_view("1500")), sys_time<milliseconds>{1500ms});
 }
 
@@ -189,11 +189,11 @@ TEST(Decoding, snakeCaseKeys) {
         {"already", "already"},        {"alreadyCamel", "alreadyCamel"}, {"x_ÉLAN_y", "xÉlanY"},
         {"___", "___"},                {"", ""},                     {"one_TWO_three", "oneTwoThree"},
     };
-    for (const auto& [key, expected] : cases) EXPECT_EQ(BaseKit::convertFromSnakeCase(key), expected) << key;
+    for (const auto& [key, expected] : cases) EXPECT_EQ(basekit::convertFromSnakeCase(key), expected) << key;
 
     struct Person {
         std::string firstName;
-        static Person decode(const BaseKit::Decoder& decoder) {
+        static Person decode(const basekit::Decoder& decoder) {
             return Person{decoder.container().decode<std::string>("firstName")};
         }
     };

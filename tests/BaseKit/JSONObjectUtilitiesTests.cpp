@@ -13,9 +13,9 @@
 
 namespace {
 
-using BaseKit::Bytes;
-using BaseKit::toBytes;
-using BaseKit::toString;
+using basekit::Bytes;
+using basekit::toBytes;
+using basekit::toString;
 
 struct Point {
     double x = 0;
@@ -29,37 +29,37 @@ struct Point {
 };
 
 TEST(ErrorRecords, exactTexts) {
-    EXPECT_LOCALIZED_ERROR(throw BaseKit::SomeError(), BaseKit::SomeError, "Some error occurred. Please try again later");
-    EXPECT_LOCALIZED_ERROR(throw BaseKit::CustomError("There isn't access to Application Support Directory"),
-                           BaseKit::CustomError, "There isn't access to Application Support Directory");
-    const BaseKit::CustomError withoutText;
+    EXPECT_LOCALIZED_ERROR(throw basekit::SomeError(), basekit::SomeError, "Some error occurred. Please try again later");
+    EXPECT_LOCALIZED_ERROR(throw basekit::CustomError("There isn't access to Application Support Directory"),
+                           basekit::CustomError, "There isn't access to Application Support Directory");
+    const basekit::CustomError withoutText;
     EXPECT_EQ(withoutText.errorDescription(), "");
     EXPECT_FALSE(withoutText.text().has_value());
 }
 
 TEST(JSONObjectUtilities, dictionaryOnlyForObjects) {
-    const auto object = BaseKit::dictionary(Point{1.5, 2});
+    const auto object = basekit::dictionary(Point{1.5, 2});
     ASSERT_TRUE(object.has_value());
     EXPECT_EQ((*object)["x"], 1.5);
-    EXPECT_EQ(BaseKit::dictionary(std::vector<int>{1, 2}), std::nullopt);
-    EXPECT_EQ(BaseKit::dictionary(42), std::nullopt);
+    EXPECT_EQ(basekit::dictionary(std::vector<int>{1, 2}), std::nullopt);
+    EXPECT_EQ(basekit::dictionary(42), std::nullopt);
     // A number the JSON text cannot hold makes the value unencodable, never a silent null.
-    EXPECT_EQ(BaseKit::dictionary(Point{std::numeric_limits<double>::quiet_NaN(), 0}), std::nullopt);
+    EXPECT_EQ(basekit::dictionary(Point{std::numeric_limits<double>::quiet_NaN(), 0}), std::nullopt);
 }
 
 TEST(JSONObjectUtilities, jsonArrayKeepsOrderAndDropsNonObjects) {
-    const auto objects = BaseKit::jsonArray(std::vector<Point>{{1, 1}, {2, 2}, {3, 3}});
+    const auto objects = basekit::jsonArray(std::vector<Point>{{1, 1}, {2, 2}, {3, 3}});
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[2]["x"], 3.0);
-    const auto mixed = BaseKit::jsonArray(std::vector<Point>{{1, 1}, {std::numeric_limits<double>::infinity(), 0}});
+    const auto mixed = basekit::jsonArray(std::vector<Point>{{1, 1}, {std::numeric_limits<double>::infinity(), 0}});
     EXPECT_EQ(mixed.size(), 1u);
 }
 
 TEST(JSONObjectUtilities, jsonStringIsCompactAndRefusesWhatJSONCannotHold) {
     nlohmann::ordered_json map = {{"b", 1}, {"a", "x"}};
-    EXPECT_EQ(BaseKit::jsonString(map), R"({"b":1,"a":"x"})");
+    EXPECT_EQ(basekit::jsonString(map), R"({"b":1,"a":"x"})");
     map["bad"] = std::string("\xff");
-    EXPECT_EQ(BaseKit::jsonString(map), std::nullopt);
+    EXPECT_EQ(basekit::jsonString(map), std::nullopt);
 }
 
 TEST(JSONObjectUtilities, unwrapJSONDataBy) {
@@ -79,9 +79,9 @@ TEST(JSONObjectUtilities, unwrapJSONDataBy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(toString(BaseKit::unwrapJSONDataBy(toBytes(c.input), c.key)), c.expected);
+        EXPECT_EQ(toString(basekit::unwrapJSONDataBy(toBytes(c.input), c.key)), c.expected);
     }
-    EXPECT_EQ(BaseKit::unwrapJSONDataBy(toBytes(R"({"link": "abc"})"), "link").size(), 5u);
+    EXPECT_EQ(basekit::unwrapJSONDataBy(toBytes(R"({"link": "abc"})"), "link").size(), 5u);
 }
 
 TEST(JSONObjectUtilities, applyBlockForJSONObject) {
@@ -90,22 +90,22 @@ TEST(JSONObjectUtilities, applyBlockForJSONObject) {
         ++runs;
         object["added"] = true;
     };
-    EXPECT_EQ(toString(BaseKit::applyBlockForJSONObject(toBytes(R"({"a": 1})"), block)), R"({"a":1,"added":true})");
+    EXPECT_EQ(toString(basekit::applyBlockForJSONObject(toBytes(R"({"a": 1})"), block)), R"({"a":1,"added":true})");
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(toString(BaseKit::applyBlockForJSONObject(toBytes("[1]"), block)), "[1]");
-    EXPECT_EQ(toString(BaseKit::applyBlockForJSONObject(toBytes("{"), block)), "{");
+    EXPECT_EQ(toString(basekit::applyBlockForJSONObject(toBytes("[1]"), block)), "[1]");
+    EXPECT_EQ(toString(basekit::applyBlockForJSONObject(toBytes("{"), block)), "{");
     EXPECT_EQ(runs, 1);
 }
 
 TEST(JSONObjectUtilities, applyBlockForEachJSONObject) {
     int runs = 0;
     const auto block = [&](nlohmann::ordered_json& object) { object["n"] = ++runs; };
-    EXPECT_EQ(toString(BaseKit::applyBlockForEachJSONObject(toBytes(R"([{}, {"n": 0}])"), block)), R"([{"n":1},{"n":2}])");
+    EXPECT_EQ(toString(basekit::applyBlockForEachJSONObject(toBytes(R"([{}, {"n": 0}])"), block)), R"([{"n":1},{"n":2}])");
     runs = 0;
     const std::string mixed = R"([{"a": 1}, 2, {"b": 3}])";
-    EXPECT_EQ(toString(BaseKit::applyBlockForEachJSONObject(toBytes(mixed), block)), mixed);
+    EXPECT_EQ(toString(basekit::applyBlockForEachJSONObject(toBytes(mixed), block)), mixed);
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(toString(BaseKit::applyBlockForEachJSONObject(toBytes(R"({"a": 1})"), block)), R"({"a": 1})");
+    EXPECT_EQ(toString(basekit::applyBlockForEachJSONObject(toBytes(R"({"a": 1})"), block)), R"({"a": 1})");
 }
 
 }  // namespace

@@ -11,14 +11,14 @@
 
 namespace {
 
-using BaseKit::Bytes;
-using BaseKit::DecodingError;
-using BaseKit::JSONDecoder;
-using BaseKit::toBytes;
+using basekit::Bytes;
+using basekit::DecodingError;
+using basekit::JSONDecoder;
+using basekit::toBytes;
 
 struct Section {
     std::string title;
-    static Section decode(const BaseKit::Decoder& decoder) {
+    static Section decode(const basekit::Decoder& decoder) {
         return Section{decoder.container().decode<std::string>("title")};
     }
     bool operator==(const Section&) const = default;
@@ -26,7 +26,7 @@ struct Section {
 
 struct Stamp {
     std::chrono::sys_seconds createdAt;
-    static Stamp decode(const BaseKit::Decoder& decoder) {
+    static Stamp decode(const basekit::Decoder& decoder) {
         return Stamp{decoder.container().decode<std::chrono::sys_seconds>("createdAt")};
     }
 };
@@ -94,7 +94,7 @@ TEST(PayloadDecoding, unwrapsTheNamedMember) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto decoder = std::make_shared<JSONDecoder>();
-        const auto result = collect(BaseKit::decode<std::vector<Section>>(bodies({c.body}), decoder, c.unwrapBy));
+        const auto result = collect(basekit::decode<std::vector<Section>>(bodies({c.body}), decoder, c.unwrapBy));
         EXPECT_TRUE(result.finished);
         EXPECT_EQ(failureKind(result.failure), c.failure);
         if (!c.failure) {
@@ -114,15 +114,15 @@ TEST(PayloadDecoding, unwrapsTheNamedMember) {
 }
 
 TEST(PayloadDecoding, unwrapsAScalarWithoutAName) {
-    const auto result = collect(BaseKit::decodeUnwrap<int>(bodies({R"({"count": 5})"})));
+    const auto result = collect(basekit::decodeUnwrap<int>(bodies({R"({"count": 5})"})));
     EXPECT_EQ(result.values, std::vector<int>{5});
     EXPECT_FALSE(result.failure);
 }
 
 TEST(PayloadDecoding, theNameStaysOnTheSharedDecoder) {
     auto decoder = std::make_shared<JSONDecoder>();
-    const auto first = BaseKit::decode<int>(bodies({R"({"a": 1, "plugins": 2})"}), decoder, "plugins");
-    const auto second = BaseKit::decodeUnwrap<int>(bodies({R"({"a": 1, "plugins": 3})"}), decoder);
+    const auto first = basekit::decode<int>(bodies({R"({"a": 1, "plugins": 2})"}), decoder, "plugins");
+    const auto second = basekit::decodeUnwrap<int>(bodies({R"({"a": 1, "plugins": 3})"}), decoder);
     EXPECT_EQ(collect(first).values, std::vector<int>{2});
     EXPECT_EQ(collect(second).values, std::vector<int>{3});
 }
@@ -130,7 +130,7 @@ TEST(PayloadDecoding, theNameStaysOnTheSharedDecoder) {
 TEST(PayloadDecoding, eachBodyYieldsOnePayloadAndAFailureEndsTheStream) {
     auto decoder = std::make_shared<JSONDecoder>();
     const auto result = collect(
-        BaseKit::decode<int>(bodies({R"({"n": 1})", R"({"n": "x"})", R"({"n": 3})"}), decoder, "n"));
+        basekit::decode<int>(bodies({R"({"n": 1})", R"({"n": "x"})", R"({"n": 3})"}), decoder, "n"));
     EXPECT_EQ(result.values, std::vector<int>{1});
     EXPECT_EQ(failureKind(result.failure), DecodingError::Kind::typeMismatch);
 }
@@ -140,25 +140,25 @@ TEST(PayloadDecoding, upstreamFailurePassesThroughUnchanged) {
         TransportError() : std::runtime_error("offline") {}
     };
     const auto upstream = unaflow::Publisher<Bytes>::fail(std::make_exception_ptr(TransportError()));
-    const auto result = collect(BaseKit::decode<int>(upstream, "n"));
+    const auto result = collect(basekit::decode<int>(upstream, "n"));
     ASSERT_TRUE(result.failure);
     EXPECT_THROW(std::rethrow_exception(result.failure), TransportError);
 }
 
 TEST(PayloadDecoding, byteFormsReadStrictISO8601Dates) {
-    const auto good = collect(BaseKit::decode<Stamp>(bodies({R"({"stamp": {"createdAt": "2024-01-02T03:04:05Z"}})"}), "stamp"));
+    const auto good = collect(basekit::decode<Stamp>(bodies({R"({"stamp": {"createdAt": "2024-01-02T03:04:05Z"}})"}), "stamp"));
     ASSERT_EQ(good.values.size(), 1u);
     EXPECT_EQ(good.values.front().createdAt.time_since_epoch().count(), 1704164645);
     const auto fractional =
-        collect(BaseKit::decode<Stamp>(bodies({R"({"stamp": {"createdAt": "2024-01-02T03:04:05.250Z"}})"}), "stamp"));
+        collect(basekit::decode<Stamp>(bodies({R"({"stamp": {"createdAt": "2024-01-02T03:04:05.250Z"}})"}), "stamp"));
     EXPECT_EQ(failureKind(fractional.failure), DecodingError::Kind::dataCorrupted);
 }
 
 TEST(PayloadDecoding, blockingFormForOneAnswer) {
     JSONDecoder decoder;
-    decoder.dateDecodingStrategy = BaseKit::DateDecodingStrategy::iso8601;
-    EXPECT_EQ(BaseKit::decodePayload<std::string>(decoder, toBytes(R"({"meta": 1, "user": "ada"})"), "user"), "ada");
-    EXPECT_THROW((void)BaseKit::decodePayload<std::string>(decoder, toBytes(R"({"meta": 1})"), ""), DecodingError);
+    decoder.dateDecodingStrategy = basekit::DateDecodingStrategy::iso8601;
+    EXPECT_EQ(basekit::decodePayload<std::string>(decoder, toBytes(R"({"meta": 1, "user": "ada"})"), "user"), "ada");
+    EXPECT_THROW((void)basekit::decodePayload<std::string>(decoder, toBytes(R"({"meta": 1})"), ""), DecodingError);
 }
 
 }  // namespace

@@ -17,11 +17,11 @@
 
 namespace {
 
-using BaseKit::Bytes;
-using BaseKit::InMemorySafetyStorage;
-using BaseKit::StorableValue;
-using BaseKit::toBytes;
-using BaseKit::toString;
+using basekit::Bytes;
+using basekit::InMemorySafetyStorage;
+using basekit::StorableValue;
+using basekit::toBytes;
+using basekit::toString;
 
 struct User {
     std::string name;
@@ -34,7 +34,7 @@ struct User {
         json["name"] = user.name;
         json["plugins"] = user.plugins;
     }
-    static User decode(const BaseKit::Decoder& decoder) {
+    static User decode(const basekit::Decoder& decoder) {
         const auto container = decoder.container();
         return User{container.decode<std::string>("name"), container.decode<int>("plugins")};
     }
@@ -43,8 +43,8 @@ struct User {
 enum class StorageKey { user };
 constexpr std::string_view rawValue(StorageKey) { return "user"; }
 
-std::shared_ptr<BaseKit::UserDefaultsStorage> userDefaultsStorage() {
-    return std::make_shared<BaseKit::UserDefaultsStorage>(std::make_shared<BaseKit::InMemoryUserDefaults>());
+std::shared_ptr<basekit::UserDefaultsStorage> userDefaultsStorage() {
+    return std::make_shared<basekit::UserDefaultsStorage>(std::make_shared<basekit::InMemoryUserDefaults>());
 }
 
 TEST(StorableValue, emptyStoreGivesAndStoresTheDefault) {
@@ -150,8 +150,8 @@ TEST(UserDefaultsStorage, byteAndTextEntriesAreDifferentKinds) {
 TEST(UserDefaultsStorage, undecodableAndUnencodableValuesAreReported) {
     const auto storage = userDefaultsStorage();
     storage->saveData(toBytes("[1, 2]"), "user");
-    EXPECT_THROW((void)storage->load<User>("user"), BaseKit::DecodingError);
-    EXPECT_THROW(storage->save(std::numeric_limits<double>::infinity(), "ratio"), BaseKit::EncodingError);
+    EXPECT_THROW((void)storage->load<User>("user"), basekit::DecodingError);
+    EXPECT_THROW(storage->save(std::numeric_limits<double>::infinity(), "ratio"), basekit::EncodingError);
     EXPECT_EQ(storage->loadData("ratio"), std::nullopt);
 }
 
@@ -159,26 +159,26 @@ TEST(InMemorySafetyStorage, absentAndUnavailableAreDifferentAnswers) {
     InMemorySafetyStorage storage;
     EXPECT_EQ(storage.loadData("user"), std::nullopt);
     storage.setAvailable(false);
-    EXPECT_THROW((void)storage.loadData("user"), BaseKit::StorageUnavailableError);
-    EXPECT_THROW((void)storage.loadString("user"), BaseKit::StorageUnavailableError);
-    EXPECT_THROW(storage.remove("user"), BaseKit::StorageUnavailableError);
+    EXPECT_THROW((void)storage.loadData("user"), basekit::StorageUnavailableError);
+    EXPECT_THROW((void)storage.loadString("user"), basekit::StorageUnavailableError);
+    EXPECT_THROW(storage.remove("user"), basekit::StorageUnavailableError);
 }
 
 // Records that wrap one field to change how they compare and hash.
 struct WithStore {
     int value = 0;
-    BaseKit::EquatableNoop<std::shared_ptr<int>> store;
+    basekit::EquatableNoop<std::shared_ptr<int>> store;
     bool operator==(const WithStore&) const = default;
 };
 
 struct WithNote {
     int value = 0;
-    BaseKit::HashableNoop<std::string> note;
+    basekit::HashableNoop<std::string> note;
     bool operator==(const WithNote&) const = default;
     std::size_t hash() const {
         std::size_t seed = 0;
-        BaseKit::hashInto(seed, value);
-        BaseKit::hashInto(seed, note);
+        basekit::hashInto(seed, value);
+        basekit::hashInto(seed, note);
         return seed;
     }
 };
@@ -194,7 +194,7 @@ TEST(ValueWrappers, hashableNoopIsComparedButNotHashed) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.hash(), b.hash());
     EXPECT_NE(a.hash(), (WithNote{2, std::string("first")}).hash());
-    EXPECT_EQ(std::hash<BaseKit::HashableNoop<std::string>>{}(a.note), std::hash<BaseKit::HashableNoop<std::string>>{}(b.note));
+    EXPECT_EQ(std::hash<basekit::HashableNoop<std::string>>{}(a.note), std::hash<basekit::HashableNoop<std::string>>{}(b.note));
 }
 
 }  // namespace

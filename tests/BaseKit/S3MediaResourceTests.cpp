@@ -14,7 +14,7 @@
 
 namespace {
 
-using BaseKit::S3MediaResource;
+using basekit::S3MediaResource;
 using Case = S3MediaResource::MediaResourceError::Case;
 
 const S3MediaResource::Configs media{"media", "https://cdn.example.com/"};
@@ -33,8 +33,8 @@ protected:
 };
 
 std::string requestOf(const std::string& url, const std::string& base) {
-    const auto bytes = BaseKit::base64Decoded(url.substr(base.size()));
-    return bytes ? BaseKit::toString(*bytes) : "<not base64>";
+    const auto bytes = basekit::base64Decoded(url.substr(base.size()));
+    return bytes ? basekit::toString(*bytes) : "<not base64>";
 }
 
 std::optional<Case> failureOf(const S3MediaResource& resource) {
@@ -129,20 +129,20 @@ TEST_F(S3MediaResourceTest, defaultsAreCopiedAtCreation) {
 
 TEST_F(S3MediaResourceTest, storedFormRoundTrip) {
     const S3MediaResource resource({42}, "plugins/42.png", media);
-    const auto text = BaseKit::JSONEncoder::string(resource);
+    const auto text = basekit::JSONEncoder::string(resource);
     EXPECT_EQ(text,
               R"({"id":{"value":42},"mediaUrlPath":"plugins/42.png","configs":{"bucketName":"media","cdnBaseURLPath":"https://cdn.example.com/"}})");
-    const auto decoded = BaseKit::JSONDecoder().decode<S3MediaResource>(std::string_view(text));
+    const auto decoded = basekit::JSONDecoder().decode<S3MediaResource>(std::string_view(text));
     EXPECT_EQ(decoded, resource);
     EXPECT_EQ(decoded.configs, media);
 
     // Every member is required, the defaults notwithstanding.
     S3MediaResource::setDefault(media);
     try {
-        (void)BaseKit::JSONDecoder().decode<S3MediaResource>(std::string_view(R"({"id":{"value":1},"mediaUrlPath":"a"})"));
+        (void)basekit::JSONDecoder().decode<S3MediaResource>(std::string_view(R"({"id":{"value":1},"mediaUrlPath":"a"})"));
         ADD_FAILURE() << "decoded without configs";
-    } catch (const BaseKit::DecodingError& error) {
-        EXPECT_EQ(error.kind(), BaseKit::DecodingError::Kind::keyNotFound);
+    } catch (const basekit::DecodingError& error) {
+        EXPECT_EQ(error.kind(), basekit::DecodingError::Kind::keyNotFound);
         EXPECT_EQ(error.key(), "configs");
     }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using BaseKit::FormatArgument;
+using basekit::FormatArgument;
 
 TEST(StringFormat, formsOfTranslatedTexts) {
     struct Case {
@@ -40,7 +40,7 @@ TEST(StringFormat, formsOfTranslatedTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        EXPECT_EQ(BaseKit::format(c.format, c.arguments), c.expected);
+        EXPECT_EQ(basekit::format(c.format, c.arguments), c.expected);
     }
 }
 
@@ -68,14 +68,14 @@ TEST(StringFormat, mismatchedTranslationsStaySafe) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        const auto result = BaseKit::format(c.format, c.arguments);
+        const auto result = basekit::format(c.format, c.arguments);
         if (c.expected != nullptr) EXPECT_EQ(result, c.expected);
         else EXPECT_LE(result.size(), 10001u);
     }
 }
 
 TEST(StringFormat, variadicForm) {
-    EXPECT_EQ(BaseKit::format("%@ (%d)", std::string("2.1"), 45), "2.1 (45)");
+    EXPECT_EQ(basekit::format("%@ (%d)", std::string("2.1"), 45), "2.1 (45)");
     EXPECT_EQ(FormatArgument(1e16).description(), "1e+16");
     EXPECT_EQ(FormatArgument(-2.0).description(), "-2.0");
 }

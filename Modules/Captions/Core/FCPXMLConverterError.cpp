@@ -8,7 +8,7 @@
 namespace {
 
 std::string genericDescription(FCPXMLConverterError::Kind kind) {
-    return BaseKit::format(platform::Localizer::localized("The operation couldn’t be completed. (%@ error %ld.)"),
+    return basekit::format(platform::Localizer::localized("The operation couldn’t be completed. (%@ error %ld.)"),
                            "Tessaloom.FCPXMLConverterError", static_cast<long>(kind));
 }
 

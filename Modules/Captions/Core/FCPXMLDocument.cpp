@@ -34,14 +34,14 @@ std::int64_t cueFrame(FPSOption frameRate, const Subtitles::Cue& cue, double sec
     try {
         frames = frameCount(frameRate, seconds);
     } catch (const FCPXMLConverterError&) {
-        throw FCPXMLConverterError::invalidContent(BaseKit::format(
+        throw FCPXMLConverterError::invalidContent(basekit::format(
             platform::Localizer::localized(
                 "The titles could not be written: the time %@ s of cue %@ cannot be expressed at %@."),
             shortestDecimalText(seconds), integerText(cue.position), std::string(rawValue(frameRate))));
     }
     if (frames < 0) {
         throw FCPXMLConverterError::invalidContent(
-            BaseKit::format(platform::Localizer::localized(
+            basekit::format(platform::Localizer::localized(
                                 "The titles could not be written: cue %@ has a time before the start (%@ s)."),
                             integerText(cue.position), shortestDecimalText(seconds)));
     }

@@ -72,7 +72,7 @@ std::string frameDuration(FPSOption option, std::int64_t frames) {
     std::int64_t count = 0;
     if (__builtin_mul_overflow(frames, r.numerator, &count)) {
         throw FCPXMLConverterError::invalidContent(
-            BaseKit::format(platform::Localizer::localized(
+            basekit::format(platform::Localizer::localized(
                                 "The titles could not be written: %@ frames at %@ are too long for an FCPXML time."),
                             integerText(frames), std::string(r.rawValue)));
     }
@@ -86,7 +86,7 @@ std::string frameDuration(FPSOption option, std::int64_t frames) {
 std::int64_t frameCount(FPSOption option, double seconds) {
     const Row& r = row(option);
     const auto outOfRange = [&] {
-        return FCPXMLConverterError::invalidContent(BaseKit::format(
+        return FCPXMLConverterError::invalidContent(basekit::format(
             platform::Localizer::localized(
                 "The titles could not be written: the time %@ s cannot be expressed in frames at %@."),
             shortestDecimalText(seconds), std::string(r.rawValue)));

@@ -160,7 +160,7 @@ std::filesystem::path SRTConverter::saveSRT(const std::string& fileName, const s
 
 std::filesystem::path SRTConverter::srtFilesDirectory() {
     const std::filesystem::path applicationSupport = platform::PlatformPaths::applicationSupport();
-    if (applicationSupport.empty()) throw BaseKit::CustomError(std::string(noApplicationSupport));
+    if (applicationSupport.empty()) throw basekit::CustomError(std::string(noApplicationSupport));
     return applicationSupport / folderName;
 }
 

@@ -17,7 +17,7 @@
 // Saving never deletes the earlier file first: the bytes go to a temporary file beside the target,
 // which is flushed to disk and renamed over it, so a failed save leaves the earlier file as it was
 // and no partial file behind. Failures throw unaflow::LocalizedError naming the file; a missing
-// Application Support folder throws BaseKit::CustomError.
+// Application Support folder throws basekit::CustomError.
 class SRTConverter {
 public:
     // One cue per segment, in order, numbered from 1, with its tokens copied field for field; then
@@ -43,7 +43,7 @@ public:
     static std::filesystem::path saveSRT(const std::string& fileName, const std::vector<std::byte>& data);
 
     // Application Support/<bundle identifier>/srt_files; not created here. Throws
-    // BaseKit::CustomError("There isn't access to Application Support Directory") when the platform
+    // basekit::CustomError("There isn't access to Application Support Directory") when the platform
     // has no such folder.
     static std::filesystem::path srtFilesDirectory();
 

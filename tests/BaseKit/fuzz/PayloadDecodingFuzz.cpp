@@ -23,7 +23,7 @@ struct Plugin {
     std::optional<std::vector<std::string>> tags;
     std::optional<std::chrono::system_clock::time_point> updatedAt;
 
-    static Plugin decode(const BaseKit::Decoder& decoder) {
+    static Plugin decode(const basekit::Decoder& decoder) {
         const auto container = decoder.container();
         Plugin plugin;
         plugin.id = container.decode<std::int64_t>("id");
@@ -37,10 +37,10 @@ struct Plugin {
 };
 
 template <class T>
-void attempt(BaseKit::JSONDecoder& decoder, const BaseKit::Bytes& body, const char* unwrapBy) {
+void attempt(basekit::JSONDecoder& decoder, const basekit::Bytes& body, const char* unwrapBy) {
     try {
-        (void)BaseKit::decodePayload<T>(decoder, body, unwrapBy);
-    } catch (const BaseKit::DecodingError&) {
+        (void)basekit::decodePayload<T>(decoder, body, unwrapBy);
+    } catch (const basekit::DecodingError&) {
     }
 }
 
@@ -49,21 +49,21 @@ void attempt(BaseKit::JSONDecoder& decoder, const BaseKit::Bytes& body, const ch
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::uint8_t selector = data[0];
-    const BaseKit::Bytes body(reinterpret_cast<const std::byte*>(data + 1), reinterpret_cast<const std::byte*>(data + size));
+    const basekit::Bytes body(reinterpret_cast<const std::byte*>(data + 1), reinterpret_cast<const std::byte*>(data + size));
     static const char* const names[] = {"", "plugins", "plugin", "user", "items", "sections"};
     const char* unwrapBy = names[selector % 6];
 
-    BaseKit::JSONDecoder decoder = (selector & 0x40) != 0 ? BaseKit::JSONDecoder::snakeCaseDecoder() : BaseKit::JSONDecoder();
-    decoder.dateDecodingStrategy = (selector & 0x80) != 0 ? BaseKit::DateDecodingStrategy::iso8601
-                                                          : BaseKit::DateDecodingStrategy::deferredToDate;
+    basekit::JSONDecoder decoder = (selector & 0x40) != 0 ? basekit::JSONDecoder::snakeCaseDecoder() : basekit::JSONDecoder();
+    decoder.dateDecodingStrategy = (selector & 0x80) != 0 ? basekit::DateDecodingStrategy::iso8601
+                                                          : basekit::DateDecodingStrategy::deferredToDate;
     attempt<std::vector<Plugin>>(decoder, body, unwrapBy);
     attempt<Plugin>(decoder, body, unwrapBy);
     attempt<std::map<std::string, std::int32_t>>(decoder, body, unwrapBy);
     attempt<std::uint8_t>(decoder, body, unwrapBy);
     attempt<nlohmann::ordered_json>(decoder, body, unwrapBy);
 
-    (void)BaseKit::unwrapJSONDataBy(body, unwrapBy);
-    (void)BaseKit::applyBlockForEachJSONObject(body, [](nlohmann::ordered_json& object) { object["seen"] = true; });
-    (void)BaseKit::queryDict(BaseKit::toString(body));
+    (void)basekit::unwrapJSONDataBy(body, unwrapBy);
+    (void)basekit::applyBlockForEachJSONObject(body, [](nlohmann::ordered_json& object) { object["seen"] = true; });
+    (void)basekit::queryDict(basekit::toString(body));
     return 0;
 }
