@@ -6,7 +6,8 @@ namespace {
 
 json sectionItem(BackendState& state, const json& reference) {
     const auto type = reference.value("item_type", std::string());
-    json* record = state.findById(type == "plugin" ? state.plugins : state.categories, reference.value("id", std::int64_t{0}));
+    json* record = state.findById(type == "plugin" ? state.plugins : state.categories,
+                                  reference.value("id", std::int64_t{0}));
     json item = json{{"item_type", type}};
     if (record != nullptr) {
         const json fields = publicRecord(*record);
