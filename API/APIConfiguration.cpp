@@ -4,6 +4,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+namespace api {
+
 namespace {
 
 struct Configuration {
@@ -74,3 +76,5 @@ std::optional<std::filesystem::path> trustedCertificateAuthorityFile() {
     }
     return configuration().authorityFile;
 }
+
+}  // namespace api

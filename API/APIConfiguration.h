@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace api {
+
 // The backend client's configuration. The application sets it once at start-up, before its first
 // request, from its build settings; nothing changes it afterwards. The setters only assign: a bad
 // host shows up as a failed request, never as a crash.
@@ -28,3 +30,5 @@ std::string kS3BucketMainName();
 // at the test backend without a special build.
 void setTrustedCertificateAuthorityFile(std::optional<std::filesystem::path> file);
 std::optional<std::filesystem::path> trustedCertificateAuthorityFile();
+
+}  // namespace api

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace api {
+
 namespace {
 
 std::string decimal(std::int64_t value) {
@@ -39,3 +41,5 @@ std::string APIEndpoint::path() const {
     }
     return {};
 }
+
+}  // namespace api

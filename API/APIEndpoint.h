@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace api {
+
 // The backend's endpoints. path() is the text that follows "/api" in the address; identifiers are
 // written as plain decimal digits, with a leading minus sign for a negative number.
 class APIEndpoint {
@@ -66,3 +68,5 @@ private:
     Case case_;
     std::int64_t id_;
 };
+
+}  // namespace api

@@ -2,6 +2,8 @@
 
 #include "API/SomeError.h"
 
+namespace api {
+
 APIError::APIError(int statusCode, std::shared_ptr<const unaflow::LocalizedError> error)
     : LocalizedError(error ? error->localizedDescription() : std::string(SomeError::text)),
       kind_(Kind::statusCode),
@@ -13,3 +15,5 @@ APIError::APIError(Kind kind)
     : LocalizedError(kind == Kind::statusCode ? SomeError::text : ""),
       kind_(kind),
       error_(kind == Kind::statusCode ? std::make_shared<const SomeError>() : nullptr) {}
+
+}  // namespace api

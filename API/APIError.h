@@ -5,6 +5,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace api {
+
 // The failure of a backend call that got an answer it cannot accept.
 //
 // Kind::statusCode: the status lay outside 200 to 299; error() is what the body said, a ServerError
@@ -37,3 +39,5 @@ private:
     int statusCode_ = 0;
     std::shared_ptr<const unaflow::LocalizedError> error_;
 };
+
+}  // namespace api

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace api {
+
 // The keys that requests carry in their query, their JSON body or their header fields.
 enum class APIParameterKey {
     email,
@@ -53,3 +55,5 @@ constexpr std::string_view rawValue(APIParameterKey key) {
     }
     return {};
 }
+
+}  // namespace api

@@ -1,5 +1,7 @@
 #include "API/AccountStorable.h"
 
+namespace api {
+
 AccountStorable AccountStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     AccountStorable account;
@@ -9,3 +11,5 @@ AccountStorable AccountStorable::decode(const basekit::Decoder& decoder) {
     account.current = container.decode<bool>("current");
     return account;
 }
+
+}  // namespace api

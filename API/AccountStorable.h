@@ -5,6 +5,8 @@
 
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // One sign-in method of the user, as the backend sends it. Every member is required: a missing key,
 // a null or a value of another type fails the account.
 struct AccountStorable {
@@ -17,3 +19,5 @@ struct AccountStorable {
 
     bool operator==(const AccountStorable&) const = default;
 };
+
+}  // namespace api

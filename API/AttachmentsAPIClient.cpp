@@ -7,7 +7,7 @@
 #include "API/ServerURL.h"
 #include "BaseKit/Decoder.h"
 
-namespace AttachmentsAPIClient {
+namespace api::AttachmentsAPIClient {
 
 namespace {
 
@@ -23,9 +23,9 @@ struct Attachment {
 };
 
 Attachment createAttachment(std::string_view filename, std::string_view token, std::stop_token stop) {
-    URLRequest request = clientSupport::request(APIEndpoint::tempAttachments(), "POST", {}, token);
-    request.setJSONBody({{std::string(rawValue(APIParameterKey::filename)), filename}});
-    return clientSupport::loadPayload<Attachment>(request, "attachment", std::move(stop));
+    URLRequest request = detail::request(APIEndpoint::tempAttachments(), "POST", {}, token);
+    request.setJSONBody({{detail::key(APIParameterKey::filename), filename}});
+    return detail::loadPayload<Attachment>(request, "attachment", std::move(stop));
 }
 
 std::string uploadToStorage(const std::filesystem::path& file, const Attachment& attachment, std::stop_token stop,
@@ -44,9 +44,9 @@ std::optional<std::string> uploadFile(const std::optional<std::filesystem::path>
     if (!from) {
         return std::nullopt;
     }
-    const std::string filename = clientSupport::lowercased(from->filename().string());
+    const std::string filename = detail::lowercased(from->filename().string());
     const Attachment attachment = createAttachment(filename, token, stop);
     return uploadToStorage(*from, attachment, std::move(stop), std::move(progress));
 }
 
-}  // namespace AttachmentsAPIClient
+}  // namespace api::AttachmentsAPIClient

@@ -9,7 +9,7 @@
 #include "API/HTTPTransport.h"
 
 // Temporary attachments: a file the backend is to read (the media of a remote transcription job).
-namespace AttachmentsAPIClient {
+namespace api::AttachmentsAPIClient {
 
 // Asks the backend for a temporary attachment named after the file's last path component in lower
 // case, sends the file's bytes to the storage address the backend hands out (a PUT with no header
@@ -19,4 +19,4 @@ namespace AttachmentsAPIClient {
 std::optional<std::string> uploadFile(const std::optional<std::filesystem::path>& from, std::string_view token,
                                       std::stop_token stop, HTTPTransport::ProgressHandler progress = {});
 
-}  // namespace AttachmentsAPIClient
+}  // namespace api::AttachmentsAPIClient

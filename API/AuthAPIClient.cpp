@@ -11,13 +11,13 @@
 #include "BaseKit/JSONDecoder.h"
 #include "BaseKit/JSONSerialization.h"
 
-namespace AuthAPIClient {
+namespace api::AuthAPIClient {
 
 namespace {
 
-using clientSupport::lowercased;
+using detail::lowercased;
 
-std::string key(APIParameterKey parameter) { return std::string(rawValue(parameter)); }
+using detail::key;
 
 URLRequest withBody(URLRequest request, const nlohmann::ordered_json& body) {
     request.setJSONBody(body);
@@ -57,7 +57,7 @@ basekit::Bytes injectSessionToken(const basekit::Bytes& data, const HTTPURLRespo
 
 UserStorable socialAuth(std::string_view accessKey, std::string_view provider, std::string_view email,
                         std::string_view name, std::stop_token stop) {
-    const auto request = withBody(clientSupport::request(APIEndpoint::oauth(), "POST", {}, std::nullopt),
+    const auto request = withBody(detail::request(APIEndpoint::oauth(), "POST", {}, std::nullopt),
                                   {{key(APIParameterKey::accessKey), accessKey},
                                    {key(APIParameterKey::provider), provider},
                                    {key(APIParameterKey::email), lowercased(email)},
@@ -66,7 +66,7 @@ UserStorable socialAuth(std::string_view accessKey, std::string_view provider, s
 }
 
 void signUp(std::string_view email, std::string_view password, std::string_view confirm, std::stop_token stop) {
-    withBody(clientSupport::request(APIEndpoint::registration(), "POST", {}, std::nullopt),
+    withBody(detail::request(APIEndpoint::registration(), "POST", {}, std::nullopt),
              {{key(APIParameterKey::email), lowercased(email)},
               {key(APIParameterKey::password), password},
               {key(APIParameterKey::passwordConfirmation), confirm}})
@@ -74,19 +74,19 @@ void signUp(std::string_view email, std::string_view password, std::string_view 
 }
 
 UserStorable signIn(std::string_view email, std::string_view password, std::stop_token stop) {
-    const auto request = withBody(clientSupport::request(APIEndpoint::session(), "POST", {}, std::nullopt),
+    const auto request = withBody(detail::request(APIEndpoint::session(), "POST", {}, std::nullopt),
                                   {{key(APIParameterKey::email), lowercased(email)},
                                    {key(APIParameterKey::password), password}});
     return loadUser(request, basekit::DateDecodingStrategy::iso8601, std::move(stop));
 }
 
 UserStorable userInfo(std::string_view token, std::stop_token stop) {
-    return loadUser(clientSupport::request(APIEndpoint::session(), "GET", {}, token), basekit::DateDecodingStrategy::iso8601,
+    return loadUser(detail::request(APIEndpoint::session(), "GET", {}, token), basekit::DateDecodingStrategy::iso8601,
                     std::move(stop));
 }
 
 void passwordReset(std::string_view email, std::stop_token stop) {
-    const auto request = withBody(clientSupport::request(APIEndpoint::passwordReset(), "POST", {}, std::nullopt),
+    const auto request = withBody(detail::request(APIEndpoint::passwordReset(), "POST", {}, std::nullopt),
                                   {{key(APIParameterKey::email), lowercased(email)}});
     const HTTPAnswer answer = request.send(std::move(stop));
     std::cout << answer.data.size() << " bytes" << std::endl;
@@ -120,4 +120,4 @@ unaflow::Publisher<std::monostate> passwordResetPublisher(std::string email) {
     });
 }
 
-}  // namespace AuthAPIClient
+}  // namespace api::AuthAPIClient

@@ -20,7 +20,7 @@
 // throws APIError, TransportError, basekit::DecodingError or unaflow::CancellationError), and the
 // cold publisher form of the same name with "Publisher" appended, which runs the blocking form on the
 // shared task pool. Results without a value are std::monostate in the publisher form.
-namespace AuthAPIClient {
+namespace api::AuthAPIClient {
 
 UserStorable socialAuth(std::string_view accessKey, std::string_view provider, std::string_view email,
                         std::string_view name, std::stop_token stop);
@@ -44,4 +44,4 @@ unaflow::Publisher<std::monostate> passwordResetPublisher(std::string email);
 // error bodies included, so the status check still sees them.
 basekit::Bytes injectSessionToken(const basekit::Bytes& data, const HTTPURLResponse* response);
 
-}  // namespace AuthAPIClient
+}  // namespace api::AuthAPIClient

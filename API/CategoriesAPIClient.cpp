@@ -4,23 +4,23 @@
 #include "API/ClientSupport.h"
 #include "API/TaskPublisher.h"
 
-namespace CategoriesAPIClient {
+namespace api::CategoriesAPIClient {
 
 using Categories = std::vector<CategoryStorable>;
 
 Categories loadCategories(std::string_view token, std::string_view sortBy, std::string_view pluginType,
                           std::string_view query, std::int64_t page, std::int64_t perPage, std::stop_token stop) {
-    URLRequest::QueryTable items = {{std::string(rawValue(APIParameterKey::page)), clientSupport::decimal(page)},
-                                    {std::string(rawValue(APIParameterKey::perPage)), clientSupport::decimal(perPage)}};
+    URLRequest::QueryTable items = {detail::item(APIParameterKey::page, page),
+                                    detail::item(APIParameterKey::perPage, perPage)};
     for (const auto& [parameter, value] : {std::pair{APIParameterKey::pluginType, pluginType},
                                            std::pair{APIParameterKey::sortBy, sortBy},
                                            std::pair{APIParameterKey::nameQuery, query}}) {
         if (!value.empty()) {
-            items.emplace_back(std::string(rawValue(parameter)), std::string(value));
+            items.emplace_back(detail::key(parameter), std::string(value));
         }
     }
-    return clientSupport::loadPayload<Categories>(clientSupport::request(APIEndpoint::categories(), "GET", items, token),
-                                                  "categories", std::move(stop));
+    return detail::loadPayload<Categories>(detail::request(APIEndpoint::categories(), "GET", items, token),
+                                           "categories", std::move(stop));
 }
 
 unaflow::Publisher<Categories> loadCategoriesPublisher(std::string token, std::string sortBy, std::string pluginType,
@@ -29,4 +29,4 @@ unaflow::Publisher<Categories> loadCategoriesPublisher(std::string token, std::s
         [=](std::stop_token stop) { return loadCategories(token, sortBy, pluginType, query, page, perPage, stop); });
 }
 
-}  // namespace CategoriesAPIClient
+}  // namespace api::CategoriesAPIClient

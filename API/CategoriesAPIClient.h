@@ -11,7 +11,7 @@
 
 // The plugin categories of the catalog, filtered by plugin type, sorted and searched by name (an
 // empty text leaves its query item out). Blocking and publisher forms as in AuthAPIClient.
-namespace CategoriesAPIClient {
+namespace api::CategoriesAPIClient {
 
 std::vector<CategoryStorable> loadCategories(std::string_view token, std::string_view sortBy,
                                              std::string_view pluginType, std::string_view query, std::int64_t page,
@@ -21,4 +21,4 @@ unaflow::Publisher<std::vector<CategoryStorable>> loadCategoriesPublisher(std::s
                                                                           std::string pluginType, std::string query,
                                                                           std::int64_t page, std::int64_t perPage);
 
-}  // namespace CategoriesAPIClient
+}  // namespace api::CategoriesAPIClient

@@ -1,5 +1,7 @@
 #include "API/CategoryStorable.h"
 
+namespace api {
+
 CategoryStorable CategoryStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     CategoryStorable category;
@@ -9,3 +11,5 @@ CategoryStorable CategoryStorable::decode(const basekit::Decoder& decoder) {
     category.type = container.decodeSafely<CategoryType>("type").value_or(CategoryType{1, "title"});
     return category;
 }
+
+}  // namespace api

@@ -8,6 +8,8 @@
 #include "API/Media.h"
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // A plugin category. Read leniently; a "type" that does not decode as a whole (missing, null, not an
 // object, a member missing or of another type) is replaced by the type 1 "title".
 struct CategoryStorable {
@@ -20,3 +22,5 @@ struct CategoryStorable {
 
     bool operator==(const CategoryStorable&) const = default;
 };
+
+}  // namespace api

@@ -1,5 +1,7 @@
 #include "API/CategoryType.h"
 
+namespace api {
+
 CategoryType CategoryType::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     CategoryType type;
@@ -7,3 +9,5 @@ CategoryType CategoryType::decode(const basekit::Decoder& decoder) {
     type.name = container.decode<std::string>("name");
     return type;
 }
+
+}  // namespace api

@@ -5,6 +5,8 @@
 
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // The type of a category: both members are required.
 struct CategoryType {
     std::int64_t id = 0;
@@ -14,3 +16,5 @@ struct CategoryType {
 
     bool operator==(const CategoryType&) const = default;
 };
+
+}  // namespace api

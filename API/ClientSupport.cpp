@@ -3,7 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-namespace clientSupport {
+namespace api::detail {
 
 std::string lowercased(std::string_view text) {
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
@@ -13,4 +13,4 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
-}  // namespace clientSupport
+}  // namespace api::detail

@@ -8,17 +8,27 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "API/APIEndpoint.h"
+#include "API/APIParameterKey.h"
 #include "API/URLRequest.h"
 #include "BaseKit/DateDecodingStrategy.h"
 
-namespace clientSupport {
+namespace api::detail {
 
 inline std::string decimal(std::int64_t value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// The parameter's name as a query item, body member or header field takes it.
+inline std::string key(APIParameterKey parameter) { return std::string(rawValue(parameter)); }
+
+// A query item with a number, written as decimal() writes it.
+inline URLRequest::QueryTable::value_type item(APIParameterKey parameter, std::int64_t value) {
+    return {key(parameter), decimal(value)};
 }
 
 // A backend request with the bare token as "Authorization" when the operation has one (an empty
@@ -41,4 +51,4 @@ T loadPayload(const URLRequest& request, std::string_view payloadKey, std::stop_
 // Full Unicode lower case, as e-mail addresses and file names are sent.
 std::string lowercased(std::string_view text);
 
-}  // namespace clientSupport
+}  // namespace api::detail

@@ -4,6 +4,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace api {
+
 // An error with one text, shown through the localisation table (the text itself when the table has
 // no entry for it). The backend client never raises it; the plugin installation does. Not to be
 // confused with basekit::CustomError, whose text is shown as it stands.
@@ -15,3 +17,5 @@ public:
 
     std::string text;
 };
+
+}  // namespace api

@@ -17,6 +17,8 @@
 #include "API/TransportError.h"
 #include "UnaflowCore/LocalizedError.h"
 
+namespace api {
+
 namespace {
 
 // An error body kept for the error text; a larger one is cut, since only its start is ever shown.
@@ -208,18 +210,31 @@ void check(CURLcode code) {
     }
 }
 
-// Runs one transfer to its end.
-HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acceptEncodings) {
-    initialiseCurl();
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!easy || !multi) {
-        throw TransportError(TransportError::Code::unknown, "libcurl could not be initialised");
+// Exactly the request's fields: libcurl's own "Accept" and "Expect: 100-continue" are left out,
+// and so is the form content type it would give a body without one.
+std::unique_ptr<curl_slist, ListDeleter> requestFields(const URLRequest& request) {
+    curl_slist* fields = nullptr;
+    const auto append = [&fields](const std::string& line) {
+        curl_slist* extended = curl_slist_append(fields, line.c_str());
+        if (extended == nullptr) {
+            curl_slist_free_all(fields);
+            throw std::bad_alloc();
+        }
+        fields = extended;
+    };
+    for (const auto& [name, value] : request.allHTTPHeaderFields()) {
+        append(headerLine(name, value));
     }
-    CURL* handle = easy.get();
-    transfer.easy = handle;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+    if (!request.value("Accept")) append("Accept:");
+    if (!request.value("Expect")) append("Expect:");
+    if (request.httpBody() && !request.value("Content-Type")) append("Content-Type:");
+    return std::unique_ptr<curl_slist, ListDeleter>(fields);
+}
 
+// Sets the handle up for the request: address, https only, time-outs, trust, method and body, the
+// request's fields and the callbacks into `transfer`. The returned list must outlive the transfer.
+std::unique_ptr<curl_slist, ListDeleter> prepareHandle(CURL* handle, const URLRequest& request, Transfer& transfer,
+                                                       bool acceptEncodings, char* errorBuffer) {
     check(curl_easy_setopt(handle, CURLOPT_URL, request.url().c_str()));
     check(curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https"));
     check(curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
@@ -260,24 +275,7 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
         check(curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str()));
     }
 
-    // Exactly the request's fields: libcurl's own "Accept" and "Expect: 100-continue" are left out,
-    // and so is the form content type it would give a body without one.
-    curl_slist* fields = nullptr;
-    const auto append = [&fields](const std::string& line) {
-        curl_slist* extended = curl_slist_append(fields, line.c_str());
-        if (extended == nullptr) {
-            curl_slist_free_all(fields);
-            throw std::bad_alloc();
-        }
-        fields = extended;
-    };
-    for (const auto& [name, value] : request.allHTTPHeaderFields()) {
-        append(headerLine(name, value));
-    }
-    if (!request.value("Accept")) append("Accept:");
-    if (!request.value("Expect")) append("Expect:");
-    if (body && !request.value("Content-Type")) append("Content-Type:");
-    std::unique_ptr<curl_slist, ListDeleter> fieldList(fields);
+    auto fieldList = requestFields(request);
     check(curl_easy_setopt(handle, CURLOPT_HTTPHEADER, fieldList.get()));
 
     check(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader));
@@ -287,30 +285,35 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
     check(curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L));
     check(curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress));
     check(curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer));
+    return fieldList;
+}
 
-    if (curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+// Drives the prepared handle to its end on `multi`, waking at once for a stop request. Throws what a
+// callback threw, CancellationError after a stop, or the TransportError of a failed transfer.
+void runTransfer(CURLM* multi, CURL* handle, Transfer& transfer, const char* errorBuffer) {
+    if (curl_multi_add_handle(multi, handle) != CURLM_OK) {
         throw TransportError(TransportError::Code::unknown, "libcurl could not start the transfer");
     }
     CURLcode result = CURLE_OK;
     {
         // Wakes the poll below the moment a stop is requested; destroyed before the handles are.
-        std::stop_callback wake(transfer.stop, [multiHandle = multi.get()] { curl_multi_wakeup(multiHandle); });
+        std::stop_callback wake(transfer.stop, [multi] { curl_multi_wakeup(multi); });
         int running = 1;
         while (running > 0) {
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
                 result = CURLE_FAILED_INIT;
                 break;
             }
             if (running == 0 || transfer.stop.stop_requested()) {
                 break;
             }
-            if (curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
                 result = CURLE_FAILED_INIT;
                 break;
             }
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
                 result = message->data.result;
             }
@@ -319,7 +322,7 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
             result = CURLE_ABORTED_BY_CALLBACK;  // left the loop for a stop request
         }
     }
-    curl_multi_remove_handle(multi.get(), handle);
+    curl_multi_remove_handle(multi, handle);
 
     if (transfer.callbackError) {
         std::rethrow_exception(transfer.callbackError);
@@ -330,7 +333,10 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
     if (result != CURLE_OK) {
         throw transportError(result, errorBuffer);
     }
+}
 
+// The answer's head as the finished handle saw it, after a last progress report.
+HTTPURLResponse buildAnswer(CURL* handle, Transfer& transfer) {
     HTTPURLResponse response;
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
@@ -356,6 +362,22 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
         transfer.report(received, length >= 0 ? length : -1);
     }
     return response;
+}
+
+// Runs one transfer to its end.
+HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acceptEncodings) {
+    initialiseCurl();
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) {
+        throw TransportError(TransportError::Code::unknown, "libcurl could not be initialised");
+    }
+    transfer.easy = easy.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    const auto fieldList = prepareHandle(easy.get(), request, transfer, acceptEncodings, errorBuffer);
+    runTransfer(multi.get(), easy.get(), transfer, errorBuffer);
+    return buildAnswer(easy.get(), transfer);
 }
 
 }  // namespace
@@ -463,3 +485,5 @@ HTTPURLResponse HTTPTransport::download(const URLRequest& request, const std::fi
     }
     return response;
 }
+
+}  // namespace api

@@ -8,6 +8,8 @@
 #include "API/HTTPAnswer.h"
 #include "API/URLRequest.h"
 
+namespace api {
+
 // The HTTPS transfers of the backend client, on libcurl. Every call blocks the calling thread (a
 // task-pool thread) until the transfer ends, and:
 // - fetches only https addresses (redirects included) and verifies the peer against the system's
@@ -40,3 +42,5 @@ public:
     static HTTPURLResponse download(const URLRequest& request, const std::filesystem::path& destination,
                                     std::stop_token stop, ProgressHandler progress = {});
 };
+
+}  // namespace api

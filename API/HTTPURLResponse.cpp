@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace api {
+
 namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -21,3 +23,5 @@ std::optional<std::string> HTTPURLResponse::value(std::string_view field) const 
     }
     return std::nullopt;
 }
+
+}  // namespace api

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace api {
+
 // The head of an HTTP answer: status, header fields and the address that answered (after redirects).
 struct HTTPURLResponse {
     int statusCode = 0;
@@ -18,3 +20,5 @@ struct HTTPURLResponse {
     // them in lower case). With repeated fields, the first.
     std::optional<std::string> value(std::string_view field) const;
 };
+
+}  // namespace api

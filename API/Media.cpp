@@ -1,5 +1,7 @@
 #include "API/Media.h"
 
+namespace api {
+
 Media Media::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     Media media;
@@ -10,3 +12,5 @@ Media Media::decode(const basekit::Decoder& decoder) {
     media.cover = container.decodeSafely<bool>("cover").value_or(false);
     return media;
 }
+
+}  // namespace api

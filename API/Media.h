@@ -5,6 +5,8 @@
 
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // A stored image or file: plugin and category images, previews, the result file of a transcription
 // job. Only `id` is required (an integer); the rest are read leniently.
 struct Media {
@@ -18,3 +20,5 @@ struct Media {
 
     bool operator==(const Media&) const = default;
 };
+
+}  // namespace api

@@ -4,16 +4,14 @@
 #include "API/ClientSupport.h"
 #include "API/TaskPublisher.h"
 
-namespace PluginPreviewAPIClient {
+namespace api::PluginPreviewAPIClient {
 
 namespace {
 
 using Sections = std::vector<PluginPreviewSectionStorable>;
 using Previews = std::vector<PluginPreviewStorable>;
 
-std::pair<std::string, std::optional<std::string>> item(APIParameterKey parameter, std::int64_t value) {
-    return {std::string(rawValue(parameter)), clientSupport::decimal(value)};
-}
+using detail::item;
 
 }  // namespace
 
@@ -21,16 +19,16 @@ Sections loadSections(std::int64_t pluginId, std::string_view token, std::int64_
                       std::int64_t itemsLimit, std::stop_token stop) {
     const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
                                           item(APIParameterKey::itemsLimit, itemsLimit)};
-    return clientSupport::loadPayload<Sections>(
-        clientSupport::request(APIEndpoint::pluginPreviewSections(pluginId), "GET", items, token),
+    return detail::loadPayload<Sections>(
+        detail::request(APIEndpoint::pluginPreviewSections(pluginId), "GET", items, token),
         "plugin_preview_sections", std::move(stop));
 }
 
 Previews loadSectionDetails(std::int64_t sectionId, std::string_view token, std::int64_t page, std::int64_t perPage,
                             std::stop_token stop) {
     const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage)};
-    return clientSupport::loadPayload<Previews>(
-        clientSupport::request(APIEndpoint::pluginPreviews(sectionId), "GET", items, token), "plugin_previews",
+    return detail::loadPayload<Previews>(
+        detail::request(APIEndpoint::pluginPreviews(sectionId), "GET", items, token), "plugin_previews",
         std::move(stop));
 }
 
@@ -46,4 +44,4 @@ unaflow::Publisher<Previews> loadSectionDetailsPublisher(std::int64_t sectionId,
         [=](std::stop_token stop) { return loadSectionDetails(sectionId, token, page, perPage, stop); });
 }
 
-}  // namespace PluginPreviewAPIClient
+}  // namespace api::PluginPreviewAPIClient

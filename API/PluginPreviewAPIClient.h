@@ -12,7 +12,7 @@
 
 // The preview sections of a plugin's page (each with its first `itemsLimit` previews) and the
 // previews of one section, page by page. Blocking and publisher forms as in AuthAPIClient.
-namespace PluginPreviewAPIClient {
+namespace api::PluginPreviewAPIClient {
 
 std::vector<PluginPreviewSectionStorable> loadSections(std::int64_t pluginId, std::string_view token, std::int64_t page,
                                                        std::int64_t perPage, std::int64_t itemsLimit,
@@ -28,4 +28,4 @@ unaflow::Publisher<std::vector<PluginPreviewStorable>> loadSectionDetailsPublish
                                                                                    std::string token, std::int64_t page,
                                                                                    std::int64_t perPage);
 
-}  // namespace PluginPreviewAPIClient
+}  // namespace api::PluginPreviewAPIClient

@@ -1,5 +1,7 @@
 #include "API/PluginPreviewSectionStorable.h"
 
+namespace api {
+
 PluginPreviewSectionStorable PluginPreviewSectionStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginPreviewSectionStorable section;
@@ -10,3 +12,5 @@ PluginPreviewSectionStorable PluginPreviewSectionStorable::decode(const basekit:
         container.decodeSafely<std::vector<PluginPreviewStorable>>("plugin_previews").value_or(std::vector<PluginPreviewStorable>{});
     return section;
 }
+
+}  // namespace api

@@ -7,6 +7,8 @@
 #include "API/PluginPreviewStorable.h"
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // One media section of a plugin's page, with its first previews. Read leniently; the preview list
 // is all or nothing, and `itemsCount` is the backend's count, never the length of that list.
 struct PluginPreviewSectionStorable {
@@ -19,3 +21,5 @@ struct PluginPreviewSectionStorable {
 
     bool operator==(const PluginPreviewSectionStorable&) const = default;
 };
+
+}  // namespace api

@@ -1,5 +1,7 @@
 #include "API/PluginPreviewStorable.h"
 
+namespace api {
+
 PluginPreviewStorable PluginPreviewStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginPreviewStorable preview;
@@ -8,3 +10,5 @@ PluginPreviewStorable PluginPreviewStorable::decode(const basekit::Decoder& deco
     preview.image = container.decodeSafely<Media>("image");
     return preview;
 }
+
+}  // namespace api

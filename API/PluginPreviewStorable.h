@@ -7,6 +7,8 @@
 #include "API/Media.h"
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // One media item of a plugin's page. Read leniently.
 struct PluginPreviewStorable {
     std::int64_t id = 0;
@@ -17,3 +19,5 @@ struct PluginPreviewStorable {
 
     bool operator==(const PluginPreviewStorable&) const = default;
 };
+
+}  // namespace api

@@ -1,5 +1,7 @@
 #include "API/PluginStorable.h"
 
+namespace api {
+
 PluginStorable PluginStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginStorable plugin;
@@ -17,3 +19,5 @@ PluginStorable PluginStorable::decode(const basekit::Decoder& decoder) {
     plugin.compatible = container.decodeSafely<std::string>("compatibility_info").value_or("");
     return plugin;
 }
+
+}  // namespace api

@@ -10,6 +10,8 @@
 #include "API/TutorialStorable.h"
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // A marketplace plugin, as the backend sends it. Every member is read leniently and takes its
 // default when missing, null or of another type; `pluginType` is all or nothing; `tutorial` and
 // `image` are absent unless they decode. Only a value that is no JSON object fails to decode.
@@ -31,3 +33,5 @@ struct PluginStorable {
 
     bool operator==(const PluginStorable&) const = default;
 };
+
+}  // namespace api

@@ -1,5 +1,7 @@
 #include "API/PluginTypeStorable.h"
 
+namespace api {
+
 PluginTypeStorable PluginTypeStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     PluginTypeStorable type;
@@ -7,3 +9,5 @@ PluginTypeStorable PluginTypeStorable::decode(const basekit::Decoder& decoder) {
     type.name = container.decodeSafely<std::string>("name").value_or("");
     return type;
 }
+
+}  // namespace api

@@ -5,6 +5,8 @@
 
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // One type of a plugin ("title", "effect", "transition"). Read leniently.
 struct PluginTypeStorable {
     std::int64_t id = 0;
@@ -14,3 +16,5 @@ struct PluginTypeStorable {
 
     bool operator==(const PluginTypeStorable&) const = default;
 };
+
+}  // namespace api

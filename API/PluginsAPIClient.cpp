@@ -6,14 +6,14 @@
 #include "API/TaskPublisher.h"
 #include "BaseKit/JSONDecoder.h"
 
-namespace PluginsAPIClient {
+namespace api::PluginsAPIClient {
 
 namespace {
 
-using clientSupport::decimal;
+using detail::decimal;
 using Plugins = std::vector<PluginStorable>;
 
-std::string key(APIParameterKey parameter) { return std::string(rawValue(parameter)); }
+using detail::key;
 
 void addWhenGiven(URLRequest::QueryTable& query, APIParameterKey parameter, std::string_view value) {
     if (!value.empty()) {
@@ -33,8 +33,8 @@ Plugins loadPlugins(std::string_view token, std::string_view sortBy, std::string
     addWhenGiven(items, APIParameterKey::pluginType, pluginType);
     addWhenGiven(items, APIParameterKey::sortBy, sortBy);
     addWhenGiven(items, APIParameterKey::nameQuery, query);
-    return clientSupport::loadPayload<Plugins>(clientSupport::request(APIEndpoint::plugins(), "GET", items, token),
-                                               "plugins", std::move(stop));
+    return detail::loadPayload<Plugins>(detail::request(APIEndpoint::plugins(), "GET", items, token),
+                                        "plugins", std::move(stop));
 }
 
 Plugins loadPluginsByCategory(std::string_view token, std::int64_t category, std::string_view sortBy, std::int64_t page,
@@ -42,25 +42,25 @@ Plugins loadPluginsByCategory(std::string_view token, std::int64_t category, std
     auto items = paging(page, perPage);
     items.emplace_back(key(APIParameterKey::itemsLimit), decimal(itemsLimit));
     items.emplace_back(key(APIParameterKey::sortBy), std::string(sortBy));
-    return clientSupport::loadPayload<Plugins>(
-        clientSupport::request(APIEndpoint::categoryPlugins(category), "GET", items, token), "plugins", std::move(stop));
+    return detail::loadPayload<Plugins>(
+        detail::request(APIEndpoint::categoryPlugins(category), "GET", items, token), "plugins", std::move(stop));
 }
 
 PluginStorable loadPlugin(std::int64_t id, std::string_view token, std::stop_token stop) {
-    return clientSupport::loadPayload<PluginStorable>(clientSupport::request(APIEndpoint::plugin(id), "GET", {}, token),
-                                                      "plugin", std::move(stop));
+    return detail::loadPayload<PluginStorable>(detail::request(APIEndpoint::plugin(id), "GET", {}, token),
+                                               "plugin", std::move(stop));
 }
 
 void deletePlugin(std::int64_t id, std::string_view token, std::stop_token stop) {
-    clientSupport::request(APIEndpoint::plugin(id), "DELETE", {}, token).loadValidResult(std::move(stop));
+    detail::request(APIEndpoint::plugin(id), "DELETE", {}, token).loadValidResult(std::move(stop));
 }
 
 Plugins loadRecommendations(std::int64_t pluginId, std::string_view token, std::int64_t page, std::int64_t perPage,
                             std::int64_t itemsLimit, std::stop_token stop) {
     auto items = paging(page, perPage);
     items.emplace_back(key(APIParameterKey::itemsLimit), decimal(itemsLimit));
-    return clientSupport::loadPayload<Plugins>(
-        clientSupport::request(APIEndpoint::recommendations(pluginId), "GET", items, token), "recommendations",
+    return detail::loadPayload<Plugins>(
+        detail::request(APIEndpoint::recommendations(pluginId), "GET", items, token), "recommendations",
         std::move(stop));
 }
 
@@ -69,12 +69,12 @@ Plugins loadUserPlugins(std::string_view token, std::int64_t userId, std::string
     auto items = paging(page, perPage);
     addWhenGiven(items, APIParameterKey::sortBy, sortBy);
     addWhenGiven(items, APIParameterKey::nameQuery, query);
-    return clientSupport::loadPayload<Plugins>(clientSupport::request(APIEndpoint::userPlugins(userId), "GET", items, token),
-                                               "plugins", std::move(stop));
+    return detail::loadPayload<Plugins>(detail::request(APIEndpoint::userPlugins(userId), "GET", items, token),
+                                        "plugins", std::move(stop));
 }
 
 std::string pluginDownload(std::string_view token, std::int64_t id, std::stop_token stop) {
-    const HTTPAnswer answer = clientSupport::request(APIEndpoint::download(id), "GET", {}, token).send(std::move(stop));
+    const HTTPAnswer answer = detail::request(APIEndpoint::download(id), "GET", {}, token).send(std::move(stop));
     const basekit::Bytes& checked = validateResponse(answer.data, &answer.response);
     const auto link = basekit::JSONDecoder().decode<std::string>(std::span<const std::byte>(unwrapData("download_link", checked)));
     return ServerURL::requireFetchable(link);
@@ -119,10 +119,10 @@ unaflow::Publisher<Plugins> loadUserPluginsPublisher(std::string token, std::int
 
 unaflow::Publisher<std::string> pluginDownloadPublisher(std::string token, std::int64_t id) {
     return taskPublisher<std::string>([=](std::stop_token stop) {
-        const auto link = clientSupport::loadPayload<std::string>(
-            clientSupport::request(APIEndpoint::download(id), "GET", {}, token), "download_link", stop);
+        const auto link = detail::loadPayload<std::string>(
+            detail::request(APIEndpoint::download(id), "GET", {}, token), "download_link", stop);
         return ServerURL::requireFetchable(link);
     });
 }
 
-}  // namespace PluginsAPIClient
+}  // namespace api::PluginsAPIClient

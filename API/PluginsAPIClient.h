@@ -16,7 +16,7 @@
 // An empty `sortBy`, `pluginType` or `query` means "not given" and its query item is left out, except
 // that loadPluginsByCategory always sends "sort_by". Blocking and publisher forms as in
 // AuthAPIClient.
-namespace PluginsAPIClient {
+namespace api::PluginsAPIClient {
 
 std::vector<PluginStorable> loadPlugins(std::string_view token, std::string_view sortBy, std::string_view pluginType,
                                         std::string_view query, std::int64_t page, std::int64_t perPage,
@@ -55,4 +55,4 @@ unaflow::Publisher<std::vector<PluginStorable>> loadUserPluginsPublisher(std::st
 // The download link through the payload member "download_link" (a body without it fails).
 unaflow::Publisher<std::string> pluginDownloadPublisher(std::string token, std::int64_t id);
 
-}  // namespace PluginsAPIClient
+}  // namespace api::PluginsAPIClient

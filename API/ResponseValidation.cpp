@@ -3,10 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "API/APIError.h"
 #include "API/ServerError.h"
 #include "API/SomeError.h"
 #include "BaseKit/JSONSerialization.h"
+
+namespace api {
 
 const basekit::Bytes& validateResponse(const basekit::Bytes& data, const HTTPURLResponse* response) {
     if (response == nullptr) {
@@ -70,3 +74,5 @@ basekit::Bytes unwrapData(std::string_view key, const basekit::Bytes& data) {
     }
     return data;
 }
+
+}  // namespace api

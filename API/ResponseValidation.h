@@ -3,10 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "API/HTTPURLResponse.h"
 #include "BaseKit/Bytes.h"
+
+namespace api {
 
 // Checks an answer: a status from 200 to 299 passes its bytes on unchanged (an empty body included).
 // Any other status throws APIError with the status and what the body said: a ServerError built from a
@@ -23,3 +25,5 @@ std::string serverErrorText(const nlohmann::ordered_json& object);
 // The value under `key` of a JSON object body, written back as JSON text on its own (a text becomes
 // a quoted JSON text); the bytes unchanged when the body is no JSON object with that member.
 basekit::Bytes unwrapData(std::string_view key, const basekit::Bytes& data);
+
+}  // namespace api

@@ -2,6 +2,8 @@
 
 #include "API/APIConfiguration.h"
 
+namespace api {
+
 std::optional<S3BucketName> S3BucketName::fromRawValue(std::string_view rawValue) {
     if (rawValue == kS3BucketMainName()) {
         return main();
@@ -10,3 +12,5 @@ std::optional<S3BucketName> S3BucketName::fromRawValue(std::string_view rawValue
 }
 
 std::string S3BucketName::rawValue() const { return kS3BucketMainName(); }
+
+}  // namespace api

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace api {
+
 // The storage buckets the backend's media live in. There is one, `main`, whose name is the
 // deployment's bucket name: the value the application passed to setS3Backet.
 class S3BucketName {
@@ -24,3 +26,5 @@ private:
     explicit S3BucketName(Case value) : case_(value) {}
     Case case_;
 };
+
+}  // namespace api

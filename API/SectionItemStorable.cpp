@@ -1,5 +1,7 @@
 #include "API/SectionItemStorable.h"
 
+namespace api {
+
 SectionItemStorable SectionItemStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     const auto type = container.decode<SectionItemType>("item_type");
@@ -8,3 +10,5 @@ SectionItemStorable SectionItemStorable::decode(const basekit::Decoder& decoder)
     }
     return SectionItemStorable{SectionItemStorableValue::plugin(PluginStorable::decode(decoder)), type};
 }
+
+}  // namespace api

@@ -4,6 +4,8 @@
 #include "API/SectionItemType.h"
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // One item of a catalog section: one flat JSON object holding "item_type" (required: exactly "plugin"
 // or "category") beside the members of the record it names, which is decoded from the same object.
 struct SectionItemStorable {
@@ -14,3 +16,5 @@ struct SectionItemStorable {
 
     bool operator==(const SectionItemStorable&) const = default;
 };
+
+}  // namespace api

@@ -5,6 +5,8 @@
 #include "API/CategoryStorable.h"
 #include "API/PluginStorable.h"
 
+namespace api {
+
 // The record a catalog section item holds: a category or a plugin.
 class SectionItemStorableValue {
 public:
@@ -22,3 +24,5 @@ private:
 
     std::variant<CategoryStorable, PluginStorable> item_;
 };
+
+}  // namespace api

@@ -4,6 +4,8 @@
 
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // What a catalog section item is. Decodes only from the exact texts "plugin" and "category".
 enum class SectionItemType { plugin, category };
 
@@ -11,7 +13,9 @@ constexpr std::string_view rawValue(SectionItemType type) {
     return type == SectionItemType::plugin ? "plugin" : "category";
 }
 
+}  // namespace api
+
 template <>
-struct basekit::Decoding<SectionItemType> {
-    static SectionItemType decode(const basekit::Decoder& decoder);
+struct basekit::Decoding<api::SectionItemType> {
+    static api::SectionItemType decode(const basekit::Decoder& decoder);
 };

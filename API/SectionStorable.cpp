@@ -1,5 +1,7 @@
 #include "API/SectionStorable.h"
 
+namespace api {
+
 SectionStorable SectionStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     SectionStorable section;
@@ -11,3 +13,5 @@ SectionStorable SectionStorable::decode(const basekit::Decoder& decoder) {
     section.viewType = container.decodeSafely<std::string>("view_type").value_or("");
     return section;
 }
+
+}  // namespace api

@@ -7,6 +7,8 @@
 #include "API/SectionItemStorable.h"
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // A section of the main catalog. Read leniently; `items` is all or nothing (one item with a bad
 // "item_type" empties it), and `itemsCount` is the backend's count, never the length of `items`.
 struct SectionStorable {
@@ -21,3 +23,5 @@ struct SectionStorable {
 
     bool operator==(const SectionStorable&) const = default;
 };
+
+}  // namespace api

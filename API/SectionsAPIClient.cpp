@@ -4,16 +4,14 @@
 #include "API/ClientSupport.h"
 #include "API/TaskPublisher.h"
 
-namespace SectionsAPIClient {
+namespace api::SectionsAPIClient {
 
 namespace {
 
 using Sections = std::vector<SectionStorable>;
 using Items = std::vector<SectionItemStorable>;
 
-std::pair<std::string, std::optional<std::string>> item(APIParameterKey parameter, std::int64_t value) {
-    return {std::string(rawValue(parameter)), clientSupport::decimal(value)};
-}
+using detail::item;
 
 }  // namespace
 
@@ -21,17 +19,17 @@ Sections loadSections(std::string_view token, std::int64_t page, std::int64_t pe
                       std::stop_token stop) {
     const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
                                           item(APIParameterKey::itemsLimit, itemsLimit)};
-    return clientSupport::loadPayload<Sections>(clientSupport::request(APIEndpoint::sections(), "GET", items, token),
-                                                "sections", std::move(stop));
+    return detail::loadPayload<Sections>(detail::request(APIEndpoint::sections(), "GET", items, token),
+                                         "sections", std::move(stop));
 }
 
 Items loadSectionDetails(std::string_view token, std::int64_t sectionId, std::string_view sortBy, std::int64_t page,
                          std::int64_t perPage, std::int64_t itemsLimit, std::stop_token stop) {
     const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
                                           item(APIParameterKey::itemsLimit, itemsLimit),
-                                          {std::string(rawValue(APIParameterKey::sortBy)), std::string(sortBy)}};
-    return clientSupport::loadPayload<Items>(
-        clientSupport::request(APIEndpoint::sectionItems(sectionId), "GET", items, token), "items", std::move(stop));
+                                          {detail::key(APIParameterKey::sortBy), std::string(sortBy)}};
+    return detail::loadPayload<Items>(
+        detail::request(APIEndpoint::sectionItems(sectionId), "GET", items, token), "items", std::move(stop));
 }
 
 unaflow::Publisher<Sections> loadSectionsPublisher(std::string token, std::int64_t page, std::int64_t perPage,
@@ -46,4 +44,4 @@ unaflow::Publisher<Items> loadSectionDetailsPublisher(std::string token, std::in
     });
 }
 
-}  // namespace SectionsAPIClient
+}  // namespace api::SectionsAPIClient

@@ -13,7 +13,7 @@
 // The sections of the main catalog and the items of one section, page by page. Every query item is
 // always sent ("sort_by" too, empty or not). One item that does not decode (a bad "item_type") fails
 // the whole list of loadSectionDetails. Blocking and publisher forms as in AuthAPIClient.
-namespace SectionsAPIClient {
+namespace api::SectionsAPIClient {
 
 std::vector<SectionStorable> loadSections(std::string_view token, std::int64_t page, std::int64_t perPage,
                                           std::int64_t itemsLimit, std::stop_token stop);
@@ -29,4 +29,4 @@ unaflow::Publisher<std::vector<SectionItemStorable>> loadSectionDetailsPublisher
                                                                                  std::int64_t perPage,
                                                                                  std::int64_t itemsLimit);
 
-}  // namespace SectionsAPIClient
+}  // namespace api::SectionsAPIClient

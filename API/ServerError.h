@@ -4,6 +4,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace api {
+
 // The error a failed backend answer carries when its body is a JSON object: the text built from the
 // object's error members, one "key - message" line each. Its description is that text unchanged.
 class ServerError : public unaflow::LocalizedError {
@@ -15,3 +17,5 @@ public:
 
     std::string errorsDescription;
 };
+
+}  // namespace api

@@ -7,6 +7,8 @@
 
 #include "API/APIError.h"
 
+namespace api {
+
 namespace {
 
 struct URLDeleter {
@@ -67,3 +69,5 @@ std::string ServerURL::requireBrowsable(std::string_view address) {
     }
     return std::string(address);
 }
+
+}  // namespace api

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace api {
+
 // Checks for addresses that come from the backend. Whatever the client fetches from such an address
 // (download links, signed and presigned storage addresses, model files) must be an absolute https
 // address with a host; a link the user opens in a browser may also be plain http. Anything else
@@ -16,3 +18,5 @@ public:
     static std::string requireFetchable(std::string_view address);
     static std::string requireBrowsable(std::string_view address);
 };
+
+}  // namespace api

@@ -4,20 +4,19 @@
 #include "API/ClientSupport.h"
 #include "API/TaskPublisher.h"
 
-namespace SettingsAPIClient {
+namespace api::SettingsAPIClient {
 
 using Links = std::vector<SettingsLinkStorable>;
 
 Links loadlinks(std::string_view token, std::int64_t page, std::int64_t perPage, std::stop_token stop) {
-    const URLRequest::QueryTable items = {
-        {std::string(rawValue(APIParameterKey::page)), clientSupport::decimal(page)},
-        {std::string(rawValue(APIParameterKey::perPage)), clientSupport::decimal(perPage)}};
-    return clientSupport::loadPayload<Links>(clientSupport::request(APIEndpoint::settingsLinks(), "GET", items, token),
-                                             "settings_links", std::move(stop));
+    const URLRequest::QueryTable items = {detail::item(APIParameterKey::page, page),
+                                          detail::item(APIParameterKey::perPage, perPage)};
+    return detail::loadPayload<Links>(detail::request(APIEndpoint::settingsLinks(), "GET", items, token),
+                                      "settings_links", std::move(stop));
 }
 
 unaflow::Publisher<Links> loadlinksPublisher(std::string token, std::int64_t page, std::int64_t perPage) {
     return taskPublisher<Links>([=](std::stop_token stop) { return loadlinks(token, page, perPage, stop); });
 }
 
-}  // namespace SettingsAPIClient
+}  // namespace api::SettingsAPIClient

@@ -11,7 +11,7 @@
 
 // The links of the information screen, page by page. Blocking and publisher forms as in
 // AuthAPIClient.
-namespace SettingsAPIClient {
+namespace api::SettingsAPIClient {
 
 std::vector<SettingsLinkStorable> loadlinks(std::string_view token, std::int64_t page, std::int64_t perPage,
                                             std::stop_token stop);
@@ -19,4 +19,4 @@ std::vector<SettingsLinkStorable> loadlinks(std::string_view token, std::int64_t
 unaflow::Publisher<std::vector<SettingsLinkStorable>> loadlinksPublisher(std::string token, std::int64_t page,
                                                                          std::int64_t perPage);
 
-}  // namespace SettingsAPIClient
+}  // namespace api::SettingsAPIClient

@@ -1,5 +1,7 @@
 #include "API/SettingsLinkStorable.h"
 
+namespace api {
+
 SettingsLinkStorable SettingsLinkStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     SettingsLinkStorable link;
@@ -8,3 +10,5 @@ SettingsLinkStorable SettingsLinkStorable::decode(const basekit::Decoder& decode
     link.body = container.decodeSafely<std::string>("body").value_or("");
     return link;
 }
+
+}  // namespace api

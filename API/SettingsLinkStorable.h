@@ -5,6 +5,8 @@
 
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // A link of the information screen. Read leniently. `body` is the address to open; check it with
 // ServerURL::isBrowsable before handing it to a browser.
 struct SettingsLinkStorable {
@@ -16,3 +18,5 @@ struct SettingsLinkStorable {
 
     bool operator==(const SettingsLinkStorable&) const = default;
 };
+
+}  // namespace api

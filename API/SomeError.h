@@ -2,6 +2,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace api {
+
 // The error a failed backend answer carries when its body is not a JSON object (an HTML error page,
 // an empty body, a JSON array). Not to be confused with basekit::SomeError: this one's text is fixed.
 class SomeError : public unaflow::LocalizedError {
@@ -12,3 +14,5 @@ public:
 
     std::string errorDescription() const { return localizedDescription(); }
 };
+
+}  // namespace api

@@ -1,5 +1,9 @@
 #include "API/SubtitlesJobRemote.h"
 
+#include <nlohmann/json.hpp>
+
+namespace api {
+
 std::string_view rawValue(SubtitlesJobRemote::Status status) {
     switch (status) {
         case SubtitlesJobRemote::Status::processing: return "processing";
@@ -11,23 +15,6 @@ std::string_view rawValue(SubtitlesJobRemote::Status status) {
 
 std::string_view rawValue(SubtitlesJobRemote::AssemblyType type) {
     return type == SubtitlesJobRemote::AssemblyType::best ? "best" : "nano";
-}
-
-SubtitlesJobRemote::Status basekit::Decoding<SubtitlesJobRemote::Status>::decode(const basekit::Decoder& decoder) {
-    const auto text = decoder.decode<std::string>();
-    for (const auto status : {SubtitlesJobRemote::Status::processing, SubtitlesJobRemote::Status::completed,
-                              SubtitlesJobRemote::Status::error}) {
-        if (text == rawValue(status)) return status;
-    }
-    throw decoder.corrupted("Cannot initialize Status from invalid String value " + text);
-}
-
-SubtitlesJobRemote::AssemblyType basekit::Decoding<SubtitlesJobRemote::AssemblyType>::decode(
-    const basekit::Decoder& decoder) {
-    const auto text = decoder.decode<std::string>();
-    if (text == "best") return SubtitlesJobRemote::AssemblyType::best;
-    if (text == "nano") return SubtitlesJobRemote::AssemblyType::nano;
-    throw decoder.corrupted("Cannot initialize AssemblyType from invalid String value " + text);
 }
 
 SubtitlesJobRemote SubtitlesJobRemote::decode(const basekit::Decoder& decoder) {
@@ -70,4 +57,23 @@ nlohmann::ordered_json SubtitlesJobRemote::encode() const {
             {"retry_count", retryCount},
             {"processed_url", optionalText(processedURL)},
             {"subtitles_file", file}};
+}
+
+}  // namespace api
+
+api::SubtitlesJobRemote::Status basekit::Decoding<api::SubtitlesJobRemote::Status>::decode(const basekit::Decoder& decoder) {
+    const auto text = decoder.decode<std::string>();
+    for (const auto status : {api::SubtitlesJobRemote::Status::processing, api::SubtitlesJobRemote::Status::completed,
+                              api::SubtitlesJobRemote::Status::error}) {
+        if (text == api::rawValue(status)) return status;
+    }
+    throw decoder.corrupted("Cannot initialize Status from invalid String value " + text);
+}
+
+api::SubtitlesJobRemote::AssemblyType basekit::Decoding<api::SubtitlesJobRemote::AssemblyType>::decode(
+    const basekit::Decoder& decoder) {
+    const auto text = decoder.decode<std::string>();
+    if (text == "best") return api::SubtitlesJobRemote::AssemblyType::best;
+    if (text == "nano") return api::SubtitlesJobRemote::AssemblyType::nano;
+    throw decoder.corrupted("Cannot initialize AssemblyType from invalid String value " + text);
 }

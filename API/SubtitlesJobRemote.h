@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "API/Media.h"
 #include "BaseKit/Decoder.h"
+
+namespace api {
 
 // A remote transcription job, as the backend returns it. `id`, `languageCode`, `assemblyType`,
 // `transcribeByWord` and `retryCount` are required (the first that fails ends the decoding with its
@@ -38,12 +40,14 @@ struct SubtitlesJobRemote {
 std::string_view rawValue(SubtitlesJobRemote::Status status);
 std::string_view rawValue(SubtitlesJobRemote::AssemblyType type);
 
+}  // namespace api
+
 template <>
-struct basekit::Decoding<SubtitlesJobRemote::Status> {
-    static SubtitlesJobRemote::Status decode(const basekit::Decoder& decoder);
+struct basekit::Decoding<api::SubtitlesJobRemote::Status> {
+    static api::SubtitlesJobRemote::Status decode(const basekit::Decoder& decoder);
 };
 
 template <>
-struct basekit::Decoding<SubtitlesJobRemote::AssemblyType> {
-    static SubtitlesJobRemote::AssemblyType decode(const basekit::Decoder& decoder);
+struct basekit::Decoding<api::SubtitlesJobRemote::AssemblyType> {
+    static api::SubtitlesJobRemote::AssemblyType decode(const basekit::Decoder& decoder);
 };

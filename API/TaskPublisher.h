@@ -10,6 +10,8 @@
 #include "UnaflowCore/Publisher.h"
 #include "UnaflowCore/TaskPool.h"
 
+namespace api {
+
 // The publisher form of a blocking backend call. Cold: each subscription runs `work` anew on the
 // shared task pool. It yields the one result and finishes, or fails with what `work` threw, on the
 // task's thread (move it to your own queue with receiveOn). Cancelling the subscription requests the
@@ -35,3 +37,5 @@ unaflow::Publisher<T> taskPublisher(std::function<T(std::stop_token)> work) {
         return unaflow::Cancellable([task] { task.cancel(); });
     });
 }
+
+}  // namespace api

@@ -2,6 +2,8 @@
 
 #include "Platform/Localizer.h"
 
+namespace api {
+
 TransportError::TransportError(Code code, std::string detail)
     : LocalizedError(describe(code)), code_(code), detail_(std::move(detail)) {}
 
@@ -24,3 +26,5 @@ std::string TransportError::describe(Code code) {
     }
     return platform::Localizer::localized(key);
 }
+
+}  // namespace api

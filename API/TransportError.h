@@ -4,6 +4,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace api {
+
 // A transfer that produced no answer: the connection could not be made or broke off, the peer's
 // certificate was not trusted, the idle time-out passed, the address is not one this client fetches
 // from, a file to send or to write could not be used. Cancellation is not a TransportError: a
@@ -36,3 +38,5 @@ private:
     Code code_;
     std::string detail_;
 };
+
+}  // namespace api

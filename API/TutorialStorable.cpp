@@ -1,5 +1,7 @@
 #include "API/TutorialStorable.h"
 
+namespace api {
+
 TutorialStorable TutorialStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     TutorialStorable tutorial;
@@ -10,3 +12,5 @@ TutorialStorable TutorialStorable::decode(const basekit::Decoder& decoder) {
     tutorial.videoURL = container.decodeSafely<std::string>("video_url").value_or("");
     return tutorial;
 }
+
+}  // namespace api

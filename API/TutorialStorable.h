@@ -5,6 +5,8 @@
 
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // The tutorial of a plugin. Read leniently: any object, even an empty one, is a tutorial.
 struct TutorialStorable {
     std::int64_t id = 0;
@@ -17,3 +19,5 @@ struct TutorialStorable {
 
     bool operator==(const TutorialStorable&) const = default;
 };
+
+}  // namespace api

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
 #include "API/APIConfiguration.h"
 #include "API/APIParameterKey.h"
 #include "API/HTTPTransport.h"
+
+namespace api {
 
 namespace {
 
@@ -137,3 +141,5 @@ void URLRequest::loadValidResult(std::stop_token stop) const {
     const HTTPAnswer answer = send(std::move(stop));
     validateResponse(answer.data, &answer.response);
 }
+
+}  // namespace api

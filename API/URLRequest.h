@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "API/APIEndpoint.h"
 #include "API/HTTPAnswer.h"
@@ -17,6 +17,8 @@
 #include "BaseKit/JSONDecoder.h"
 #include "BaseKit/PayloadDecoding.h"
 #include "BaseKit/UnwrapContainer.h"
+
+namespace api {
 
 // One HTTP request: address, method, header fields, an optional body and an idle time-out.
 //
@@ -105,3 +107,5 @@ std::string percentEncodeURLText(std::string_view text);
 // Percent-encoding of one query name or value: only letters, digits and - . _ ~ stay, so a search
 // text cannot add items of its own ("&", "="), cut the query ("#") or turn into a space ("+").
 std::string percentEncodeQueryComponent(std::string_view text);
+
+}  // namespace api

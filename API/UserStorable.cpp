@@ -1,5 +1,7 @@
 #include "API/UserStorable.h"
 
+namespace api {
+
 UserStorable UserStorable::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     UserStorable user;
@@ -10,3 +12,5 @@ UserStorable UserStorable::decode(const basekit::Decoder& decoder) {
     user.accounts = container.decodeSafely<std::vector<AccountStorable>>("accounts").value_or(std::vector<AccountStorable>{});
     return user;
 }
+
+}  // namespace api

@@ -7,6 +7,8 @@
 #include "API/AccountStorable.h"
 #include "BaseKit/Decoder.h"
 
+namespace api {
+
 // The signed-in user, as the backend sends it. Every member is read leniently: missing, null or of
 // another type gives the default. `accounts` is all or nothing: one bad account empties the list.
 // Only a value that is no JSON object fails to decode.
@@ -21,3 +23,5 @@ struct UserStorable {
 
     bool operator==(const UserStorable&) const = default;
 };
+
+}  // namespace api

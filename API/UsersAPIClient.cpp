@@ -6,15 +6,15 @@
 #include "API/ClientSupport.h"
 #include "API/TaskPublisher.h"
 
-namespace UsersAPIClient {
+namespace api::UsersAPIClient {
 
 namespace {
 
-std::string key(APIParameterKey parameter) { return std::string(rawValue(parameter)); }
+using detail::key;
 
 URLRequest request(const APIEndpoint& endpoint, std::string method, std::string_view token,
                    const nlohmann::ordered_json* body = nullptr) {
-    URLRequest request = clientSupport::request(endpoint, std::move(method), {}, token);
+    URLRequest request = detail::request(endpoint, std::move(method), {}, token);
     if (body != nullptr) {
         request.setJSONBody(*body);
     }
@@ -25,8 +25,8 @@ URLRequest request(const APIEndpoint& endpoint, std::string method, std::string_
 
 UserStorable updateUser(std::int64_t userId, std::string_view token, std::string_view name, std::stop_token stop) {
     const nlohmann::ordered_json body = {{key(APIParameterKey::firstName), name}};
-    return clientSupport::loadPayload<UserStorable>(request(APIEndpoint::user(userId), "PUT", token, &body), "user",
-                                                    std::move(stop));
+    return detail::loadPayload<UserStorable>(request(APIEndpoint::user(userId), "PUT", token, &body), "user",
+                                             std::move(stop));
 }
 
 void deleteUser(std::int64_t userId, std::string_view token, std::stop_token stop) {
@@ -72,4 +72,4 @@ unaflow::Publisher<std::monostate> updatePasswordPublisher(std::string token, st
     });
 }
 
-}  // namespace UsersAPIClient
+}  // namespace api::UsersAPIClient

@@ -13,7 +13,7 @@
 // lower-cased), the password, and deleting the account. Every call sends the session token as
 // "Authorization"; a 401 answer arrives as APIError with statusCode() 401, which the callers take as
 // "signed out". Blocking and publisher forms as in AuthAPIClient.
-namespace UsersAPIClient {
+namespace api::UsersAPIClient {
 
 UserStorable updateUser(std::int64_t userId, std::string_view token, std::string_view name, std::stop_token stop);
 void deleteUser(std::int64_t userId, std::string_view token, std::stop_token stop);
@@ -27,4 +27,4 @@ unaflow::Publisher<std::monostate> updateEmailPublisher(std::string token, std::
 unaflow::Publisher<std::monostate> updatePasswordPublisher(std::string token, std::string currentPassword,
                                                            std::string newPassword, std::string confirmPassword);
 
-}  // namespace UsersAPIClient
+}  // namespace api::UsersAPIClient

@@ -10,7 +10,7 @@ namespace unaflow {
 //
 // When to throw: a LocalizedError (or a type derived from it) when an operation fails in a way the
 // user may have to be told about; localizedDescription() is the text an alert shows, already
-// localised. Derived types add what a caller needs to react: APIError carries the HTTP status code
+// localised. Derived types add what a caller needs to react: api::APIError carries the HTTP status code
 // (so a 401 is recognised anywhere), file errors carry the path. Blocking task functions and the
 // bodies of task effects throw; reducers, components and queue blocks do not.
 //

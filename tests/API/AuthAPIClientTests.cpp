@@ -9,11 +9,14 @@
 #include "API/UsersAPIClient.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
+#include "tests/API/ExpectRequest.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 
 namespace {
 
+using namespace api;
 using testsupport::BackendFault;
+using testsupport::expectRequest;
 
 class APIAuthClientTest : public BackendTestCase {};
 
@@ -27,15 +30,14 @@ TEST_F(APIAuthClientTest, SignInSendsTheLowerCasedAddressAndTakesTheTokenFromThe
     EXPECT_EQ(user.accounts[0].provider, "email");
     EXPECT_EQ(user.token.rfind("tok_", 0), 0u) << user.token;
 
-    const auto sent = backend().lastRequest("POST", "/api/v1/auth/session");
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(nlohmann::json::parse(sent->body),
-              nlohmann::json({{"email", "ann@example.com"}, {"password", "correct horse"}}));
-    EXPECT_FALSE(sent->header("Authorization"));
-    EXPECT_EQ(sent->header("Content-Type"), "application/json");
-    EXPECT_EQ(sent->header("cache-control"), "no-cache");
-    EXPECT_TRUE(sent->header("current_datetime"));
-    EXPECT_FALSE(sent->hasQuery());
+    expectRequest(backend().lastRequest(),
+                  {.method = "POST",
+                   .path = "/api/v1/auth/session",
+                   .query = testsupport::noQuery,
+                   .headers = {{"Content-Type", "application/json"}, {"cache-control", "no-cache"}},
+                   .presentHeaders = {"current_datetime"},
+                   .absentHeaders = {"Authorization"},
+                   .json = nlohmann::json({{"email", "ann@example.com"}, {"password", "correct horse"}})});
 
     // The token works for the next call.
     EXPECT_EQ(AuthAPIClient::userInfo(user.token, noStop()).id, ann);
@@ -59,12 +61,8 @@ TEST_F(APIAuthClientTest, UserInfoSendsTheBareTokenAndNoBody) {
     ASSERT_EQ(user.accounts.size(), 2u);
     EXPECT_EQ(user.accounts[1].provider, "google");
 
-    const auto sent = backend().lastRequest();
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->method, "GET");
-    EXPECT_EQ(sent->path, "/api/v1/auth/session");
-    EXPECT_EQ(sent->header("Authorization"), token);
-    EXPECT_TRUE(sent->body.empty());
+    expectRequest(backend().lastRequest(),
+                  {.method = "GET", .path = "/api/v1/auth/session", .headers = {{"Authorization", token}}, .body = ""});
 }
 
 TEST_F(APIAuthClientTest, UserInfoWithAWrongOrEmptyTokenIs401) {
@@ -77,7 +75,7 @@ TEST_F(APIAuthClientTest, UserInfoWithAWrongOrEmptyTokenIs401) {
         }
     }
     // An empty token is sent as an empty field (which the loopback server cannot tell from none).
-    EXPECT_EQ(backend().lastRequest()->header("Authorization").value_or(""), "");
+    expectRequest(backend().lastRequest(), {.headers = {{"Authorization", ""}}});
 }
 
 TEST_F(APIAuthClientTest, TheAnswersTokenReplacesOneInsideTheUser) {
@@ -107,12 +105,13 @@ TEST_F(APIAuthClientTest, BodyWithoutUserIsDecodedWholeAndAnArrayFails) {
 
 TEST_F(APIAuthClientTest, SignUpSucceedsOnAnyTwoHundredAndReportsValidationErrors) {
     EXPECT_NO_THROW(AuthAPIClient::signUp("New.User@Example.com", "sesame-42", "sesame-42", noStop()));
-    const auto sent = backend().lastRequest("POST", "/api/v1/auth/registration");
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(nlohmann::json::parse(sent->body),
-              nlohmann::json({{"email", "new.user@example.com"},
-                              {"password", "sesame-42"},
-                              {"password_confirmation", "sesame-42"}}));
+    expectRequest(backend().lastRequest(),
+                  {.method = "POST",
+                   .path = "/api/v1/auth/registration",
+                   .absentHeaders = {"Authorization"},
+                   .json = nlohmann::json({{"email", "new.user@example.com"},
+                                           {"password", "sesame-42"},
+                                           {"password_confirmation", "sesame-42"}})});
     EXPECT_EQ(AuthAPIClient::signIn("new.user@example.com", "sesame-42", noStop()).accounts.size(), 1u);
 
     try {
@@ -128,7 +127,10 @@ TEST_F(APIAuthClientTest, PasswordResetPrintsTheBodySizeBeforeTheCheck) {
     testing::internal::CaptureStdout();
     AuthAPIClient::passwordReset("ANN@example.com", noStop());
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(nlohmann::json::parse(backend().lastRequest()->body), nlohmann::json({{"email", "ann@example.com"}}));
+    expectRequest(backend().lastRequest(), {.method = "POST",
+                                            .path = "/api/v1/auth/password_reset",
+                                            .absentHeaders = {"Authorization"},
+                                            .json = nlohmann::json({{"email", "ann@example.com"}})});
     EXPECT_EQ(printed, "66 bytes\n");
 
     backend().injectFault("POST", "/api/v1/auth/password_reset", BackendFault::answer(500, "<h1>down</h1>", "text/html"));
@@ -142,12 +144,13 @@ TEST_F(APIAuthClientTest, SocialSignInLowerCasesOnlyTheAddress) {
     const auto user = AuthAPIClient::socialAuth("KeyABC", "Apple", "Cleo@Example.com", "Cleo Ü", noStop());
     EXPECT_FALSE(user.token.empty());
     EXPECT_EQ(user.firstName, "Cleo Ü");
-    EXPECT_EQ(nlohmann::json::parse(backend().lastRequest()->body),
-              nlohmann::json({{"access_key", "KeyABC"},
-                              {"provider", "Apple"},
-                              {"email", "cleo@example.com"},
-                              {"name", "Cleo Ü"}}));
-    EXPECT_FALSE(backend().lastRequest()->header("Authorization"));
+    expectRequest(backend().lastRequest(), {.method = "POST",
+                                            .path = "/api/v1/auth/oauth",
+                                            .absentHeaders = {"Authorization"},
+                                            .json = nlohmann::json({{"access_key", "KeyABC"},
+                                                                    {"provider", "Apple"},
+                                                                    {"email", "cleo@example.com"},
+                                                                    {"name", "Cleo Ü"}})});
 }
 
 TEST_F(APIAuthClientTest, AddressesAreLowerCasedInEveryScript) {
@@ -155,8 +158,7 @@ TEST_F(APIAuthClientTest, AddressesAreLowerCasedInEveryScript) {
     testing::internal::CaptureStdout();
     AuthAPIClient::passwordReset("ÄÖÜ.İSTANBUL@ΣΧΟΛΉ.example", noStop());
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(nlohmann::json::parse(backend().lastRequest()->body)["email"],
-              "äöü.i\u0307stanbul@σχολή.example");
+    expectRequest(backend().lastRequest(), {.json = nlohmann::json({{"email", "äöü.i\u0307stanbul@σχολή.example"}})});
 }
 
 TEST_F(APIAuthClientTest, PublisherFormDeliversTheUserOnce) {

@@ -15,18 +15,18 @@ class BackendTestCase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         backend_ = std::make_unique<testsupport::TestBackend>();
-        setAPI(backend_->apiHost());
-        setCDN(backend_->cdnHost());
-        setS3Backet(backend_->bucketName());
-        setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
+        api::setAPI(backend_->apiHost());
+        api::setCDN(backend_->cdnHost());
+        api::setS3Backet(backend_->bucketName());
+        api::setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
     }
 
     static void TearDownTestSuite() { backend_.reset(); }
 
     void SetUp() override {
         // Each suite starts its own backend; the configuration is process-wide.
-        setAPI(backend_->apiHost());
-        setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
+        api::setAPI(backend_->apiHost());
+        api::setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
         backend_->clearRequests();
     }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 #include "API/APIError.h"
 #include "API/CategoriesAPIClient.h"
@@ -10,11 +9,13 @@
 #include "API/SettingsAPIClient.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
+#include "tests/API/ExpectRequest.h"
 
 namespace {
 
+using namespace api;
 using testsupport::BackendFault;
-using Items = std::set<std::pair<std::string, std::string>>;
+using testsupport::expectRequest;
 
 class APICatalogClientsTest : public BackendTestCase {};
 
@@ -22,7 +23,7 @@ TEST_F(APICatalogClientsTest, QueriesAndPaths) {
     struct Case {
         std::function<void()> call;
         std::string path;
-        Items query;
+        testsupport::QueryItems query;
     };
     const Case cases[] = {
         {[] { CategoriesAPIClient::loadCategories("", "", "", "", 1, 20, noStop()); },
@@ -44,12 +45,8 @@ TEST_F(APICatalogClientsTest, QueriesAndPaths) {
     for (const auto& [call, path, query] : cases) {
         backend().clearRequests();
         call();
-        const auto sent = backend().lastRequest();
-        ASSERT_TRUE(sent);
-        EXPECT_EQ(sent->method, "GET");
-        EXPECT_EQ(sent->path, path);
-        EXPECT_EQ(Items(sent->query.begin(), sent->query.end()), query) << sent->target;
-        EXPECT_EQ(sent->header("Authorization").value_or(""), "");
+        expectRequest(backend().lastRequest(),
+                      {.method = "GET", .path = path, .query = query, .headers = {{"Authorization", ""}}, .body = ""});
     }
 }
 
@@ -138,7 +135,10 @@ TEST_F(APICatalogClientsTest, BackendValidationErrorsArriveAsText) {
         EXPECT_EQ(error.statusCode(), 422);
         EXPECT_EQ(error.localizedDescription(), "sort_by - is not included in the list");
     }
-    EXPECT_EQ(backend().lastRequest()->queryValue("page"), "-1");
+    expectRequest(backend().lastRequest(),
+                  {.path = "/api/v1/sections/1/items",
+                   .query = testsupport::QueryItems{
+                       {"page", "-1"}, {"per_page", "10"}, {"items_limit", "3"}, {"sort_by", "sideways"}}});
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include "API/ServerError.h"
 #include "API/TransportError.h"
 #include "tests/API/BackendTestCase.h"
+#include "tests/API/ExpectRequest.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
+using namespace api;
 using testsupport::BackendFault;
+using testsupport::expectRequest;
 
 class APIHTTPTransportTest : public BackendTestCase {
 protected:
@@ -191,9 +194,8 @@ TEST_F(APIHTTPTransportTest, UploadRedirectedWith307SendsTheWholeFileAgain) {
     EXPECT_EQ(answer.response.statusCode, 403);
     const auto requests = backend().requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].method, "PUT");
-    EXPECT_EQ(requests[1].path, "/storage/x/second");
-    EXPECT_EQ(requests[1].body, bytes);
+    expectRequest(requests[0], {.method = "PUT", .path = "/storage/x/first"});
+    expectRequest(requests[1], {.method = "PUT", .path = "/storage/x/second", .body = bytes});
 }
 
 TEST_F(APIHTTPTransportTest, UploadOfAMissingFileFailsClearly) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <future>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -11,18 +10,15 @@
 #include "API/PluginsAPIClient.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
+#include "tests/API/ExpectRequest.h"
 
 namespace {
 
+using namespace api;
 using testsupport::BackendFault;
+using testsupport::expectRequest;
 
 class APIPluginsClientTest : public BackendTestCase {};
-
-using Items = std::set<std::pair<std::string, std::string>>;
-
-Items queryOf(const testsupport::RecordedRequest& request) {
-    return Items(request.query.begin(), request.query.end());
-}
 
 std::vector<std::int64_t> ids(const std::vector<PluginStorable>& plugins) {
     std::vector<std::int64_t> result;
@@ -34,7 +30,7 @@ TEST_F(APIPluginsClientTest, ListQueriesLeaveOutWhatIsNotGiven) {
     struct Case {
         std::function<void()> call;
         std::string path;
-        Items query;
+        testsupport::QueryItems query;
     };
     const std::string token = backend().tokenFor(ann);
     const Case cases[] = {
@@ -55,13 +51,8 @@ TEST_F(APIPluginsClientTest, ListQueriesLeaveOutWhatIsNotGiven) {
     for (const auto& [call, path, query] : cases) {
         backend().clearRequests();
         call();
-        const auto sent = backend().lastRequest();
-        ASSERT_TRUE(sent);
-        EXPECT_EQ(sent->method, "GET");
-        EXPECT_EQ(sent->path, path);
-        EXPECT_EQ(queryOf(*sent), query) << sent->target;
-        EXPECT_EQ(sent->header("Authorization"), token);
-        EXPECT_TRUE(sent->body.empty());
+        expectRequest(backend().lastRequest(),
+                      {.method = "GET", .path = path, .query = query, .headers = {{"Authorization", token}}, .body = ""});
     }
 }
 
@@ -99,8 +90,8 @@ TEST_F(APIPluginsClientTest, SearchSortAndPagesComeBackFromTheBackend) {
 TEST_F(APIPluginsClientTest, OnePluginAndItsAbsence) {
     const auto plugin = PluginsAPIClient::loadPlugin(2, "", noStop());
     EXPECT_EQ(plugin.name, "Neon Lower Third");
-    EXPECT_FALSE(backend().lastRequest()->hasQuery());
-    EXPECT_EQ(backend().lastRequest()->path, "/api/v1/plugins/2");
+    expectRequest(backend().lastRequest(),
+                  {.method = "GET", .path = "/api/v1/plugins/2", .query = testsupport::noQuery, .body = ""});
     try {
         PluginsAPIClient::loadPlugin(42, "", noStop());
         FAIL() << "found 42";
@@ -124,9 +115,8 @@ TEST_F(APIPluginsClientTest, LibraryLoadsAndLosesAPlugin) {
     EXPECT_EQ(ids(PluginsAPIClient::loadUserPlugins(token, ann, "oldest", "", 1, 20, noStop())),
               (std::vector<std::int64_t>{3, 1, 5}));
     PluginsAPIClient::deletePlugin(3, token, noStop());
-    EXPECT_EQ(backend().lastRequest()->method, "DELETE");
-    EXPECT_EQ(backend().lastRequest()->path, "/api/v1/plugins/3");
-    EXPECT_TRUE(backend().lastRequest()->body.empty());
+    expectRequest(backend().lastRequest(),
+                  {.method = "DELETE", .path = "/api/v1/plugins/3", .headers = {{"Authorization", token}}, .body = ""});
     EXPECT_EQ(ids(PluginsAPIClient::loadUserPlugins(token, ann, "", "", 1, 20, noStop())),
               (std::vector<std::int64_t>{1, 5}));
 
@@ -147,8 +137,8 @@ TEST_F(APIPluginsClientTest, PluginDownloadReturnsAnHttpsLink) {
     const auto token = backend().tokenFor(bo);
     const auto link = PluginsAPIClient::pluginDownload(token, 1, noStop());
     EXPECT_EQ(link, backend().origin() + "/files/plugins/glitch-title.zip");
-    EXPECT_EQ(backend().lastRequest()->path, "/api/v1/plugins/1/download");
-    EXPECT_EQ(backend().lastRequest()->header("Authorization"), token);
+    expectRequest(backend().lastRequest(),
+                  {.method = "GET", .path = "/api/v1/plugins/1/download", .headers = {{"Authorization", token}}});
 }
 
 TEST_F(APIPluginsClientTest, PluginDownloadAnswers) {

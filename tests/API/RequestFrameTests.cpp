@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace api;
+
 TEST(APIEndpointTest, PathsFollowTheBackendTable) {
     const std::pair<APIEndpoint, std::string> cases[] = {
         {APIEndpoint::session(), "/v1/auth/session"},

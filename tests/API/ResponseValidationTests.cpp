@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace api;
+
 using basekit::toBytes;
 
 HTTPURLResponse status(int code) { return HTTPURLResponse{code, {}, "https://example.com/", -1}; }

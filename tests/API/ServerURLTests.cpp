@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace api;
+
 struct AddressCase {
     const char* address;
     bool fetchable;

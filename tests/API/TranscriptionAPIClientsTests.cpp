@@ -11,11 +11,14 @@
 #include "API/SomeError.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
+#include "tests/API/ExpectRequest.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
+using namespace api;
 using testsupport::BackendFault;
+using testsupport::expectRequest;
 
 class APITranscriptionClientsTest : public BackendTestCase {
 protected:
@@ -43,17 +46,15 @@ TEST_F(APITranscriptionClientsTest, UploadAnnouncesTheLowerCasedNameAndPutsTheBy
 
     const auto requests = backend().requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].path, "/api/v1/temp_attachments");
-    EXPECT_EQ(requests[0].header("Authorization"), token);
-    EXPECT_EQ(nlohmann::json::parse(requests[0].body), nlohmann::json({{"filename", "interview take 2.mov"}}));
-
-    const auto& put = requests[1];
-    EXPECT_EQ(put.method, "PUT");
-    EXPECT_EQ(put.body, bytes);
-    for (const char* field : {"Authorization", "Content-Type", "cache-control", "current_datetime", "Accept", "Expect"}) {
-        EXPECT_FALSE(put.header(field)) << field;
-    }
+    expectRequest(requests[0], {.method = "POST",
+                                .path = "/api/v1/temp_attachments",
+                                .headers = {{"Authorization", token}},
+                                .json = nlohmann::json({{"filename", "interview take 2.mov"}})});
+    expectRequest(requests[1],
+                  {.method = "PUT",
+                   .absentHeaders = {"Authorization", "Content-Type", "cache-control", "current_datetime", "Accept",
+                                     "Expect"},
+                   .body = bytes});
 }
 
 TEST_F(APITranscriptionClientsTest, JobGoesThroughItsStatesToACueFile) {
@@ -62,12 +63,14 @@ TEST_F(APITranscriptionClientsTest, JobGoesThroughItsStatesToACueFile) {
     ASSERT_TRUE(audio);
 
     const auto created = AssemblyAPIClient::uploadSubtitlesJobs(token, *audio, "en", "nano", false, noStop());
-    const auto sent = nlohmann::json::parse(backend().lastRequest()->body);
-    EXPECT_EQ(sent, nlohmann::json({{"audio_url", *audio},
-                                    {"language_code", "en"},
-                                    {"assembly_type", "nano"},
-                                    {"transcribe_by_word", false}}));
-    EXPECT_TRUE(sent["transcribe_by_word"].is_boolean());
+    expectRequest(backend().lastRequest(), {.method = "POST",
+                                            .path = "/api/v1/subtitles_jobs",
+                                            .headers = {{"Authorization", token}},
+                                            .json = nlohmann::json({{"audio_url", *audio},
+                                                                    {"language_code", "en"},
+                                                                    {"assembly_type", "nano"},
+                                                                    {"transcribe_by_word", false}})});
+    EXPECT_TRUE(nlohmann::json::parse(backend().lastRequest()->body)["transcribe_by_word"].is_boolean());
     EXPECT_FALSE(created.status);  // "queued" is none of the three
     EXPECT_EQ(created.assemblyType, SubtitlesJobRemote::AssemblyType::nano);
     EXPECT_EQ(created.audioURL, *audio);
@@ -75,7 +78,10 @@ TEST_F(APITranscriptionClientsTest, JobGoesThroughItsStatesToACueFile) {
     const auto processing = AssemblyAPIClient::loadSubtitlesJobs(token, created.id, noStop());
     EXPECT_EQ(processing.status, SubtitlesJobRemote::Status::processing);
     EXPECT_FALSE(processing.subtitlesFile);
-    EXPECT_EQ(backend().lastRequest()->path, "/api/v1/subtitles_jobs/" + std::to_string(created.id));
+    expectRequest(backend().lastRequest(), {.method = "GET",
+                                            .path = "/api/v1/subtitles_jobs/" + std::to_string(created.id),
+                                            .headers = {{"Authorization", token}},
+                                            .body = ""});
 
     const auto done = AssemblyAPIClient::loadSubtitlesJobs(token, created.id, noStop());
     EXPECT_EQ(done.status, SubtitlesJobRemote::Status::completed);

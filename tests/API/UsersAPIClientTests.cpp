@@ -10,10 +10,13 @@
 #include "API/UsersAPIClient.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
+#include "tests/API/ExpectRequest.h"
 
 namespace {
 
+using namespace api;
 using testsupport::BackendFault;
+using testsupport::expectRequest;
 
 class APIUsersClientTest : public BackendTestCase {};
 
@@ -33,11 +36,10 @@ TEST_F(APIUsersClientTest, UpdateUserSendsOnlyTheFirstNameAndDecodesTheUserMembe
     EXPECT_EQ(user.id, ann);
     EXPECT_EQ(user.token, "");  // the answer's field is not read here
 
-    const auto sent = backend().lastRequest();
-    EXPECT_EQ(sent->method, "PUT");
-    EXPECT_EQ(sent->path, "/api/v1/users/1");
-    EXPECT_EQ(sent->header("Authorization"), token);
-    EXPECT_EQ(nlohmann::json::parse(sent->body), nlohmann::json({{"first_name", "Annie"}}));
+    expectRequest(backend().lastRequest(), {.method = "PUT",
+                                            .path = "/api/v1/users/1",
+                                            .headers = {{"Authorization", token}},
+                                            .json = nlohmann::json({{"first_name", "Annie"}})});
 }
 
 TEST_F(APIUsersClientTest, UpdateUserAnswerWithoutUserIsAKeyNotFoundError) {
@@ -54,17 +56,18 @@ TEST_F(APIUsersClientTest, UpdateUserAnswerWithoutUserIsAKeyNotFoundError) {
 TEST_F(APIUsersClientTest, UpdateEmailSendsTheAddressAsTypedAndUpdatePasswordItsThreeKeys) {
     const auto token = backend().tokenFor(bo);
     UsersAPIClient::updateEmail(token, "Bo.New@Example.com", "battery staple", noStop());
-    EXPECT_EQ(backend().lastRequest()->path, "/api/v1/auth/email");
-    EXPECT_EQ(nlohmann::json::parse(backend().lastRequest()->body),
-              nlohmann::json({{"new_email", "Bo.New@Example.com"}, {"password", "battery staple"}}));
+    expectRequest(backend().lastRequest(),
+                  {.path = "/api/v1/auth/email",
+                   .headers = {{"Authorization", token}},
+                   .json = nlohmann::json({{"new_email", "Bo.New@Example.com"}, {"password", "battery staple"}})});
 
     UsersAPIClient::updatePassword(token, "battery staple", "new secret", "new secret", noStop());
-    EXPECT_EQ(backend().lastRequest()->method, "PUT");
-    EXPECT_EQ(backend().lastRequest()->path, "/api/v1/auth/password");
-    EXPECT_EQ(nlohmann::json::parse(backend().lastRequest()->body),
-              nlohmann::json({{"current_password", "battery staple"},
-                              {"password", "new secret"},
-                              {"password_confirmation", "new secret"}}));
+    expectRequest(backend().lastRequest(), {.method = "PUT",
+                                            .path = "/api/v1/auth/password",
+                                            .headers = {{"Authorization", token}},
+                                            .json = nlohmann::json({{"current_password", "battery staple"},
+                                                                    {"password", "new secret"},
+                                                                    {"password_confirmation", "new secret"}})});
     EXPECT_EQ(AuthAPIClient::signIn("Bo.New@Example.com", "new secret", noStop()).id, bo);
 
     EXPECT_EQ(statusOf([&] { UsersAPIClient::updatePassword(token, "wrong", "a", "a", noStop()); }), 422);
@@ -82,10 +85,12 @@ TEST_F(APIUsersClientTest, DeleteUserSendsNoBodyAndEndsTheSession) {
     const auto session = AuthAPIClient::signIn("gone@example.com", "temporary", noStop());
     UsersAPIClient::deleteUser(session.id, session.token, noStop());
     const auto sent = backend().lastRequest();
-    EXPECT_EQ(sent->method, "DELETE");
-    EXPECT_EQ(sent->path, "/api/v1/users/" + std::to_string(session.id));
-    EXPECT_TRUE(sent->body.empty());
-    EXPECT_FALSE(sent->header("Content-Length").value_or("0") != "0");
+    ASSERT_TRUE(sent);
+    expectRequest(sent, {.method = "DELETE",
+                         .path = "/api/v1/users/" + std::to_string(session.id),
+                         .headers = {{"Authorization", session.token}},
+                         .body = ""});
+    EXPECT_EQ(sent->header("Content-Length").value_or("0"), "0");
 
     EXPECT_EQ(statusOf([&] { AuthAPIClient::userInfo(session.token, noStop()); }), 401);
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace api;
+
 template <class T>
 T decode(std::string_view json) {
     return basekit::JSONDecoder().decode<T>(json);

@@ -14,6 +14,10 @@
 
 namespace testsupport {
 
+namespace detail {
+struct BackendState;
+}  // namespace detail
+
 // The maker's backend, on loopback, from fixture data: an HTTPS server on 127.0.0.1 with a
 // certificate made when it starts (subjectAltName DNS:localhost and IP:127.0.0.1). It answers every
 // endpoint of the backend client (accounts and session tokens, paged and searched catalog lists,
@@ -76,8 +80,7 @@ public:
     static std::string pluginArchivePath(std::string_view archiveName);
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<detail::BackendState> state_;
 };
 
 }  // namespace testsupport
