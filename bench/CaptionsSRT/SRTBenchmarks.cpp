@@ -8,6 +8,8 @@
 #include "Modules/Captions/Core/SRTConverter.h"
 #include "Modules/Captions/Core/Subtitles.h"
 
+using namespace captions;
+
 namespace {
 
 std::vector<Subtitles::Cue> tenThousandCues() {
