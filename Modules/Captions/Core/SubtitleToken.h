@@ -7,8 +7,9 @@
 
 namespace captions {
 
-// One recognised token of a cue, copied field for field from the speech recogniser's token. Times are
-// milliseconds from the start of the media. Cues read from SRT text have none.
+// One recognised token of a cue, copied field for field from the speech recogniser's token
+// (whisper::Token). Times are milliseconds from the start of the media. Cues read from SRT text have
+// none.
 struct SubtitleToken {
     std::string text;
     std::int64_t startTime = 0;
