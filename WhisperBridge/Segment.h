@@ -6,6 +6,8 @@
 
 #include "WhisperBridge/Token.h"
 
+namespace whisper {
+
 // One recognised stretch of speech: its times in milliseconds, its text as the recogniser gave it,
 // and its tokens in order (none when token timestamps were off for the run).
 struct Segment {
@@ -16,3 +18,5 @@ struct Segment {
 
     friend bool operator==(const Segment&, const Segment&) = default;
 };
+
+}  // namespace whisper

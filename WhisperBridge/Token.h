@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace whisper {
+
 // One token of a recognised segment as the recogniser reported it. Times are milliseconds from the
 // start of the samples handed to one transcription (the recogniser counts in 10 ms units; the bridge
 // multiplies by ten). The text is kept as given, special and timestamp tokens included.
@@ -19,3 +21,5 @@ struct Token {
     // Field by field; the float fields compare as numbers (a NaN equals nothing).
     friend bool operator==(const Token&, const Token&) = default;
 };
+
+}  // namespace whisper

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace whisper {
+
 namespace {
 
 // The platform's text for an error that has none of its own names the type and the number of its
@@ -33,3 +35,5 @@ WhisperError WhisperError::modelLoadFailed() { return WhisperError(Kind::modelLo
 WhisperError WhisperError::transcriptionFailed(int resultCode) {
     return WhisperError(Kind::transcriptionFailed, std::nullopt, resultCode);
 }
+
+}  // namespace whisper

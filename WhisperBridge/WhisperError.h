@@ -5,6 +5,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace whisper {
+
 // The failures of the speech-recognition bridge.
 //
 // The first four kinds are the bridge's own rules: a second transcription while one runs
@@ -45,3 +47,5 @@ private:
     std::optional<WhisperCancellationError> reason_;
     int resultCode_;
 };
+
+}  // namespace whisper

@@ -15,6 +15,8 @@
 
 #include "Modules/Captions/Core/FCPXMLDocument.h"
 
+using namespace captions;
+
 namespace {
 
 std::atomic<std::size_t> heapInUse{0};

@@ -12,6 +12,8 @@
 
 #include "Modules/Captions/Core/SRTModifierService.h"
 
+using namespace captions;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 
 #include "Modules/Captions/Core/PCMAudioFile.h"
 
+using namespace captions;
+
 namespace {
 
 namespace fs = std::filesystem;

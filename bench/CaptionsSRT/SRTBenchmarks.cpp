@@ -1,4 +1,5 @@
-// Decoding and encoding the SRT text of 10,000 cues (about eleven hours of dense speech).
+// Decoding and encoding the SRT text of 10,000 cues (about eleven hours of dense speech), and
+// copying such a transcript the way state copies it on every action.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 
 #include "Modules/Captions/Core/SRTConverter.h"
 #include "Modules/Captions/Core/Subtitles.h"
+
+using namespace captions;
 
 namespace {
 
@@ -60,6 +63,26 @@ void BM_SRTGeneratedText10000Cues(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SRTGeneratedText10000Cues)->Unit(benchmark::kMillisecond);
+
+// A copy shares the cues; only its first write copies them.
+void BM_SubtitlesCopy10000Cues(benchmark::State& state) {
+    const Subtitles subtitles{tenThousandCues()};
+    for (auto _ : state) {
+        Subtitles copy = subtitles;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_SubtitlesCopy10000Cues);
+
+void BM_SubtitlesCopyThenEdit10000Cues(benchmark::State& state) {
+    const Subtitles subtitles{tenThousandCues()};
+    for (auto _ : state) {
+        Subtitles copy = subtitles;
+        copy.cues[0].text = "edited";
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_SubtitlesCopyThenEdit10000Cues)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

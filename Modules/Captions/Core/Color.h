@@ -1,5 +1,7 @@
 #pragma once
 
+namespace captions {
+
 // A colour as the title models store it: device RGB components and alpha, each a double in 0...1.
 //
 // Colours are compared exactly, component by component. They are written to files as text (the
@@ -16,3 +18,5 @@ struct Color {
 
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
+
+}  // namespace captions

@@ -4,6 +4,8 @@
 
 #include "Modules/Captions/Core/DecimalText.h"
 
+namespace captions {
+
 std::optional<std::string> rgbaString(const Color& color) {
     const double components[] = {color.red, color.green, color.blue, color.alpha};
     std::string text;
@@ -39,3 +41,5 @@ std::string fcpxmlColorParam(std::string_view colorString) {
 }
 
 std::string fcpxmlColorParam(const Color& color) { return fcpxmlColorParam(rgbaStringOrWhite(color)); }
+
+}  // namespace captions

@@ -7,6 +7,8 @@
 
 #include "Modules/Captions/Core/Color.h"
 
+namespace captions {
+
 // Colour strings: how title colours travel into the FCPXML document and the saved session. Four
 // numbers, red, green, blue and alpha, in the shortest form that reads back to the same double,
 // joined by single blanks ("1.0 1.0 1.0 1.0" is opaque white, "0.0 0.0 0.0 0.5" half black).
@@ -31,3 +33,5 @@ std::string fcpxmlColorParam(std::string_view colorString);
 // The `index`-th (0-based) part of `colorString` split at every single blank, empty parts kept;
 // "1" when there are fewer parts.
 std::string colorStringPart(std::string_view colorString, std::size_t index);
+
+}  // namespace captions

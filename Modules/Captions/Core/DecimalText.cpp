@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace captions {
+
 std::string shortestDecimalText(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
@@ -26,3 +28,5 @@ std::string twoDecimalsText(double value) {
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
     return std::string(buffer.data(), result.ptr);
 }
+
+}  // namespace captions

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace captions {
+
 // Numbers as the FCPXML document and the colour strings write them. Both are independent of the
 // process locale (Qt sets the C locale from the environment, which would turn points into commas).
 
@@ -14,3 +16,5 @@ std::string shortestDecimalText(double value);
 // Exactly two digits after the point, correctly rounded from the double's exact value, as C's
 // "%.2f" prints it in the "C" locale (1.5 gives "1.50", 0.125 "0.12", -0 "-0.00").
 std::string twoDecimalsText(double value);
+
+}  // namespace captions

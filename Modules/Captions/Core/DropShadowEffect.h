@@ -4,6 +4,8 @@
 #include "Modules/Captions/Core/FillType.h"
 #include "Modules/Captions/Core/GradientFill.h"
 
+namespace captions {
+
 // A shadow of the letters, moved by `distance` in the direction `angle` (degrees). A value made
 // without arguments is the effect's default: off, white, transparent, not moved.
 struct DropShadowEffect {
@@ -18,3 +20,5 @@ struct DropShadowEffect {
 
     friend constexpr bool operator==(const DropShadowEffect&, const DropShadowEffect&) = default;
 };
+
+}  // namespace captions

@@ -5,6 +5,8 @@
 #include "BaseKit/StringFormat.h"
 #include "Platform/Localizer.h"
 
+namespace captions {
+
 namespace {
 
 std::string genericDescription(FCPXMLConverterError::Kind kind) {
@@ -29,3 +31,5 @@ FCPXMLConverterError FCPXMLConverterError::invalidFileUrl() {
 FCPXMLConverterError FCPXMLConverterError::couldNotSaveFile() {
     return {Kind::couldNotSaveFile, {}, genericDescription(Kind::couldNotSaveFile)};
 }
+
+}  // namespace captions

@@ -4,6 +4,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace captions {
+
 // Why an FCPXML document could not be made or saved.
 //   invalidContent: the cues or the style cannot be written as a valid document (a cue time that is
 //                   not a number, or too large for an FCPXML time); the text says which and why.
@@ -28,3 +30,5 @@ private:
     Kind kind_;
     std::string text_;
 };
+
+}  // namespace captions

@@ -14,6 +14,8 @@
 #include "Modules/Captions/Core/fcpxmlTextBackgroundParams.h"
 #include "Platform/Localizer.h"
 
+namespace captions {
+
 namespace {
 
 // Every document carries the same event identifier and modification date; only the project is new.
@@ -237,3 +239,5 @@ std::string makeFCPXMLDocument(const std::vector<Subtitles::Cue>& cues, std::str
            "</library>\n</fcpxml>";
     return out;
 }
+
+}  // namespace captions

@@ -9,6 +9,8 @@
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/TextStyle.h"
 
+namespace captions {
+
 // The FCPXML 1.10 document Final Cut Pro imports: one event with one project whose sequence holds a
 // single gap on the primary storyline, with one title per cue on lane 1, all of them using the
 // template the style chooses (motionTemplate). Pure text building: nothing here touches files.
@@ -42,3 +44,5 @@ std::string makeFCPXMLTitle(const Subtitles::Cue& cue, const TextStyle& style, F
 // by each cue's position while no two cues share a position, otherwise "ts" followed by each cue's
 // place in the array, counted from 1, for every cue. Title names keep the positions either way.
 std::vector<std::string> fcpxmlStyleIdentifiers(const std::vector<Subtitles::Cue>& cues);
+
+}  // namespace captions

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace captions {
+
 FCPXMLEnvironment FCPXMLEnvironment::current() { return {currentUserName(), randomProjectUID()}; }
 
 std::string FCPXMLEnvironment::randomProjectUID() {
@@ -42,3 +44,5 @@ std::string FCPXMLEnvironment::currentUserName() {
     if (const char* user = std::getenv("USER")) return user;
     return {};
 }
+
+}  // namespace captions

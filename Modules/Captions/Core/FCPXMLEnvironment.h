@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace captions {
+
 // The two values an FCPXML document takes from outside its inputs: the user name in the address of
 // the Motion templates, and the project's identifier, a fresh one for every document so that each
 // import is a project of its own. Tests pass fixed values so that documents can be compared byte for
@@ -19,3 +21,5 @@ struct FCPXMLEnvironment {
     // The short name of the user running the process ("" when the system knows none).
     static std::string currentUserName();
 };
+
+}  // namespace captions

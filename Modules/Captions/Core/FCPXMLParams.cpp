@@ -7,6 +7,8 @@
 #include "Modules/Captions/Core/DecimalText.h"
 #include "Modules/Captions/Core/FCPXMLText.h"
 
+namespace captions {
+
 namespace {
 
 constexpr std::string_view effectKeyBase = "9999/999166631/999166633/5/999166635";
@@ -183,3 +185,5 @@ std::string fcpxmlTextStyleAttributes(const TextStyle& style) {
     appendAttribute(out, "baselineOffset", shortestDecimalText(style.baselineOffset));
     return out;
 }
+
+}  // namespace captions

@@ -9,6 +9,8 @@
 #include "Modules/Captions/Core/OutlineEffect.h"
 #include "Modules/Captions/Core/TextStyle.h"
 
+namespace captions {
+
 // The published parameters of the title templates, as `param` lines of a title: each line is
 // <param name="N" key="K" value="V"/> followed by a line feed, without indentation. The keys are the
 // parameter paths inside the templates; they are opaque and must stay exactly as written here.
@@ -33,3 +35,5 @@ std::string fcpxmlDropShadowParams(const DropShadowEffect& effect);
 // shadowBlurRadius while the drop shadow is on; then alignment, lineSpacing, baseline and
 // baselineOffset.
 std::string fcpxmlTextStyleAttributes(const TextStyle& style);
+
+}  // namespace captions

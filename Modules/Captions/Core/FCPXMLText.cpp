@@ -4,6 +4,8 @@
 
 #include "Modules/Captions/Core/SubtitlesText.h"
 
+namespace captions {
+
 namespace {
 
 bool isAllowedInXML(std::int32_t codePoint) {
@@ -63,3 +65,5 @@ void appendFCPXMLParam(std::string& out, std::string_view name, std::string_view
     out += "\"/>";
     out += terminator;
 }
+
+}  // namespace captions

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace captions {
+
 // Text as the FCPXML document carries it: names, cue texts, font names and the user name.
 
 // `text` made safe for XML 1.0 content and attribute values: "&" becomes "&amp;" (first, so an
@@ -23,3 +25,5 @@ std::size_t fcpxmlLineCount(std::string_view text);
 // texts are written as given: callers pass values that are already escaped or cannot need it.
 void appendFCPXMLParam(std::string& out, std::string_view name, std::string_view key, std::string_view value,
                        std::string_view terminator = "\n");
+
+}  // namespace captions

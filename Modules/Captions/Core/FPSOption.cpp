@@ -10,6 +10,8 @@
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
 #include "Platform/Localizer.h"
 
+namespace captions {
+
 namespace {
 
 struct Row {
@@ -134,3 +136,5 @@ std::int64_t frameCount(FPSOption option, double seconds) {
     if (frames > std::numeric_limits<std::int64_t>::max() / r.numerator) throw outOfRange();
     return seconds < 0 ? -frames : frames;
 }
+
+}  // namespace captions

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace captions {
+
 // The frame rates a user can choose for exported titles, in menu order. Each names one frame as an
 // exact rational number of seconds (numerator / denominator), which is how FCPXML writes time.
 // Equal values are the same case; the standard hash of the enumeration agrees with that.
@@ -45,3 +47,5 @@ std::string frameDuration(FPSOption option, std::int64_t frames);
 // Throws FCPXMLConverterError (invalidContent) when `seconds` is not finite or the frame's time
 // (frames × numerator) would not fit a signed 64-bit integer.
 std::int64_t frameCount(FPSOption option, double seconds);
+
+}  // namespace captions

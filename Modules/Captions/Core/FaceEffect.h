@@ -4,6 +4,8 @@
 #include "Modules/Captions/Core/FillType.h"
 #include "Modules/Captions/Core/GradientFill.h"
 
+namespace captions {
+
 // The fill of the letters themselves. While it is on, its colour is the text colour of the preview
 // and the export. A value made without arguments is the effect's default: on, white, fully opaque.
 struct FaceEffect {
@@ -16,3 +18,5 @@ struct FaceEffect {
 
     friend constexpr bool operator==(const FaceEffect&, const FaceEffect&) = default;
 };
+
+}  // namespace captions

@@ -1,5 +1,7 @@
 #include "Modules/Captions/Core/FillType.h"
 
+namespace captions {
+
 std::string_view rawValue(FillType fillType) {
     switch (fillType) {
     case FillType::color: return "Color";
@@ -14,3 +16,5 @@ std::optional<FillType> fillTypeFromRawValue(std::string_view raw) {
     }
     return std::nullopt;
 }
+
+}  // namespace captions

@@ -4,6 +4,8 @@
 #include "Modules/Captions/Core/FillType.h"
 #include "Modules/Captions/Core/GradientFill.h"
 
+namespace captions {
+
 // A soft halo around the letters. A value made without arguments is the effect's default: off,
 // white, transparent, no reach.
 struct GlowEffect {
@@ -17,3 +19,5 @@ struct GlowEffect {
 
     friend constexpr bool operator==(const GlowEffect&, const GlowEffect&) = default;
 };
+
+}  // namespace captions

@@ -3,6 +3,8 @@
 #include "Modules/Captions/Core/Color.h"
 #include "Modules/Captions/Core/InterpolationMode.h"
 
+namespace captions {
+
 // A two-colour gradient fill of a text effect. A value made without arguments is the default
 // gradient every effect starts with: white to black over the whole axis, smooth, at angle 0.
 struct GradientFill {
@@ -16,3 +18,5 @@ struct GradientFill {
 
     friend constexpr bool operator==(const GradientFill&, const GradientFill&) = default;
 };
+
+}  // namespace captions

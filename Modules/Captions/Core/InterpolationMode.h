@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace captions {
+
 // How a gradient runs between its two colours. The raw values are the integers the saved session
 // stores.
 enum class InterpolationMode { constant = 0, linear = 1, smooth = 2 };
@@ -21,3 +23,5 @@ constexpr std::optional<InterpolationMode> interpolationModeFromRawValue(std::in
     }
     return std::nullopt;
 }
+
+}  // namespace captions

@@ -2,6 +2,8 @@
 
 #include "Modules/Captions/Core/FCPXMLText.h"
 
+namespace captions {
+
 bool isAnyEffectEnabled(const TextStyle& style) {
     return style.outlineEffect.isEnabled || style.faceEffect.isEnabled || style.glowEffect.isEnabled ||
            style.dropShadowEffect.isEnabled;
@@ -49,3 +51,5 @@ std::optional<std::string> motionTemplateSourceURL(const TextStyle& style, bool 
     url += file;
     return url;
 }
+
+}  // namespace captions

@@ -6,6 +6,8 @@
 
 #include "Modules/Captions/Core/TextStyle.h"
 
+namespace captions {
+
 // The title template every title of a document uses: Final Cut Pro's built-in "Basic Title", or one
 // of the two Motion templates the workflow extension installs in the user's Motion Templates folder.
 enum class MotionTemplate { textBackgroundBox, textEffectsTitle, basicTitle };
@@ -30,3 +32,5 @@ std::string_view motionTemplateUID(MotionTemplate motionTemplate);
 // (fcpxmlEscaped) but not percent-encoded.
 std::optional<std::string> motionTemplateSourceURL(const TextStyle& style, bool isAnyEffectEnabled,
                                                    std::string_view userName);
+
+}  // namespace captions

@@ -4,6 +4,8 @@
 #include "Modules/Captions/Core/FillType.h"
 #include "Modules/Captions/Core/GradientFill.h"
 
+namespace captions {
+
 // A stroke around the letters. A value made without arguments is the effect's default: off, white,
 // transparent, no width.
 struct OutlineEffect {
@@ -17,3 +19,5 @@ struct OutlineEffect {
 
     friend constexpr bool operator==(const OutlineEffect&, const OutlineEffect&) = default;
 };
+
+}  // namespace captions

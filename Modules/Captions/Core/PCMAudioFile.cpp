@@ -32,6 +32,8 @@ extern "C" {
 #include "Platform/PlatformPaths.h"
 #include "UnaflowCore/LocalizedError.h"
 
+namespace captions {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -506,3 +508,5 @@ std::vector<float> PCMAudioFile::readPCMChunk(const fs::path& file, double start
     }
     return samples;
 }
+
+}  // namespace captions

@@ -10,6 +10,8 @@
 
 #include "Modules/Captions/Core/PCMAudioFileError.h"
 
+namespace captions {
+
 // The raw audio an on-device transcription reads: signed 16-bit little-endian mono samples at
 // 16 kHz with no header (32000 bytes a second), in a temporary file named "<UUID>-pcm-data.tmp".
 //
@@ -68,3 +70,5 @@ public:
     // of the chunk." is printed and the byte dropped.
     static std::vector<float> readPCMChunk(const std::filesystem::path& file, double startTime, double endTime);
 };
+
+}  // namespace captions

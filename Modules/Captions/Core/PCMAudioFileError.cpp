@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+namespace captions {
+
 PCMAudioFileError::PCMAudioFileError(std::string domain, int code, std::string description)
     : LocalizedError(std::move(description)), domain_(std::move(domain)), code_(code) {}
 
@@ -28,3 +30,5 @@ PCMAudioFileError PCMAudioFileError::fileSystem(const std::string& action, const
     return {"POSIX", errorNumber,
             "Could not " + action + " the audio file \u201C" + path + "\u201D: " + std::strerror(errorNumber) + "."};
 }
+
+}  // namespace captions

@@ -4,6 +4,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace captions {
+
 // An error of the audio conversion and of the raw sample file, as a domain, a code and the text the
 // alert shows. The fixed ones:
 //   "PCMConversion" −1 "Failed to create input stream"            (the converted file cannot be opened)
@@ -33,3 +35,5 @@ private:
     std::string domain_;
     int code_;
 };
+
+}  // namespace captions

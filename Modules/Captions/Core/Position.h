@@ -1,5 +1,7 @@
 #pragma once
 
+namespace captions {
+
 // Where a title sits, in units of a centred title frame 1080 high (the renderer and the export scale
 // to the real frame). Positive y is up. z is carried along untouched.
 struct Position {
@@ -9,3 +11,5 @@ struct Position {
 
     friend constexpr bool operator==(const Position&, const Position&) = default;
 };
+
+}  // namespace captions

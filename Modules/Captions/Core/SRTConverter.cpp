@@ -17,6 +17,8 @@
 #include "Platform/PlatformPaths.h"
 #include "UnaflowCore/LocalizedError.h"
 
+namespace captions {
+
 namespace {
 
 constexpr const char* folderName = "srt_files";
@@ -116,11 +118,11 @@ Subtitles::Time SRTConverter::time(std::uint64_t milliseconds) {
                                        (milliseconds % 60000) / 1000, milliseconds % 1000);
 }
 
-Subtitles SRTConverter::subtitles(const std::vector<Segment>& segments) {
+Subtitles SRTConverter::subtitles(const std::vector<whisper::Segment>& segments) {
     Subtitles result;
     result.cues.reserve(segments.size());
     std::int64_t position = 1;
-    for (const Segment& segment : segments) {
+    for (const whisper::Segment& segment : segments) {
         Subtitles::Cue cue;
         cue.position = position++;
         cue.startTime = time(nonNegative(segment.startTime));
@@ -128,7 +130,7 @@ Subtitles SRTConverter::subtitles(const std::vector<Segment>& segments) {
         // The recogniser's texts can end inside a character; the model holds valid text only.
         cue.text = SubtitlesText::validUTF8(segment.text);
         cue.tokens.reserve(segment.tokens.size());
-        for (const Token& token : segment.tokens) {
+        for (const whisper::Token& token : segment.tokens) {
             cue.tokens.push_back(SubtitleToken{SubtitlesText::validUTF8(token.text), token.startTime, token.endTime,
                                                token.probability, token.logProbability, token.timestampProbability,
                                                token.timestampSumProbability, token.voiceLength});
@@ -173,3 +175,5 @@ SRTConverter::ScopedWriteStepForTesting::~ScopedWriteStepForTesting() {
     std::lock_guard lock(writeStepMutex);
     writeStepOverride() = nullptr;
 }
+
+}  // namespace captions

@@ -11,6 +11,8 @@
 #include "Modules/Captions/Core/Subtitles.h"
 #include "WhisperBridge/Segment.h"
 
+namespace captions {
+
 // Turns recognised segments into cues and SRT text, and stores generated captions as SRT files in
 // the application's "srt_files" folder. Stateless; every operation is a type-level function.
 //
@@ -23,7 +25,7 @@ public:
     // One cue per segment, in order, numbered from 1, with its tokens copied field for field; then
     // the stable sort by start time (positions are not renumbered). Times are milliseconds; a
     // negative time, which no recogniser reports, is taken as 0.
-    static Subtitles subtitles(const std::vector<Segment>& segments);
+    static Subtitles subtitles(const std::vector<whisper::Segment>& segments);
 
     // Each cue's SRT block followed by two line feeds, the whole trimmed of white space and line ends
     // at both ends: cues are separated by two empty lines and the text ends with the last cue's text.
@@ -59,3 +61,5 @@ public:
         ScopedWriteStepForTesting& operator=(const ScopedWriteStepForTesting&) = delete;
     };
 };
+
+}  // namespace captions

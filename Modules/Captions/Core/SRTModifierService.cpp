@@ -24,6 +24,8 @@
 #include "Modules/Captions/Core/SubtitlesText.h"
 #include "Platform/PlatformPaths.h"
 
+namespace captions {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -740,3 +742,5 @@ SRTModifierService::Result SRTModifierService::modifySubtitles(std::string_view 
     Subtitles::sortCuesByStartTime(result.cues);
     return result;
 }
+
+}  // namespace captions

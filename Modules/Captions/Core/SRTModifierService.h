@@ -9,6 +9,8 @@
 #include "Modules/Captions/Core/Subtitles.h"
 #include "UnaflowCore/LocalizedError.h"
 
+namespace captions {
+
 // Re-flows the cues being edited into new cues of at most `maxLinesPerCue` lines of at most
 // `maxWordsPerLine` words, writes them as a new SRT file in the caches folder and returns the file
 // and the cues.
@@ -101,3 +103,5 @@ public:
 private:
     Environment environment_;
 };
+
+}  // namespace captions

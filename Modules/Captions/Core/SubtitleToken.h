@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 
-// One recognised token of a cue, copied field for field from the speech recogniser's token. Times are
-// milliseconds from the start of the media. Cues read from SRT text have none.
+namespace captions {
+
+// One recognised token of a cue, copied field for field from the speech recogniser's token
+// (whisper::Token). Times are milliseconds from the start of the media. Cues read from SRT text have
+// none.
 struct SubtitleToken {
     std::string text;
     std::int64_t startTime = 0;
@@ -21,22 +24,24 @@ struct SubtitleToken {
     friend bool operator==(const SubtitleToken&, const SubtitleToken&) = default;
 };
 
-namespace captionshash {
+namespace detail {
 
 // Folds `value` into `seed` (the usual golden-ratio mix), so that field order matters.
 inline void combine(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-}  // namespace captionshash
+}  // namespace detail
+
+}  // namespace captions
 
 // A token hashes its text and its two times only; equal tokens therefore hash alike.
 template <>
-struct std::hash<SubtitleToken> {
-    std::size_t operator()(const SubtitleToken& token) const noexcept {
+struct std::hash<captions::SubtitleToken> {
+    std::size_t operator()(const captions::SubtitleToken& token) const noexcept {
         std::size_t seed = std::hash<std::string>{}(token.text);
-        captionshash::combine(seed, std::hash<std::int64_t>{}(token.startTime));
-        captionshash::combine(seed, std::hash<std::int64_t>{}(token.endTime));
+        captions::detail::combine(seed, std::hash<std::int64_t>{}(token.startTime));
+        captions::detail::combine(seed, std::hash<std::int64_t>{}(token.endTime));
         return seed;
     }
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace captions {
+
 Subtitles::Time Subtitles::Time::fromFields(std::uint64_t hour, std::uint64_t minute, std::uint64_t second,
                                             std::uint64_t millisecond) {
     return Time{hour, minute, second, millisecond, secondsOf(hour, minute, second, millisecond)};
@@ -23,8 +25,21 @@ std::uint64_t Subtitles::Time::wholeMilliseconds() const {
     return static_cast<std::uint64_t>(milliseconds);
 }
 
-void Subtitles::sortCuesByStartTime(std::vector<Cue>& cues) {
-    std::stable_sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) {
-        return a.startTime.timeInSeconds < b.startTime.timeInSeconds;
-    });
+namespace {
+
+bool startsEarlier(const Subtitles::Cue& a, const Subtitles::Cue& b) {
+    return a.startTime.timeInSeconds < b.startTime.timeInSeconds;
 }
+
+}  // namespace
+
+void Subtitles::sortCuesByStartTime(std::vector<Cue>& cues) { std::stable_sort(cues.begin(), cues.end(), startsEarlier); }
+
+void Subtitles::sortCuesByStartTime(CueList& cues) {
+    // A stable sort leaves a list that is already in order as it is, so such a list need not be
+    // unshared: sorting a list read back in order costs no copy.
+    if (std::is_sorted(cues.cbegin(), cues.cend(), startsEarlier)) return;
+    sortCuesByStartTime(cues.mutate());
+}
+
+}  // namespace captions

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Modules/Captions/Core/CopyOnWriteVector.h"
 #include "Modules/Captions/Core/SubtitleToken.h"
+
+namespace captions {
 
 // The captions of one transcription: cues in the order given. Every view of the cues, the editor and
 // both exports work on this value; `Subtitles::Coder` is the one SRT writer and reader.
@@ -71,32 +74,42 @@ struct Subtitles {
         Subtitles decodeFile(const std::filesystem::path& file) const;
     };
 
-    std::vector<Cue> cues;
+    // Copying a Subtitles shares its cues until one of the copies writes them (see
+    // CopyOnWriteVector), so a long transcript can sit in state that is copied on every action.
+    using CueList = CopyOnWriteVector<Cue>;
+
+    CueList cues;
 
     // Stable sort by start time (timeInSeconds): a cue moves before another only when it starts
     // strictly earlier. Positions are kept. Every producer of cue lists applies it before publishing.
+    // A shared list that is already in order stays shared.
     static void sortCuesByStartTime(std::vector<Cue>& cues);
+    static void sortCuesByStartTime(CueList& cues);
 
     friend bool operator==(const Subtitles&, const Subtitles&) = default;
 };
 
+}  // namespace captions
+
 template <>
-struct std::hash<Subtitles::Time> {
-    std::size_t operator()(const Subtitles::Time& time) const noexcept {
+struct std::hash<captions::Subtitles::Time> {
+    std::size_t operator()(const captions::Subtitles::Time& time) const noexcept {
         return std::hash<std::uint64_t>{}(time.wholeMilliseconds());
     }
 };
 
 // A cue hashes its position, its two times, its text, then its token count and each token.
 template <>
-struct std::hash<Subtitles::Cue> {
-    std::size_t operator()(const Subtitles::Cue& cue) const noexcept {
+struct std::hash<captions::Subtitles::Cue> {
+    std::size_t operator()(const captions::Subtitles::Cue& cue) const noexcept {
         std::size_t seed = std::hash<std::int64_t>{}(cue.position);
-        captionshash::combine(seed, std::hash<Subtitles::Time>{}(cue.startTime));
-        captionshash::combine(seed, std::hash<Subtitles::Time>{}(cue.endTime));
-        captionshash::combine(seed, std::hash<std::string>{}(cue.text));
-        captionshash::combine(seed, std::hash<std::size_t>{}(cue.tokens.size()));
-        for (const SubtitleToken& token : cue.tokens) captionshash::combine(seed, std::hash<SubtitleToken>{}(token));
+        captions::detail::combine(seed, std::hash<captions::Subtitles::Time>{}(cue.startTime));
+        captions::detail::combine(seed, std::hash<captions::Subtitles::Time>{}(cue.endTime));
+        captions::detail::combine(seed, std::hash<std::string>{}(cue.text));
+        captions::detail::combine(seed, std::hash<std::size_t>{}(cue.tokens.size()));
+        for (const captions::SubtitleToken& token : cue.tokens) {
+            captions::detail::combine(seed, std::hash<captions::SubtitleToken>{}(token));
+        }
         return seed;
     }
 };

@@ -24,6 +24,8 @@
 #include "Modules/Captions/Core/SubtitlesText.h"
 #include "UnaflowCore/LocalizedError.h"
 
+namespace captions {
+
 namespace {
 
 // --- writing ---
@@ -332,3 +334,5 @@ Subtitles Subtitles::Coder::decodeFile(const std::filesystem::path& file) const 
     if (!SubtitlesText::isValidUTF8(text)) throw SubtitlesCodingError::invalidEncoding();
     return decode(text);
 }
+
+}  // namespace captions

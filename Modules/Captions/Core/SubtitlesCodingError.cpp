@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace captions {
+
 SubtitlesCodingError::SubtitlesCodingError(Kind kind, std::optional<std::int64_t> line, std::string description)
     : LocalizedError(std::move(description)), kind_(kind), line_(line) {}
 
@@ -23,3 +25,5 @@ SubtitlesCodingError SubtitlesCodingError::invalidEncoding() {
 SubtitlesCodingError SubtitlesCodingError::invalidFile() {
     return {Kind::invalidFile, std::nullopt, "The captions could not be read: a cue has no usable number."};
 }
+
+}  // namespace captions

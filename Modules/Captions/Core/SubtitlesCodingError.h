@@ -5,6 +5,8 @@
 
 #include "UnaflowCore/LocalizedError.h"
 
+namespace captions {
+
 // Why SRT text could not be read. invalidPosition carries the offending line's number counted from
 // 1, invalidTime the line's index counted from 0 (both as the reader has always reported them; the
 // description names the line from 1 for people). invalidEncoding is raised only by the file-reading
@@ -32,3 +34,5 @@ private:
     Kind kind_;
     std::optional<std::int64_t> line_;
 };
+
+}  // namespace captions

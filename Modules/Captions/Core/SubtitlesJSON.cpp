@@ -6,7 +6,11 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "Modules/Captions/Core/SubtitlesText.h"
+
+namespace captions {
 
 using Json = nlohmann::ordered_json;
 
@@ -162,7 +166,7 @@ void from_json(const Json& json, Subtitles::Cue& cue) {
 
 void to_json(Json& json, const Subtitles& subtitles) {
     json = Json::object();
-    json["cues"] = subtitles.cues;
+    json["cues"] = subtitles.cues.get();
 }
 
 void from_json(const Json& json, Subtitles& subtitles) {
@@ -170,3 +174,5 @@ void from_json(const Json& json, Subtitles& subtitles) {
     for (const Json& cue : readArray(json, "cues")) read.cues.push_back(cue.get<Subtitles::Cue>());
     subtitles = std::move(read);
 }
+
+}  // namespace captions

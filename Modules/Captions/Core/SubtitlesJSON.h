@@ -1,9 +1,11 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "Modules/Captions/Core/SubtitleToken.h"
 #include "Modules/Captions/Core/Subtitles.h"
+
+namespace captions {
 
 // The JSON form of the cue model, used wherever it is persisted or embedded (the saved editing
 // session). Every type is an object whose keys are exactly its field names, written in field order
@@ -28,3 +30,5 @@ void from_json(const nlohmann::ordered_json& json, Subtitles::Cue& cue);
 
 void to_json(nlohmann::ordered_json& json, const Subtitles& subtitles);
 void from_json(const nlohmann::ordered_json& json, Subtitles& subtitles);
+
+}  // namespace captions

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+namespace captions {
+
 namespace {
 
 bool isWhitespaceOrNewline(UChar32 c) {
@@ -118,3 +120,5 @@ std::string_view SubtitlesText::trimmingWhitespaceAndNewlines(std::string_view t
     }
     return text.substr(begin, end - begin);
 }
+
+}  // namespace captions

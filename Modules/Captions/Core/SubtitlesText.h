@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace captions {
+
 // UTF-8 rules shared by the cue model's readers and writers. Text reaches the captions core from
 // the speech recogniser, whose tokens can split a multi-byte character, and from files; the model
 // itself always holds valid UTF-8, as the platform's strings did.
@@ -27,3 +29,5 @@ struct SubtitlesText {
     // start; -1 (and `end` unchanged) when the bytes before `end` are not a whole code point.
     static std::int32_t previousCodePoint(std::string_view text, std::size_t begin, std::size_t& end);
 };
+
+}  // namespace captions

@@ -1,5 +1,7 @@
 #include "Modules/Captions/Core/TextStyle.h"
 
+namespace captions {
+
 std::string_view rawValue(TextStyle::TextAlignment alignment) {
     using A = TextStyle::TextAlignment;
     switch (alignment) {
@@ -36,3 +38,5 @@ std::optional<TextStyle::VerticaAlignment> TextStyle::verticaAlignmentFromRawVal
     }
     return std::nullopt;
 }
+
+}  // namespace captions

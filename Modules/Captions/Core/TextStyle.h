@@ -11,6 +11,8 @@
 #include "Modules/Captions/Core/OutlineEffect.h"
 #include "Modules/Captions/Core/Position.h"
 
+namespace captions {
+
 // The whole look of one title as the captions export consumes it, assembled from the editing state
 // for each conversion. Colours are already colour strings here ("r g b a", "1 1 1 1" is opaque
 // white). It carries no vertical alignment: that reaches the export only through `position.y`.
@@ -61,3 +63,5 @@ std::string_view rawValue(TextStyle::TextAlignment alignment);
 
 // "Top", "Center", "Bottom".
 std::string_view rawValue(TextStyle::VerticaAlignment alignment);
+
+}  // namespace captions

@@ -5,6 +5,8 @@
 #include "Modules/Captions/Core/DecimalText.h"
 #include "Modules/Captions/Core/FCPXMLText.h"
 
+namespace captions {
+
 namespace {
 
 // The last piece of `text` split at every single blank, empty pieces kept ("a b " ends with "").
@@ -26,3 +28,5 @@ std::string fcpxmlTextBackgroundParams(const TextStyle& style) {
                 shortestDecimalText(style.textBackgroundCornerRadius), "");
     return block;
 }
+
+}  // namespace captions

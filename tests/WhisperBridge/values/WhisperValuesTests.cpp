@@ -6,6 +6,8 @@
 #include "WhisperBridge/WhisperError.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 
+using namespace whisper;
+
 namespace {
 
 using Reason = WhisperError::WhisperCancellationError;

@@ -9,6 +9,8 @@
 #include "Modules/Captions/Core/ColorString.h"
 #include "Modules/Captions/Core/DecimalText.h"
 
+using namespace captions;
+
 namespace {
 
 struct DecimalRow {

@@ -13,6 +13,8 @@
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
 #include "Modules/Captions/Core/FCPXMLDocument.h"
 
+using namespace captions;
+
 namespace {
 
 namespace fs = std::filesystem;

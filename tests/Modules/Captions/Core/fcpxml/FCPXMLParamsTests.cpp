@@ -8,6 +8,8 @@
 #include "Modules/Captions/Core/FCPXMLText.h"
 #include "Modules/Captions/Core/MotionTemplate.h"
 
+using namespace captions;
+
 namespace {
 
 using Alignment = TextStyle::TextAlignment;

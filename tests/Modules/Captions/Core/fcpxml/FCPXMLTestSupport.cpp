@@ -16,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+using namespace captions;
+
 namespace fcpxmltest {
 
 namespace fs = std::filesystem;

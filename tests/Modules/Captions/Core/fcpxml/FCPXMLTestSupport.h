@@ -13,14 +13,14 @@ namespace fcpxmltest {
 
 // The style a new editing session exports: Helvetica Regular 50, centred, white text, the default
 // effects (only the face on), no background box, centred position.
-TextStyle defaultStyle();
+captions::TextStyle defaultStyle();
 
 // A cue with times in whole milliseconds, as the SRT reader makes them.
-Subtitles::Cue cue(std::int64_t position, std::uint64_t startMilliseconds, std::uint64_t endMilliseconds,
-                   std::string text);
+captions::Subtitles::Cue cue(std::int64_t position, std::uint64_t startMilliseconds,
+                             std::uint64_t endMilliseconds, std::string text);
 
 // Fixed values for documents that are compared byte for byte.
-FCPXMLEnvironment fixedEnvironment();
+captions::FCPXMLEnvironment fixedEnvironment();
 
 // Where the tests keep the documents they generate, so a person can open them: under the build folder.
 std::filesystem::path generatedDocumentsFolder();

@@ -7,6 +7,8 @@
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
 #include "Modules/Captions/Core/FPSOption.h"
 
+using namespace captions;
+
 namespace {
 
 struct RateRow {

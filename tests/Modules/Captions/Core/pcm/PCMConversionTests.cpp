@@ -15,6 +15,8 @@
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
 
+using namespace captions;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,6 +4,8 @@
 
 #include "Modules/Captions/Core/SRTModifierService.h"
 
+using namespace captions;
+
 namespace {
 
 struct ControlCase {

@@ -9,6 +9,8 @@
 
 #include "ReflowTestSupport.h"
 
+using namespace captions;
+
 namespace {
 
 namespace fs = std::filesystem;

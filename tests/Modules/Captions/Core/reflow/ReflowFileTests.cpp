@@ -8,6 +8,8 @@
 #include "ReflowTestSupport.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 
+using namespace captions;
+
 namespace {
 
 namespace fs = std::filesystem;

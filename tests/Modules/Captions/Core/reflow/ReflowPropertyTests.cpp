@@ -12,6 +12,8 @@
 
 #include "ReflowTestSupport.h"
 
+using namespace captions;
+
 namespace {
 
 // Words as a recogniser writes them, several of them outside ASCII. None is a marker, so every word

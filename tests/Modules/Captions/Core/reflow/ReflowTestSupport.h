@@ -16,8 +16,8 @@
 
 namespace reflowtest {
 
-inline SubtitleToken token(std::string text, std::int64_t start, std::int64_t end, float voiceLength = 0) {
-    SubtitleToken result;
+inline captions::SubtitleToken token(std::string text, std::int64_t start, std::int64_t end, float voiceLength = 0) {
+    captions::SubtitleToken result;
     result.text = std::move(text);
     result.startTime = start;
     result.endTime = end;
@@ -25,13 +25,14 @@ inline SubtitleToken token(std::string text, std::int64_t start, std::int64_t en
     return result;
 }
 
-inline Subtitles::Time milliseconds(std::uint64_t t) {
-    return Subtitles::Time::fromFields(t / 3600000, (t % 3600000) / 60000, (t % 60000) / 1000, t % 1000);
+inline captions::Subtitles::Time milliseconds(std::uint64_t t) {
+    return captions::Subtitles::Time::fromFields(t / 3600000, (t % 3600000) / 60000, (t % 60000) / 1000, t % 1000);
 }
 
-inline Subtitles::Cue cue(std::int64_t position, std::uint64_t startMs, std::uint64_t endMs, std::string text,
-                          std::vector<SubtitleToken> tokens = {}) {
-    return Subtitles::Cue{position, milliseconds(startMs), milliseconds(endMs), std::move(text), std::move(tokens)};
+inline captions::Subtitles::Cue cue(std::int64_t position, std::uint64_t startMs, std::uint64_t endMs,
+                                    std::string text, std::vector<captions::SubtitleToken> tokens = {}) {
+    return captions::Subtitles::Cue{position, milliseconds(startMs), milliseconds(endMs), std::move(text),
+                                    std::move(tokens)};
 }
 
 inline std::string readFile(const std::filesystem::path& file) {
@@ -40,12 +41,12 @@ inline std::string readFile(const std::filesystem::path& file) {
 }
 
 // "start-end text" per cue, times in whole milliseconds: compact enough for a table.
-inline std::string summary(const Subtitles::Cue& c) {
+inline std::string summary(const captions::Subtitles::Cue& c) {
     return std::to_string(c.startTime.wholeMilliseconds()) + "-" + std::to_string(c.endTime.wholeMilliseconds()) +
            " " + c.text;
 }
 
-inline std::vector<std::string> summaries(const std::vector<Subtitles::Cue>& cues) {
+inline std::vector<std::string> summaries(const std::vector<captions::Subtitles::Cue>& cues) {
     std::vector<std::string> result;
     for (const auto& c : cues) result.push_back(summary(c));
     return result;
@@ -56,12 +57,13 @@ class ReflowTest : public testing::Test {
 protected:
     std::filesystem::path caches() const { return folder_.path() / "caches"; }
 
-    SRTModifierService service(std::string uuid = "00000000-0000-4000-8000-000000000000") const {
-        return SRTModifierService(SRTModifierService::Environment{[folder = caches()] { return folder; },
-                                                                  [uuid] { return uuid; }});
+    captions::SRTModifierService service(std::string uuid = "00000000-0000-4000-8000-000000000000") const {
+        return captions::SRTModifierService(captions::SRTModifierService::Environment{
+            [folder = caches()] { return folder; }, [uuid] { return uuid; }});
     }
 
-    SRTModifierService::Result reflow(const std::vector<Subtitles::Cue>& cues, int words, int lines) const {
+    captions::SRTModifierService::Result reflow(const std::vector<captions::Subtitles::Cue>& cues, int words,
+                                                int lines) const {
         return service().modifySubtitles("clip", cues, words, lines);
     }
 

@@ -5,6 +5,8 @@
 
 #include "ReflowTestSupport.h"
 
+using namespace captions;
+
 namespace {
 
 using reflowtest::cue;

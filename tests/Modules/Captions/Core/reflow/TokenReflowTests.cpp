@@ -6,6 +6,8 @@
 #include "ReflowTestSupport.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 
+using namespace captions;
+
 namespace {
 
 using reflowtest::cue;

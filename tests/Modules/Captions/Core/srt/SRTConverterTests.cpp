@@ -16,6 +16,9 @@
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
 
+using namespace captions;
+using namespace whisper;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,6 +15,9 @@
 #include "Modules/Captions/Core/SRTConverter.h"
 #include "Modules/Captions/Core/Subtitles.h"
 
+using namespace captions;
+using namespace whisper;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,6 +12,8 @@
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
 
+using namespace captions;
+
 namespace {
 
 using Cue = Subtitles::Cue;

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/SubtitlesJSON.h"
 #include "Modules/Captions/Core/SubtitlesText.h"
+
+using namespace captions;
 
 namespace {
 
@@ -80,6 +86,111 @@ Subtitles sample() {
                           {SubtitleToken{"[_BEG_]", 1500, 1500, 1.0f, 0.0f, 0.1f, 0.1f, 0.0f},
                            SubtitleToken{" Hello", 1500, 2000, 0.93f, -0.0725f, 0.01f, 0.35f, 12.5f}}},
                       Cue{-2, Time::fromFields(100, 75, 0, 0), Time::fromFields(100, 75, 0, 1), "line\nbreak", {}}}};
+}
+
+TEST(SubtitlesSharing, CopiesShareCuesUntilOneIsWritten) {
+    const Subtitles original = sample();
+    Subtitles copy = original;
+    EXPECT_TRUE(copy.cues.sharesBufferWith(original.cues));
+
+    // Reading through a const view, comparing and sorting a list already in order keep the share.
+    const Subtitles& view = copy;
+    std::size_t tokenCount = 0;
+    for (const Cue& cue : view.cues) tokenCount += cue.tokens.size();
+    EXPECT_EQ(tokenCount, 2u);
+    EXPECT_EQ(view.cues[1].text, "line\nbreak");
+    EXPECT_EQ(copy, original);
+    Subtitles::sortCuesByStartTime(copy.cues);
+    EXPECT_TRUE(copy.cues.sharesBufferWith(original.cues));
+
+    copy.cues[0].text = "Changed";
+    EXPECT_FALSE(copy.cues.sharesBufferWith(original.cues));
+    EXPECT_EQ(original.cues[0].text, "Hello");
+    EXPECT_EQ(copy.cues[0].text, "Changed");
+    EXPECT_NE(copy, original);
+
+    // A value that no longer shares its buffer writes in place.
+    const Cue* before = std::as_const(copy.cues).data();
+    copy.cues[1].text = "again";
+    copy.cues.back().position = 5;
+    for (Cue& cue : copy.cues) cue.tokens.clear();
+    EXPECT_EQ(std::as_const(copy.cues).data(), before);
+}
+
+TEST(SubtitlesSharing, AWriteNeverShowsInTheOtherCopy) {
+    struct Row {
+        const char* name;
+        std::function<void(Subtitles&)> write;
+    };
+    const Cue extra{9, seconds(0.5), seconds(0.75), "early", {}};
+    const std::vector<Row> rows = {
+        {"element", [](Subtitles& s) { s.cues[1].tokens.push_back({}); }},
+        {"at", [](Subtitles& s) { s.cues.at(0).position = 42; }},
+        {"front and back", [](Subtitles& s) { s.cues.front().text = s.cues.back().text; }},
+        {"iteration", [](Subtitles& s) { for (Cue& cue : s.cues) cue.text += "!"; }},
+        {"push_back", [&](Subtitles& s) { s.cues.push_back(extra); }},
+        {"emplace_back", [](Subtitles& s) { s.cues.emplace_back(); }},
+        {"pop_back", [](Subtitles& s) { s.cues.pop_back(); }},
+        {"insert", [&](Subtitles& s) { s.cues.insert(s.cues.cbegin() + 1, extra); }},
+        {"erase", [](Subtitles& s) { s.cues.erase(s.cues.cbegin()); }},
+        {"erase range", [](Subtitles& s) { s.cues.erase(s.cues.cbegin(), s.cues.cend()); }},
+        {"resize", [](Subtitles& s) { s.cues.resize(5); }},
+        {"clear", [](Subtitles& s) { s.cues.clear(); }},
+        {"sort", [&](Subtitles& s) {
+             s.cues.push_back(extra);
+             Subtitles::sortCuesByStartTime(s.cues);
+         }},
+        {"whole list", [](Subtitles& s) { s.cues = std::vector<Cue>{}; }},
+        {"mutate", [](Subtitles& s) { s.cues.mutate()[0].endTime = seconds(7); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Either copy may be the one written: the other keeps the cues it had.
+        for (const bool writeTheCopy : {true, false}) {
+            Subtitles original = sample();
+            Subtitles copy = original;
+            Subtitles& written = writeTheCopy ? copy : original;
+            const Subtitles& untouched = writeTheCopy ? original : copy;
+            row.write(written);
+            EXPECT_EQ(untouched, sample());
+            EXPECT_NE(written, sample());
+            EXPECT_FALSE(written.cues.sharesBufferWith(untouched.cues));
+        }
+    }
+}
+
+TEST(SubtitlesSharing, EqualityComparesCuesNotBuffers) {
+    const Subtitles a = sample();
+    const Subtitles b = sample();
+    EXPECT_FALSE(a.cues.sharesBufferWith(b.cues));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.cues, b.cues.get());
+
+    // Cue equality still applies: times compare by whole milliseconds.
+    Subtitles nearlySame = sample();
+    nearlySame.cues[0].startTime.timeInSeconds += 0.0004;
+    EXPECT_EQ(nearlySame, a);
+
+    Subtitles fewer = sample();
+    fewer.cues.pop_back();
+    EXPECT_NE(fewer, a);
+    EXPECT_NE(Subtitles{}, a);
+    EXPECT_EQ(Subtitles{}, Subtitles{std::vector<Cue>{}});
+}
+
+TEST(SubtitlesSharing, AMovedFromValueIsEmptyAndUsable) {
+    Subtitles source = sample();
+    const Subtitles target = std::move(source);
+    EXPECT_EQ(target, sample());
+    EXPECT_TRUE(source.cues.empty());  // NOLINT(bugprone-use-after-move): the state after a move is the point
+    source.cues.push_back(target.cues[0]);
+    EXPECT_EQ(source.cues.size(), 1u);
+    EXPECT_EQ(target, sample());
+
+    Subtitles assigned;
+    assigned = std::move(source);
+    EXPECT_EQ(assigned.cues.size(), 1u);
+    EXPECT_TRUE(source.cues.empty());  // NOLINT(bugprone-use-after-move)
 }
 
 TEST(SubtitlesJSON, WritesKeysInFieldOrderAndReadsBackExactly) {

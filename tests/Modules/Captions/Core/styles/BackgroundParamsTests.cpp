@@ -4,6 +4,8 @@
 
 #include "Modules/Captions/Core/fcpxmlTextBackgroundParams.h"
 
+using namespace captions;
+
 namespace {
 
 TextStyle boxStyle(std::string color, double cornerRadius) {

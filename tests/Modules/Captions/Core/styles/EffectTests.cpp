@@ -7,6 +7,8 @@
 #include "Modules/Captions/Core/OutlineEffect.h"
 #include "Modules/Captions/Core/TextStyle.h"
 
+using namespace captions;
+
 namespace {
 
 const Color white{1, 1, 1, 1};

@@ -8,6 +8,8 @@
 #include "Modules/Captions/Core/Resolution.h"
 #include "Modules/Captions/Core/TextStyle.h"
 
+using namespace captions;
+
 namespace {
 
 template <class Cases>
