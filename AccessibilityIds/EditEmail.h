@@ -16,26 +16,16 @@ enum class EditEmail {
     buttonForDismiss,
 };
 
-constexpr std::string_view rawValue(EditEmail value) {
-    switch (value) {
-    case EditEmail::buttonForSaveChanges: return "buttonForSaveChanges";
-    case EditEmail::emailTextField: return "emailTextField";
-    case EditEmail::passwordTextField: return "passwordTextField";
-    case EditEmail::buttonForDismiss: return "buttonForDismiss";
-    }
-    return {};
-}
-
-constexpr Screens screenName(EditEmail) { return Screens::editEmail; }
-
 template <>
 struct Cases<EditEmail> {
-    static constexpr std::array<EditEmail, 4> all{
-        EditEmail::buttonForSaveChanges,
-        EditEmail::emailTextField,
-        EditEmail::passwordTextField,
-        EditEmail::buttonForDismiss,
+    static constexpr std::array table{
+        Case<EditEmail>{EditEmail::buttonForSaveChanges, "buttonForSaveChanges"},
+        Case<EditEmail>{EditEmail::emailTextField, "emailTextField"},
+        Case<EditEmail>{EditEmail::passwordTextField, "passwordTextField"},
+        Case<EditEmail>{EditEmail::buttonForDismiss, "buttonForDismiss"},
     };
 };
+
+constexpr Screens screenName(EditEmail) { return Screens::editEmail; }
 
 }  // namespace AccessibilityIds

@@ -15,24 +15,15 @@ enum class EditName {
     nameTextField,
 };
 
-constexpr std::string_view rawValue(EditName value) {
-    switch (value) {
-    case EditName::buttonForDismiss: return "buttonForDismiss";
-    case EditName::buttonForSaveChanges: return "buttonForSaveChanges";
-    case EditName::nameTextField: return "nameTextField";
-    }
-    return {};
-}
-
-constexpr Screens screenName(EditName) { return Screens::editName; }
-
 template <>
 struct Cases<EditName> {
-    static constexpr std::array<EditName, 3> all{
-        EditName::buttonForDismiss,
-        EditName::buttonForSaveChanges,
-        EditName::nameTextField,
+    static constexpr std::array table{
+        Case<EditName>{EditName::buttonForDismiss, "buttonForDismiss"},
+        Case<EditName>{EditName::buttonForSaveChanges, "buttonForSaveChanges"},
+        Case<EditName>{EditName::nameTextField, "nameTextField"},
     };
 };
+
+constexpr Screens screenName(EditName) { return Screens::editName; }
 
 }  // namespace AccessibilityIds

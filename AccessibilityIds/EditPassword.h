@@ -17,28 +17,17 @@ enum class EditPassword {
     buttonForDismiss,
 };
 
-constexpr std::string_view rawValue(EditPassword value) {
-    switch (value) {
-    case EditPassword::buttonForSaveChanges: return "buttonForSaveChanges";
-    case EditPassword::currentPasswordTextField: return "currentPasswordTextField";
-    case EditPassword::newPasswordTextField: return "newPasswordTextField";
-    case EditPassword::confirmPasswordTextField: return "confirmPasswordTextField";
-    case EditPassword::buttonForDismiss: return "buttonForDismiss";
-    }
-    return {};
-}
-
-constexpr Screens screenName(EditPassword) { return Screens::editPassword; }
-
 template <>
 struct Cases<EditPassword> {
-    static constexpr std::array<EditPassword, 5> all{
-        EditPassword::buttonForSaveChanges,
-        EditPassword::currentPasswordTextField,
-        EditPassword::newPasswordTextField,
-        EditPassword::confirmPasswordTextField,
-        EditPassword::buttonForDismiss,
+    static constexpr std::array table{
+        Case<EditPassword>{EditPassword::buttonForSaveChanges, "buttonForSaveChanges"},
+        Case<EditPassword>{EditPassword::currentPasswordTextField, "currentPasswordTextField"},
+        Case<EditPassword>{EditPassword::newPasswordTextField, "newPasswordTextField"},
+        Case<EditPassword>{EditPassword::confirmPasswordTextField, "confirmPasswordTextField"},
+        Case<EditPassword>{EditPassword::buttonForDismiss, "buttonForDismiss"},
     };
 };
+
+constexpr Screens screenName(EditPassword) { return Screens::editPassword; }
 
 }  // namespace AccessibilityIds

@@ -15,24 +15,15 @@ enum class ForgotPassword {
     buttonToSignIn,
 };
 
-constexpr std::string_view rawValue(ForgotPassword value) {
-    switch (value) {
-    case ForgotPassword::buttonForResetPassword: return "buttonForResetPassword";
-    case ForgotPassword::buttonForDismiss: return "buttonForDismiss";
-    case ForgotPassword::buttonToSignIn: return "buttonToSignIn";
-    }
-    return {};
-}
-
-constexpr Screens screenName(ForgotPassword) { return Screens::forgotPassword; }
-
 template <>
 struct Cases<ForgotPassword> {
-    static constexpr std::array<ForgotPassword, 3> all{
-        ForgotPassword::buttonForResetPassword,
-        ForgotPassword::buttonForDismiss,
-        ForgotPassword::buttonToSignIn,
+    static constexpr std::array table{
+        Case<ForgotPassword>{ForgotPassword::buttonForResetPassword, "buttonForResetPassword"},
+        Case<ForgotPassword>{ForgotPassword::buttonForDismiss, "buttonForDismiss"},
+        Case<ForgotPassword>{ForgotPassword::buttonToSignIn, "buttonToSignIn"},
     };
 };
+
+constexpr Screens screenName(ForgotPassword) { return Screens::forgotPassword; }
 
 }  // namespace AccessibilityIds

@@ -16,26 +16,16 @@ enum class Header {
     buttonToProfile,
 };
 
-constexpr std::string_view rawValue(Header value) {
-    switch (value) {
-    case Header::buttonToSignIn: return "buttonToSignIn";
-    case Header::buttonToSignUp: return "buttonToSignUp";
-    case Header::searchTextField: return "searchTextField";
-    case Header::buttonToProfile: return "buttonToProfile";
-    }
-    return {};
-}
-
-constexpr Screens screenName(Header) { return Screens::headerBar; }
-
 template <>
 struct Cases<Header> {
-    static constexpr std::array<Header, 4> all{
-        Header::buttonToSignIn,
-        Header::buttonToSignUp,
-        Header::searchTextField,
-        Header::buttonToProfile,
+    static constexpr std::array table{
+        Case<Header>{Header::buttonToSignIn, "buttonToSignIn"},
+        Case<Header>{Header::buttonToSignUp, "buttonToSignUp"},
+        Case<Header>{Header::searchTextField, "searchTextField"},
+        Case<Header>{Header::buttonToProfile, "buttonToProfile"},
     };
 };
+
+constexpr Screens screenName(Header) { return Screens::headerBar; }
 
 }  // namespace AccessibilityIds

@@ -30,49 +30,26 @@ enum class Screens {
     search,
 };
 
-constexpr std::string_view rawValue(Screens value) {
-    switch (value) {
-    case Screens::signIn: return "signIn";
-    case Screens::signUp: return "signUp";
-    case Screens::forgotPassword: return "forgotPassword";
-    case Screens::editName: return "editName";
-    case Screens::editPassword: return "editPassword";
-    case Screens::editEmail: return "editEmail";
-    case Screens::sideBar: return "sideBar";
-    case Screens::headerBar: return "headerBar";
-    case Screens::userProfile: return "userProfile";
-    case Screens::mainCatalog: return "mainCatalog";
-    case Screens::titles: return "titles";
-    case Screens::effects: return "effects";
-    case Screens::transactions: return "transactions";
-    case Screens::myLibrary: return "myLibrary";
-    case Screens::information: return "information";
-    case Screens::help: return "help";
-    case Screens::search: return "search";
-    }
-    return {};
-}
-
 template <>
 struct Cases<Screens> {
-    static constexpr std::array<Screens, 17> all{
-        Screens::signIn,
-        Screens::signUp,
-        Screens::forgotPassword,
-        Screens::editName,
-        Screens::editPassword,
-        Screens::editEmail,
-        Screens::sideBar,
-        Screens::headerBar,
-        Screens::userProfile,
-        Screens::mainCatalog,
-        Screens::titles,
-        Screens::effects,
-        Screens::transactions,
-        Screens::myLibrary,
-        Screens::information,
-        Screens::help,
-        Screens::search,
+    static constexpr std::array table{
+        Case<Screens>{Screens::signIn, "signIn"},
+        Case<Screens>{Screens::signUp, "signUp"},
+        Case<Screens>{Screens::forgotPassword, "forgotPassword"},
+        Case<Screens>{Screens::editName, "editName"},
+        Case<Screens>{Screens::editPassword, "editPassword"},
+        Case<Screens>{Screens::editEmail, "editEmail"},
+        Case<Screens>{Screens::sideBar, "sideBar"},
+        Case<Screens>{Screens::headerBar, "headerBar"},
+        Case<Screens>{Screens::userProfile, "userProfile"},
+        Case<Screens>{Screens::mainCatalog, "mainCatalog"},
+        Case<Screens>{Screens::titles, "titles"},
+        Case<Screens>{Screens::effects, "effects"},
+        Case<Screens>{Screens::transactions, "transactions"},
+        Case<Screens>{Screens::myLibrary, "myLibrary"},
+        Case<Screens>{Screens::information, "information"},
+        Case<Screens>{Screens::help, "help"},
+        Case<Screens>{Screens::search, "search"},
     };
 };
 

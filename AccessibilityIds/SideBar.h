@@ -19,32 +19,19 @@ enum class SideBar {
     buttonForHelp,
 };
 
-constexpr std::string_view rawValue(SideBar value) {
-    switch (value) {
-    case SideBar::buttonForMainCatalog: return "buttonForMainCatalog";
-    case SideBar::buttonForTitles: return "buttonForTitles";
-    case SideBar::buttonForEffects: return "buttonForEffects";
-    case SideBar::buttonForTransactions: return "buttonForTransactions";
-    case SideBar::buttonForMyLibrary: return "buttonForMyLibrary";
-    case SideBar::buttonForInformation: return "buttonForInformation";
-    case SideBar::buttonForHelp: return "buttonForHelp";
-    }
-    return {};
-}
-
-constexpr Screens screenName(SideBar) { return Screens::sideBar; }
-
 template <>
 struct Cases<SideBar> {
-    static constexpr std::array<SideBar, 7> all{
-        SideBar::buttonForMainCatalog,
-        SideBar::buttonForTitles,
-        SideBar::buttonForEffects,
-        SideBar::buttonForTransactions,
-        SideBar::buttonForMyLibrary,
-        SideBar::buttonForInformation,
-        SideBar::buttonForHelp,
+    static constexpr std::array table{
+        Case<SideBar>{SideBar::buttonForMainCatalog, "buttonForMainCatalog"},
+        Case<SideBar>{SideBar::buttonForTitles, "buttonForTitles"},
+        Case<SideBar>{SideBar::buttonForEffects, "buttonForEffects"},
+        Case<SideBar>{SideBar::buttonForTransactions, "buttonForTransactions"},
+        Case<SideBar>{SideBar::buttonForMyLibrary, "buttonForMyLibrary"},
+        Case<SideBar>{SideBar::buttonForInformation, "buttonForInformation"},
+        Case<SideBar>{SideBar::buttonForHelp, "buttonForHelp"},
     };
 };
+
+constexpr Screens screenName(SideBar) { return Screens::sideBar; }
 
 }  // namespace AccessibilityIds

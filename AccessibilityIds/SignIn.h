@@ -18,30 +18,18 @@ enum class SignIn {
     passwordTextField,
 };
 
-constexpr std::string_view rawValue(SignIn value) {
-    switch (value) {
-    case SignIn::buttonForSignIn: return "buttonForSignIn";
-    case SignIn::buttonToForgotPassword: return "buttonToForgotPassword";
-    case SignIn::buttonToSignUp: return "buttonToSignUp";
-    case SignIn::buttonForDismiss: return "buttonForDismiss";
-    case SignIn::emailTextField: return "emailTextField";
-    case SignIn::passwordTextField: return "passwordTextField";
-    }
-    return {};
-}
-
-constexpr Screens screenName(SignIn) { return Screens::signIn; }
-
 template <>
 struct Cases<SignIn> {
-    static constexpr std::array<SignIn, 6> all{
-        SignIn::buttonForSignIn,
-        SignIn::buttonToForgotPassword,
-        SignIn::buttonToSignUp,
-        SignIn::buttonForDismiss,
-        SignIn::emailTextField,
-        SignIn::passwordTextField,
+    static constexpr std::array table{
+        Case<SignIn>{SignIn::buttonForSignIn, "buttonForSignIn"},
+        Case<SignIn>{SignIn::buttonToForgotPassword, "buttonToForgotPassword"},
+        Case<SignIn>{SignIn::buttonToSignUp, "buttonToSignUp"},
+        Case<SignIn>{SignIn::buttonForDismiss, "buttonForDismiss"},
+        Case<SignIn>{SignIn::emailTextField, "emailTextField"},
+        Case<SignIn>{SignIn::passwordTextField, "passwordTextField"},
     };
 };
+
+constexpr Screens screenName(SignIn) { return Screens::signIn; }
 
 }  // namespace AccessibilityIds

@@ -15,24 +15,15 @@ enum class SignUp {
     buttonForDismiss,
 };
 
-constexpr std::string_view rawValue(SignUp value) {
-    switch (value) {
-    case SignUp::buttonForSignUp: return "buttonForSignUp";
-    case SignUp::buttonToSignIn: return "buttonToSignIn";
-    case SignUp::buttonForDismiss: return "buttonForDismiss";
-    }
-    return {};
-}
-
-constexpr Screens screenName(SignUp) { return Screens::signUp; }
-
 template <>
 struct Cases<SignUp> {
-    static constexpr std::array<SignUp, 3> all{
-        SignUp::buttonForSignUp,
-        SignUp::buttonToSignIn,
-        SignUp::buttonForDismiss,
+    static constexpr std::array table{
+        Case<SignUp>{SignUp::buttonForSignUp, "buttonForSignUp"},
+        Case<SignUp>{SignUp::buttonToSignIn, "buttonToSignIn"},
+        Case<SignUp>{SignUp::buttonForDismiss, "buttonForDismiss"},
     };
 };
+
+constexpr Screens screenName(SignUp) { return Screens::signUp; }
 
 }  // namespace AccessibilityIds

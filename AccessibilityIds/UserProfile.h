@@ -18,28 +18,17 @@ enum class UserProfile {
     buttonForDeleteAccount,
 };
 
-constexpr std::string_view rawValue(UserProfile value) {
-    switch (value) {
-    case UserProfile::buttonToEditName: return "buttonToEditName";
-    case UserProfile::buttonToEditPassword: return "buttonToEditPassword";
-    case UserProfile::buttonToEditEmail: return "buttonToEditEmail";
-    case UserProfile::buttonForLogout: return "buttonForLogout";
-    case UserProfile::buttonForDeleteAccount: return "buttonForDeleteAccount";
-    }
-    return {};
-}
-
-constexpr Screens screenName(UserProfile) { return Screens::headerBar; }
-
 template <>
 struct Cases<UserProfile> {
-    static constexpr std::array<UserProfile, 5> all{
-        UserProfile::buttonToEditName,
-        UserProfile::buttonToEditPassword,
-        UserProfile::buttonToEditEmail,
-        UserProfile::buttonForLogout,
-        UserProfile::buttonForDeleteAccount,
+    static constexpr std::array table{
+        Case<UserProfile>{UserProfile::buttonToEditName, "buttonToEditName"},
+        Case<UserProfile>{UserProfile::buttonToEditPassword, "buttonToEditPassword"},
+        Case<UserProfile>{UserProfile::buttonToEditEmail, "buttonToEditEmail"},
+        Case<UserProfile>{UserProfile::buttonForLogout, "buttonForLogout"},
+        Case<UserProfile>{UserProfile::buttonForDeleteAccount, "buttonForDeleteAccount"},
     };
 };
+
+constexpr Screens screenName(UserProfile) { return Screens::headerBar; }
 
 }  // namespace AccessibilityIds

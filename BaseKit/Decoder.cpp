@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "BaseKit/ISO8601DateFormatter.h"
 
 namespace basekit {
@@ -32,6 +34,8 @@ KeyedDecodingContainer Decoder::container() const {
     if (!value_->is_object()) throw mismatch("Dictionary");
     return KeyedDecodingContainer(*this);
 }
+
+bool Decoder::decodeNil() const { return value_->is_null(); }
 
 Decoder Decoder::member(const nlohmann::ordered_json& value, std::string name) const {
     auto path = codingPath_;

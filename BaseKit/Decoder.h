@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "BaseKit/DecodingError.h"
 #include "BaseKit/DecodingOptions.h"
@@ -41,7 +41,7 @@ public:
     KeyedDecodingContainer container() const;
 
     // True when the value is JSON null.
-    bool decodeNil() const { return value_->is_null(); }
+    bool decodeNil() const;
 
     // The value itself decoded as T (a single-value read).
     template <class T>

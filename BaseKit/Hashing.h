@@ -5,12 +5,18 @@
 
 namespace basekit {
 
+// The one hash combiner (boost's recipe, 64-bit constant): mixes `valueHash` into `seed`. Order
+// matters, so (a, b) and (b, a) hash apart.
+constexpr std::size_t hashCombine(std::size_t seed, std::size_t valueHash) noexcept {
+    return seed ^ (valueHash + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
 // Feeds one field into a record's hash. A record hashes its fields in order:
 //     std::size_t seed = 0; hashInto(seed, record.a); hashInto(seed, record.b); return seed;
 // Fields wrapped in HashableNoop add nothing.
 template <class T>
 void hashInto(std::size_t& seed, const T& value) {
-    seed ^= std::hash<T>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    seed = hashCombine(seed, std::hash<T>{}(value));
 }
 
 }  // namespace basekit

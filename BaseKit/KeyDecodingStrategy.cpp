@@ -5,21 +5,21 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "BaseKit/ICUText.h"
+
 namespace basekit {
 namespace {
 
 // Upper-case first letter, lower-case rest, by Unicode's full case mappings.
 std::string capitalizedWord(std::string_view word) {
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
+    const icu::UnicodeString text = unicodeString(word);
     if (text.isEmpty()) return {};
     const int32_t firstLength = U16_LENGTH(text.char32At(0));
     icu::UnicodeString first(text, 0, firstLength);
     icu::UnicodeString rest(text, firstLength);
     first.toUpper(icu::Locale::getRoot());
     rest.toLower(icu::Locale::getRoot());
-    std::string result;
-    first.append(rest).toUTF8String(result);
-    return result;
+    return utf8String(first.append(rest));
 }
 
 }  // namespace

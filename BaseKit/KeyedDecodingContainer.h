@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "BaseKit/Decoder.h"
 
 namespace basekit {

@@ -6,7 +6,10 @@
 #include <mutex>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "BaseKit/Base64.h"
+#include "BaseKit/Hashing.h"
 #include "BaseKit/KeyedDecodingContainer.h"
 #include "BaseKit/StringFormat.h"
 #include "BaseKit/URLComponents.h"
@@ -199,5 +202,5 @@ S3MediaResource S3MediaResource::decode(const Decoder& decoder) {
 std::size_t std::hash<basekit::S3MediaResource>::operator()(const basekit::S3MediaResource& resource) const noexcept {
     const std::size_t first = std::hash<std::int64_t>{}(resource.id.value);
     const std::size_t second = std::hash<std::string>{}(resource.mediaUrlPath);
-    return first ^ (second + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+    return basekit::hashCombine(first, second);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "BaseKit/UnicodeText.h"
+
 namespace basekit {
 namespace {
 
@@ -130,15 +132,6 @@ std::string digits(std::uint64_t value, int base, bool upper) {
     return text;
 }
 
-// The longest prefix of `text` of at most `maxBytes` bytes that does not end inside a UTF-8 sequence,
-// so that cutting a text never leaves a broken character behind.
-std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes) {
-    if (maxBytes >= text.size()) return text;
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;
-    return text.substr(0, end);
-}
-
 // The character "%c" shows: an integer is a character code (as printf takes it), anything else
 // shows the first whole character of its text. Nothing for a code that is no Unicode scalar value.
 std::string characterOf(const FormatArgument& argument) {
@@ -156,24 +149,8 @@ std::string characterOf(const FormatArgument& argument) {
         while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0u) == 0x80u) ++length;
         return text.substr(0, length);
     }
-    const std::uint64_t c = *code;
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
     std::string encoded;
-    if (c < 0x80) {
-        encoded += static_cast<char>(c);
-    } else if (c < 0x800) {
-        encoded += static_cast<char>(0xC0 | (c >> 6));
-        encoded += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        encoded += static_cast<char>(0xE0 | (c >> 12));
-        encoded += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        encoded += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        encoded += static_cast<char>(0xF0 | (c >> 18));
-        encoded += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        encoded += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        encoded += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    if (*code > 0x10FFFF || !appendUTF8(encoded, static_cast<std::uint32_t>(*code))) return {};
     return encoded;
 }
 

@@ -8,20 +8,11 @@
 #include <unicode/unistr.h>
 
 #include "BaseKit/Base64.h"
-#include "BaseKit/TextValidation.h"
+#include "BaseKit/ICUText.h"
+#include "BaseKit/UnicodeText.h"
 
 namespace basekit {
 namespace {
-
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string result;
-    text.toUTF8String(result);
-    return result;
-}
 
 // Work steps of the regular-expression engine before a match is abandoned (roughly a second); keeps
 // a pathological pattern and input from hanging the caller.
@@ -41,8 +32,8 @@ std::optional<std::string> fromBase64(std::string_view text) {
 
 std::string capitalizingFirstLetter(std::string_view text) {
     if (text.empty()) return {};
-    if (!isValidUTF8(text)) return std::string(text);
-    const icu::UnicodeString whole = unicode(text);
+    if (!isValidUTF8(text) || text.size() > maxICUTextBytes) return std::string(text);
+    const icu::UnicodeString whole = unicodeString(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> characters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     int32_t firstEnd = whole.length();
@@ -61,8 +52,8 @@ std::string capitalizingFirstLetter(std::string_view text) {
     icu::UnicodeString marks(first, leadLength);
     lead.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_NO_BREAK_ADJUSTMENT | U_TITLECASE_NO_LOWERCASE);
     marks.toLower(icu::Locale::getRoot());
-    std::string result = utf8(lead.append(marks));
-    result.append(text.substr(utf8(first).size()));
+    std::string result = utf8String(lead.append(marks));
+    result.append(text.substr(utf8String(first).size()));
     return result;
 }
 
@@ -77,7 +68,8 @@ std::optional<Bytes> toData(std::string_view text, TextEncoding encoding) {
         }
         return toBytes(text);
     case TextEncoding::isoLatin1: {
-        const icu::UnicodeString units = unicode(text);
+        if (text.size() > maxICUTextBytes) return std::nullopt;
+        const icu::UnicodeString units = unicodeString(text);
         Bytes bytes;
         for (int32_t i = 0; i < units.length(); ++i) {
             const char16_t unit = units.charAt(i);
@@ -89,7 +81,8 @@ std::optional<Bytes> toData(std::string_view text, TextEncoding encoding) {
     case TextEncoding::utf16:
     case TextEncoding::utf16BigEndian:
     case TextEncoding::utf16LittleEndian: {
-        const icu::UnicodeString units = unicode(text);
+        if (text.size() > maxICUTextBytes) return std::nullopt;
+        const icu::UnicodeString units = unicodeString(text);
         const bool bigEndian = encoding == TextEncoding::utf16BigEndian;
         Bytes bytes;
         if (encoding == TextEncoding::utf16) {
@@ -111,11 +104,12 @@ std::optional<Bytes> toData(std::string_view text, TextEncoding encoding) {
 
 bool evaluate(std::string_view text, std::string_view withRegex) {
     if (!isValidUTF8(text) || !isValidUTF8(withRegex)) return false;
+    if (text.size() > maxICUTextBytes || withRegex.size() > maxICUTextBytes) return false;
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError{};
-    std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(unicode(withRegex), 0, parseError, status));
+    std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(unicodeString(withRegex), 0, parseError, status));
     if (U_FAILURE(status) || !pattern) return false;
-    const icu::UnicodeString input = unicode(text);
+    const icu::UnicodeString input = unicodeString(text);
     std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
     if (U_FAILURE(status) || !matcher) return false;
     matcher->setTimeLimit(regexTimeLimit, status);

@@ -1,6 +1,6 @@
 #include "BaseKit/URLComponents.h"
 
-#include "BaseKit/TextValidation.h"
+#include "BaseKit/UnicodeText.h"
 
 namespace basekit {
 namespace {

@@ -1,6 +1,6 @@
 #include "BaseKit/URLUtilities.h"
 
-#include "BaseKit/TextValidation.h"
+#include "BaseKit/UnicodeText.h"
 #include "BaseKit/URLComponents.h"
 
 namespace basekit {

@@ -1,6 +1,7 @@
 #include "Platform/PlatformPaths.h"
 
 #include "Platform/BundleInfo.h"
+#include "Platform/UserAccount.h"
 
 #include <QStandardPaths>
 #include <QFile>
@@ -11,10 +12,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,14 +49,7 @@ std::optional<fs::path> absoluteEnvironmentPath(const char* name) {
 }
 
 fs::path passwordDatabaseHome() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
-        result->pw_dir != nullptr && result->pw_dir[0] == '/') {
-        return fs::path(result->pw_dir);
-    }
+    if (auto account = currentUserAccount(); account && account->home.is_absolute()) return account->home;
     return fs::path("/");
 }
 

@@ -41,6 +41,7 @@ struct HashableModel final : HashableConcept {
     std::type_index type() const override { return typeid(T); }
     std::size_t hash() const override {
         const std::size_t valueHash = std::hash<T>{}(value);
+        // Not basekit::hashCombine: UnaflowCore is built before BaseKit and cannot include it.
         return std::hash<std::type_index>{}(typeid(T)) ^ (valueHash + 0x9e3779b97f4a7c15ULL + (valueHash << 6));
     }
     bool equals(const HashableConcept& other) const override {

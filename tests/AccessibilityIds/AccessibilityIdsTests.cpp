@@ -68,6 +68,34 @@ TEST(AccessibilityIds, constructionFromRawValueIsExact) {
     static_assert(fromRawValue<Header>("searchTextField") == Header::searchTextField);
 }
 
+// Every enumeration reads its raw values and its cases from one table; both directions agree.
+template <class E>
+void expectRawValuesRoundTrip() {
+    std::set<std::string_view> seen;
+    for (const E value : allCases<E>()) {
+        const std::string_view raw = rawValue(value);
+        EXPECT_FALSE(raw.empty());
+        EXPECT_TRUE(seen.insert(raw).second) << raw << " is used twice";
+        EXPECT_EQ(fromRawValue<E>(raw), value) << raw;
+    }
+    EXPECT_EQ(rawValue(static_cast<E>(allCases<E>().size())), "") << "a value past the last case has no raw value";
+}
+
+TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
+    expectRawValuesRoundTrip<Screens>();
+    expectRawValuesRoundTrip<SignIn>();
+    expectRawValuesRoundTrip<SignUp>();
+    expectRawValuesRoundTrip<ForgotPassword>();
+    expectRawValuesRoundTrip<EditName>();
+    expectRawValuesRoundTrip<EditEmail>();
+    expectRawValuesRoundTrip<EditPassword>();
+    expectRawValuesRoundTrip<SideBar>();
+    expectRawValuesRoundTrip<Header>();
+    expectRawValuesRoundTrip<UserProfile>();
+    static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
+    static_assert(allCases<Screens>().size() == 17);
+}
+
 // A stand-in for a widget: an object name and an accessible name of a Qt-like string type.
 struct Text {
     std::string value;
