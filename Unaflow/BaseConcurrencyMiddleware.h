@@ -1,18 +1,17 @@
 #pragma once
 
 #include <concepts>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <source_location>
 #include <stop_token>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "Unaflow/AssertOnQueue.h"
+#include "Unaflow/CancellationTable.h"
 #include "Unaflow/ConcurrencyBlockEffect.h"
 #include "Unaflow/ConcurrencyEffect.h"
 #include "Unaflow/DidCancelEffect.h"
@@ -45,7 +44,12 @@ namespace unaflow {
 //     under the same identifier leaves the newer one's entry (and its cancellability) alone.
 //   - Releasing the middleware does not cancel its tasks; they run to their end and dispatch nothing.
 // A task's report is dispatched, and then its entry removed, in one synchronous block on queue();
-// start and cancel from blocks on that queue too.
+// start and cancel from blocks on that queue too (debug builds stop the program otherwise).
+//
+// Tasks run on the shared TaskPool unless the middleware is given one. A pool of its own lets tests
+// and an orderly quit cancel every task (cancelAll() on the queue) and then wait for all of them
+// (TaskPool::waitForAll(), from a thread outside the queue). The pool must outlive the middleware's
+// tasks: destroying a pool waits for its tasks, so owning it beside the middleware is enough.
 //
 // Always own a middleware by std::shared_ptr (registration does): tasks refer to it weakly.
 template <class State>
@@ -54,8 +58,9 @@ public:
     // Turns the task's action into the action to dispatch; empty means "unchanged".
     using MapAction = std::function<AnyAction(const AnyAction&)>;
 
-    BaseConcurrencyMiddleware(std::shared_ptr<Store<State>> store, std::shared_ptr<DispatchQueue> queue)
-        : Middleware<State>(std::move(store), std::move(queue)) {}
+    BaseConcurrencyMiddleware(std::shared_ptr<Store<State>> store, std::shared_ptr<DispatchQueue> queue,
+                              TaskPool& pool = TaskPool::shared())
+        : Middleware<State>(std::move(store), std::move(queue)), pool_(&pool) {}
 
     MiddlewareStatus status(const State&) const override { return MiddlewareStatus::active; }
 
@@ -78,65 +83,53 @@ public:
     template <ConcurrencyEffect E>
     void execute(E effect, AnyHashable cancelation, MapAction mapAction = {},
                  SourcePos position = std::source_location::current()) {
+        detail::assertOnQueue(this->queue(), "BaseConcurrencyMiddleware::execute");
         SourcePos dispatchAt = dispatchPosition(effect, std::move(position));
         const std::weak_ptr<Middleware<State>> weak = this->weak_from_this();
 
-        // The lock is held while the task starts so that the task cannot look for its entry before
-        // the entry is stored.
-        std::lock_guard lock(mutex_);
-        if (cancelations_.contains(cancelation)) return;
-        const std::uint64_t token = ++lastToken_;
-        TaskHandle handle = spawnTask([weak, key = cancelation, token, effect = std::move(effect), mapAction = std::move(mapAction),
-                                       dispatchAt = std::move(dispatchAt)](std::stop_token stop) mutable {
-            Outcome outcome = runEffect(effect, stop);
-            finish(weak, key, token, stop, std::move(outcome), mapAction, dispatchAt);
+        // The task starts while the table is locked for the insertion, so that it cannot look for its
+        // entry before the entry is stored.
+        tasks_.insertIfAbsent(cancelation, [&](Token token) {
+            return spawnTask(*pool_, [weak, key = cancelation, token, effect = std::move(effect), mapAction = std::move(mapAction),
+                                             dispatchAt = std::move(dispatchAt)](std::stop_token stop) mutable {
+                Outcome outcome = runEffect(effect, stop);
+                finish(weak, key, token, stop, std::move(outcome), mapAction, dispatchAt);
+            });
         });
-        cancelations_.emplace(std::move(cancelation), Entry{token, std::move(handle), false});
     }
 
     // Answers true when a task was running under `cancelation`: it is asked to stop and the
     // identifier is free again; false when none was, or when its report is being dispatched.
     bool cancel(const AnyHashable& cancelation) override {
-        TaskHandle handle;
-        {
-            std::lock_guard lock(mutex_);
-            const auto entry = cancelations_.find(cancelation);
-            if (entry == cancelations_.end() || entry->second.finishing) return false;
-            handle = entry->second.handle;
-            cancelations_.erase(entry);
-        }
-        handle.cancel();
+        detail::assertOnQueue(this->queue(), "BaseConcurrencyMiddleware::cancel");
+        const auto handle = tasks_.take(cancelation);
+        if (!handle) return false;
+        handle->cancel();
         return true;
     }
 
-    // Cancels the task of every identifier present now, through cancel().
+    // Cancels the task of every identifier present now, as cancel() does.
     void cancelAll() override {
-        for (const AnyHashable& cancelation : cancelations()) cancel(cancelation);
+        detail::assertOnQueue(this->queue(), "BaseConcurrencyMiddleware::cancelAll");
+        for (const TaskHandle& handle : tasks_.takeAll()) handle.cancel();
     }
 
     // The identifiers of the tasks running now.
-    std::vector<AnyHashable> cancelations() const {
-        std::lock_guard lock(mutex_);
-        std::vector<AnyHashable> keys;
-        keys.reserve(cancelations_.size());
-        for (const auto& [key, entry] : cancelations_) keys.push_back(key);
-        return keys;
-    }
+    std::vector<AnyHashable> cancelations() const { return tasks_.keys(); }
 
     // The task running under `cancelation` (an empty handle when none), for whoever must wait for it
     // (shut-down, tests). Wait only from a thread that runs no block of this middleware's queue.
     TaskHandle runningTask(const AnyHashable& cancelation) const {
-        std::lock_guard lock(mutex_);
-        const auto entry = cancelations_.find(cancelation);
-        return entry == cancelations_.end() ? TaskHandle() : entry->second.handle;
+        return tasks_.find(cancelation).value_or(TaskHandle());
     }
 
+    // The pool the tasks run on.
+    TaskPool& taskPool() const { return *pool_; }
+
 private:
-    struct Entry {
-        std::uint64_t token;  // which start this entry belongs to
-        TaskHandle handle;
-        bool finishing = false;  // its report is being dispatched; too late to cancel
-    };
+    // An entry is sealed while its task's report is dispatched: too late to cancel then.
+    using Tasks = CancellationTable<TaskHandle>;
+    using Token = Tasks::Token;
 
     // How perform() ended: with its action, with CancellationError, or with another error (then
     // `action` is the Actions::Error to report).
@@ -161,7 +154,7 @@ private:
     // counts as cancelled is decided there, under the lock, and from then on cancel() no longer takes
     // the task: a cancel() that answered true is always followed by DidCancelEffect (or by nothing, for
     // a failure) and never by the task's result, one that answered false by the result.
-    static void finish(const std::weak_ptr<Middleware<State>>& weak, const AnyHashable& key, std::uint64_t token,
+    static void finish(const std::weak_ptr<Middleware<State>>& weak, const AnyHashable& key, Token token,
                        const std::stop_token& stop, Outcome outcome, const MapAction& mapAction, const SourcePos& position) {
         const auto alive = weak.lock();
         if (!alive) return;  // released: the task ends without a report
@@ -172,12 +165,14 @@ private:
             // The entry goes whatever happens here: a mapAction or a store that throws must not leave
             // the identifier taken, and every later start under it ignored, for good.
             struct EntryRemoval {
-                BaseConcurrencyMiddleware* self;
+                Tasks& tasks;
                 const AnyHashable& key;
-                std::uint64_t token;
-                ~EntryRemoval() { self->removeEntry(key, token); }
-            } removal{self, key, token};
-            const bool cancelled = !self->markFinishing(key, token) || stop.stop_requested();
+                Token token;
+                // Only the entry of this start: a newer start under the same key keeps its own.
+                ~EntryRemoval() { tasks.remove(key, token); }
+            } removal{self->tasks_, key, token};
+            // Sealing fails when cancel() took the entry; once sealed, cancel() leaves it alone.
+            const bool cancelled = !self->tasks_.seal(key, token) || stop.stop_requested();
             std::optional<AnyAction> report;
             switch (outcome.kind) {
                 case Outcome::Kind::returned:
@@ -199,26 +194,8 @@ private:
         if (const auto store = this->store()) store->dispatch(std::move(action), ActionPriority::Default, position);
     }
 
-    // Marks the entry of the start `token` as reporting, so that cancel() leaves it alone; answers
-    // false when the entry is gone, taken away by cancel().
-    bool markFinishing(const AnyHashable& key, std::uint64_t token) {
-        std::lock_guard lock(mutex_);
-        const auto entry = cancelations_.find(key);
-        if (entry == cancelations_.end() || entry->second.token != token) return false;
-        entry->second.finishing = true;
-        return true;
-    }
-
-    // Removes the entry of the start `token` only; a newer start under the same key keeps its own.
-    void removeEntry(const AnyHashable& key, std::uint64_t token) {
-        std::lock_guard lock(mutex_);
-        const auto entry = cancelations_.find(key);
-        if (entry != cancelations_.end() && entry->second.token == token) cancelations_.erase(entry);
-    }
-
-    mutable std::mutex mutex_;
-    std::unordered_map<AnyHashable, Entry> cancelations_;  // under mutex_
-    std::uint64_t lastToken_ = 0;                          // under mutex_
+    Tasks tasks_;
+    TaskPool* pool_;
 };
 
 }  // namespace unaflow

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <source_location>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "Unaflow/AssertOnQueue.h"
+#include "Unaflow/CancellationTable.h"
 #include "Unaflow/DidCancelEffect.h"
 #include "Unaflow/Effectable.h"
 #include "Unaflow/ErasableToEffect.h"
@@ -37,8 +35,10 @@ namespace unaflow {
 //   - An effect removes only its own table entry when it ends or is cancelled: a late completion
 //     never removes the entry of a newer effect started under the same identifier.
 //   - Releasing the middleware cancels its effects silently: no DidCancelEffect, no action.
-// Start and cancel effects from blocks on queue() (reduce() and observe() run there): the effect is
-// subscribed to in a later block on that queue, so it cannot deliver before its entry is stored.
+// Start and cancel effects from blocks on queue() (reduce() and observe() run there; debug builds stop
+// the program otherwise): the effect is subscribed to in a later block on that queue, so it cannot
+// deliver before its entry is stored, and a cancel cannot fall between a delivery's check and its
+// dispatch.
 //
 // Always own a middleware by std::shared_ptr (registration does): effects refer to it weakly.
 template <class State>
@@ -53,13 +53,9 @@ public:
         : Middleware<State>(std::move(store), std::move(queue)) {}
 
     ~BaseMiddleware() override {
-        std::unordered_map<AnyHashable, Entry> running;
-        {
-            std::lock_guard lock(mutex_);
-            running.swap(cancelations_);
-        }
         // Destroying the handles cancels the effects; their cancel handlers find this middleware
         // gone (its weak references already expired) and dispatch nothing.
+        const std::vector<Cancellable> running = effects_.takeAll();
     }
 
     MiddlewareStatus status(const State&) const override { return MiddlewareStatus::active; }
@@ -69,6 +65,7 @@ public:
     template <Effectable E>
     void execute(const E& effect, AnyHashable cancelation, MapAction mapAction = {},
                  SourcePos position = std::source_location::current()) {
+        detail::assertOnQueue(this->queue(), "BaseMiddleware::execute");
         start(effectStreamOf(effect), std::move(cancelation), std::move(mapAction), {}, dispatchPosition(effect, position));
     }
 
@@ -77,6 +74,7 @@ public:
         requires ErasableToEffect<E> && PureEffect<E> && (!Effectable<E>)
     void execute(const E& value, AnyHashable cancelation, MapAction mapAction = {},
                  SourcePos position = std::source_location::current()) {
+        detail::assertOnQueue(this->queue(), "BaseMiddleware::execute");
         start(erasedEffectOf(value), std::move(cancelation), std::move(mapAction), {}, std::move(position));
     }
 
@@ -84,6 +82,7 @@ public:
     template <Effectable E>
     void run(const E& effect, AnyHashable cancelation, MapAction mapAction = {},
              SourcePos position = std::source_location::current()) {
+        detail::assertOnQueue(this->queue(), "BaseMiddleware::run");
         execute(effect, std::move(cancelation), std::move(mapAction), std::move(position));
     }
 
@@ -92,6 +91,7 @@ public:
     template <Effectable E>
     void run(const E& effect, AnyHashable cancelation, MapAction mapAction, DispatchFilter dispatchFilter,
              SourcePos position = std::source_location::current()) {
+        detail::assertOnQueue(this->queue(), "BaseMiddleware::run");
         start(effectStreamOf(effect), std::move(cancelation), std::move(mapAction), std::move(dispatchFilter),
               dispatchPosition(effect, position));
     }
@@ -99,15 +99,10 @@ public:
     // Answers true when an effect was running under `cancelation` and has been cancelled (its
     // Actions::DidCancelEffect is dispatched before this returns); false, dispatching nothing, when none was.
     bool cancel(const AnyHashable& cancelation) override {
-        Cancellable handle;
-        {
-            std::lock_guard lock(mutex_);
-            const auto entry = cancelations_.find(cancelation);
-            if (entry == cancelations_.end()) return false;
-            handle = std::move(entry->second.handle);
-            cancelations_.erase(entry);
-        }
-        handle.cancel();  // runs the cancel handler here, outside the lock
+        detail::assertOnQueue(this->queue(), "BaseMiddleware::cancel");
+        auto handle = effects_.take(cancelation);
+        if (!handle) return false;
+        handle->cancel();  // runs the cancel handler here, outside the table's lock
         return true;
     }
 
@@ -118,24 +113,13 @@ public:
     }
 
     // The identifiers of the effects running now.
-    std::vector<AnyHashable> cancelations() const {
-        std::lock_guard lock(mutex_);
-        std::vector<AnyHashable> keys;
-        keys.reserve(cancelations_.size());
-        for (const auto& [key, entry] : cancelations_) keys.push_back(key);
-        return keys;
-    }
+    std::vector<AnyHashable> cancelations() const { return effects_.keys(); }
 
-    bool isRunning(const AnyHashable& cancelation) const {
-        std::lock_guard lock(mutex_);
-        return cancelations_.contains(cancelation);
-    }
+    bool isRunning(const AnyHashable& cancelation) const { return effects_.contains(cancelation); }
 
 private:
-    struct Entry {
-        std::uint64_t token;  // which start this entry belongs to
-        Cancellable handle;
-    };
+    using Effects = CancellationTable<Cancellable>;
+    using Token = Effects::Token;
 
     static BaseMiddleware* self(const std::shared_ptr<Middleware<State>>& alive) {
         return static_cast<BaseMiddleware*>(alive.get());
@@ -145,11 +129,16 @@ private:
         const auto queue = this->queue();
         if (!queue) return;
         const std::weak_ptr<Middleware<State>> weak = this->weak_from_this();
+        // Subscribing only posts the subscription request to the queue (subscribeOn never runs it
+        // inline), so no handler can run while the table is locked for the insertion.
+        effects_.insertIfAbsent(key, [&](Token token) {
+            return subscribe(stream, queue, weak, key, token, std::move(mapAction), std::move(dispatchFilter), position);
+        });
+    }
 
-        std::lock_guard lock(mutex_);
-        if (cancelations_.contains(key)) return;
-        const std::uint64_t token = ++lastToken_;
-
+    static Cancellable subscribe(const EffectStream& stream, const std::shared_ptr<DispatchQueue>& queue,
+                                 const std::weak_ptr<Middleware<State>>& weak, const AnyHashable& key, Token token,
+                                 MapAction mapAction, DispatchFilter dispatchFilter, const SourcePos& position) {
         auto onCancel = [weak, key, token, position] {
             const auto alive = weak.lock();
             if (!alive) return;
@@ -159,7 +148,7 @@ private:
         auto onAction = [weak, key, token, mapAction = std::move(mapAction), dispatchFilter = std::move(dispatchFilter),
                          position](AnyAction action) {
             const auto alive = weak.lock();
-            if (!alive || !self(alive)->holds(key, token)) return;
+            if (!alive || !self(alive)->effects_.holds(key, token)) return;
             const auto store = alive->store();
             if (!store) return;
             if (dispatchFilter) {
@@ -171,41 +160,21 @@ private:
         auto onEnd = [weak, key, token](std::optional<Never>) {
             if (const auto alive = weak.lock()) self(alive)->removeEntry(key, token);
         };
-
-        // Subscribing only posts the subscription request to the queue (subscribeOn never runs it
-        // inline), so no handler can run while the lock is held here.
-        Cancellable handle = stream.subscribeOn(queue).receiveOn(queue).onCancel(std::move(onCancel)).sink(std::move(onAction), std::move(onEnd));
-        cancelations_.emplace(std::move(key), Entry{token, std::move(handle)});
-    }
-
-    bool holds(const AnyHashable& key, std::uint64_t token) const {
-        std::lock_guard lock(mutex_);
-        const auto entry = cancelations_.find(key);
-        return entry != cancelations_.end() && entry->second.token == token;
+        return stream.subscribeOn(queue).receiveOn(queue).onCancel(std::move(onCancel)).sink(std::move(onAction), std::move(onEnd));
     }
 
     // Removes the entry of the start `token` only; a newer start under the same key keeps its own.
-    void removeEntry(const AnyHashable& key, std::uint64_t token) {
-        Cancellable finished;
-        {
-            std::lock_guard lock(mutex_);
-            const auto entry = cancelations_.find(key);
-            if (entry == cancelations_.end() || entry->second.token != token) return;
-            // The stream has ended: dropping its handle must not cancel it (that would run the cancel
-            // handler and report a cancellation that never happened).
-            finished = std::move(entry->second.handle);
-            cancelations_.erase(entry);
-        }
-        finished.release();
+    void removeEntry(const AnyHashable& key, Token token) {
+        // The stream has ended: dropping its handle must not cancel it (that would run the cancel
+        // handler and report a cancellation that never happened).
+        if (auto finished = effects_.remove(key, token)) finished->release();
     }
 
     void dispatchToStore(AnyAction action, const SourcePos& position) const {
         if (const auto store = this->store()) store->dispatch(std::move(action), ActionPriority::Default, position);
     }
 
-    mutable std::mutex mutex_;
-    std::unordered_map<AnyHashable, Entry> cancelations_;  // under mutex_
-    std::uint64_t lastToken_ = 0;                          // under mutex_
+    Effects effects_;
 };
 
 }  // namespace unaflow

@@ -20,10 +20,13 @@ namespace {
 constexpr std::size_t drainBatch = 32;
 
 // A sync caller parked in a queue's list until its turn comes; it lives on the caller's stack and is
-// touched only under the queue's mutex.
+// touched only under the queue's mutex. `granted`: the blocks ahead of it are done and its own may
+// run. `runAhead` (serial queues): it has been handed the right to run and must run the blocks
+// ahead of it itself, because no worker is going to.
 struct SyncWaiter {
     std::condition_variable turn;
     bool granted = false;
+    bool runAhead = false;
 };
 
 // The queues whose blocks the current thread is inside, innermost first. A sync block keeps the
@@ -79,6 +82,8 @@ struct DispatchQueue::Impl {
     bool owned = false;
     bool running = false;
     std::uint64_t epoch = 0;
+    // Sync callers parked in `items`; lets a worker that hands the queue back skip looking for one.
+    std::size_t parked = 0;
     // Concurrent: blocks running now, and whether the running one is a barrier.
     std::size_t active = 0;
     bool barrierActive = false;
@@ -131,8 +136,17 @@ void postDrainLocked(std::shared_ptr<DispatchQueue> self, DispatchQueue::Impl& q
 void grantFrontLocked(DispatchQueue::Impl& queue) {
     auto* waiter = queue.items.front().waiter;
     queue.items.pop_front();
+    --queue.parked;
     waiter->granted = true;
     waiter->turn.notify_one();
+}
+
+SyncWaiter* firstParkedLocked(const DispatchQueue::Impl& queue) {
+    if (queue.parked == 0) return nullptr;
+    for (const auto& entry : queue.items) {
+        if (entry.waiter) return entry.waiter;
+    }
+    return nullptr;
 }
 
 // Takes the blocks at the front, up to the first sync caller's place and at most `limit` of them.
@@ -154,8 +168,13 @@ void runBatch(DispatchQueue::Impl& queue, std::vector<std::function<void()>>& ba
     }
 }
 
-// Gives up the right to run: to the sync caller at the front, to a new drain job when blocks are
-// left, or not at all when the queue is empty.
+// Gives up the right to run: to the sync caller at the front; when blocks come first, to the first
+// sync caller parked behind them, or else to a new drain job; or not at all when the queue is empty.
+//
+// A parked caller must not be left waiting for a drain job: it may be holding the very worker the
+// job needs (a queue block that syncs onto this queue), and on a manual executor nobody may be about
+// to drain. So it runs the blocks ahead of it itself, as it does when it finds no worker started.
+// Hence the queue stops running (and a drain job is posted) only when no sync caller is parked.
 //
 // `self` is taken by reference: the caller's reference must outlive its lock, because the queue (and
 // its mutex) may go with the last reference.
@@ -165,10 +184,25 @@ void releaseLocked(const std::shared_ptr<DispatchQueue>& self, DispatchQueue::Im
         queue.owned = false;
     } else if (queue.items.front().waiter) {
         grantFrontLocked(queue);
+    } else if (auto* waiter = firstParkedLocked(queue)) {
+        waiter->runAhead = true;
+        waiter->turn.notify_one();
     } else {
         queue.running = false;
         postDrainLocked(self, queue);
     }
+}
+
+// Called by a sync caller that holds the right to run: runs the blocks at the front on the calling
+// thread, up to the first parked caller, and passes the right to run to that caller.
+void runAheadLocked(DispatchQueue::Impl& queue, std::unique_lock<std::mutex>& lock) {
+    while (!queue.items.front().waiter) {
+        auto batch = takeBatchLocked(queue, queue.items.size());
+        lock.unlock();
+        runBatch(queue, batch, currentFrame);
+        lock.lock();
+    }
+    grantFrontLocked(queue);
 }
 
 void drainSerial(const std::shared_ptr<DispatchQueue>& self, DispatchQueue::Impl& queue, std::uint64_t epoch) {
@@ -327,26 +361,21 @@ void DispatchQueue::runSync(const std::function<void()>& block, bool barrier) {
         } else {
             SyncWaiter waiter;
             queue.items.push_back({{}, &waiter, false});
+            ++queue.parked;
             if (!queue.running) {
                 // A drain job is posted but has not started (the pool may be busy, or be a manual
                 // executor nobody drains right now): run the earlier blocks here instead of waiting
                 // for a worker. The posted job will find it has nothing left to do.
                 queue.running = true;
                 ++queue.epoch;
-                while (!queue.items.front().waiter) {
-                    auto batch = takeBatchLocked(queue, queue.items.size());
-                    lock.unlock();
-                    runBatch(queue, batch, currentFrame);
-                    lock.lock();
-                }
-                if (queue.items.front().waiter == &waiter) {
-                    queue.items.pop_front();
-                    waiter.granted = true;
-                } else {
-                    grantFrontLocked(queue);  // an earlier sync caller goes first
-                }
+                waiter.runAhead = true;
             }
-            waiter.turn.wait(lock, [&] { return waiter.granted; });
+            for (;;) {
+                waiter.turn.wait(lock, [&] { return waiter.granted || waiter.runAhead; });
+                if (waiter.granted) break;
+                waiter.runAhead = false;
+                runAheadLocked(queue, lock);  // grants this caller, or an earlier one that goes first
+            }
         }
     } else {
         SyncWaiter waiter;

@@ -24,9 +24,11 @@ class WorkItem;
 // before it and runs alone. A block never runs inline in async().
 //
 // sync() and syncBarrier() run the block on the calling thread once the blocks before it are done.
-// On a serial queue whose earlier blocks no worker has started yet, the caller runs them itself, in
-// order, so a sync never waits for a free worker (on a concurrent queue a barrier sync does wait for
-// the blocks already handed to workers). They refuse (std::logic_error) to wait for a queue
+// On a serial queue the caller runs the earlier blocks itself, in order, whenever no worker is at
+// them: when none has started yet, and when the worker running them hands the queue back to the
+// pool (it does so after a batch, for fairness) while the caller is parked. So a serial sync never
+// waits for a free worker (on a concurrent queue a barrier sync does wait for the blocks already
+// handed to workers). They refuse (std::logic_error) to wait for a queue
 // whose block the calling thread is already inside, directly or through nested syncs.
 //
 // Lifetime: submitted blocks keep the queue alive until they have run, so a queue may be released

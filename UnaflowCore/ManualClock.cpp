@@ -28,9 +28,10 @@ void ManualClock::advance(duration step) {
     for (const auto& timer : timers) timer->fireDue(now);
 }
 
-void ManualClock::attach(const std::shared_ptr<Timer>& timer) {
+bool ManualClock::adoptTimer(const std::shared_ptr<Timer>& timer) {
     std::lock_guard lock(mutex_);
     timers_.push_back(timer);
+    return true;
 }
 
 }  // namespace unaflow

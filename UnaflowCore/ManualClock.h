@@ -23,8 +23,7 @@ public:
     void advance(duration step);
 
 private:
-    friend class Timer;
-    void attach(const std::shared_ptr<Timer>& timer);
+    bool adoptTimer(const std::shared_ptr<Timer>& timer) override;
 
     mutable std::mutex mutex_;
     time_point now_;

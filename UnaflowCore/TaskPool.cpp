@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <unordered_set>
 
@@ -22,6 +23,7 @@ struct TaskPool::State {
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable threadsChanged;
+    std::condition_variable settled;  // notified when the last task running or waiting has ended
     std::deque<Job> jobs;
     std::unordered_set<std::shared_ptr<TaskHandle::State>> running;
     std::size_t threads = 0;
@@ -30,6 +32,9 @@ struct TaskPool::State {
 };
 
 namespace {
+
+// The pool whose task the current thread runs, if any.
+thread_local const TaskPool::State* currentPool = nullptr;
 
 void runTask(const std::string& context, TaskPool::State::Job& job) {
     {
@@ -57,6 +62,7 @@ void runTask(const std::string& context, TaskPool::State::Job& job) {
 // thread count reaches zero.
 void workerLoop(const std::shared_ptr<TaskPool::State>& state) {
     const std::string context = "task on \"" + state->name + "\"";
+    currentPool = state.get();
     std::unique_lock lock(state->mutex);
     for (;;) {
         ++state->idle;
@@ -72,6 +78,7 @@ void workerLoop(const std::shared_ptr<TaskPool::State>& state) {
         lock.lock();
         state->running.erase(job.task);
         job.task.reset();
+        if (state->running.empty() && state->jobs.empty()) state->settled.notify_all();
         if (state->idle >= state->maxIdle && state->jobs.empty()) break;
     }
     --state->threads;
@@ -112,6 +119,14 @@ TaskHandle TaskPool::spawn(std::function<void(std::stop_token)> body) {
         state_->wake.notify_one();
     }
     return TaskHandle(std::move(task));
+}
+
+void TaskPool::waitForAll() const {
+    if (currentPool == state_.get()) {
+        throw std::logic_error("a task of \"" + state_->name + "\" cannot wait for every task of its own pool");
+    }
+    std::unique_lock lock(state_->mutex);
+    state_->settled.wait(lock, [&] { return state_->running.empty() && state_->jobs.empty(); });
 }
 
 std::size_t TaskPool::threadCount() const {

@@ -29,6 +29,13 @@ public:
 
     TaskHandle spawn(std::function<void(std::stop_token)> body);
 
+    // Blocks until no task of this pool is running or waiting to start, tasks spawned meanwhile
+    // included. With cancellation first (each owner cancels its own tasks), this is how an orderly
+    // quit or a test knows that every task has ended. Throws std::logic_error from one of this pool's
+    // tasks (it would wait for itself); never call it from a serial-queue block that a task may sync
+    // onto.
+    void waitForAll() const;
+
     // Threads alive now, busy or idle.
     std::size_t threadCount() const;
 

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "UnaflowCore/ManualClock.h"
 #include "UnaflowCore/SteadyClock.h"
 #include "UnaflowCore/UncaughtError.h"
 
@@ -83,9 +82,7 @@ Timer::Timer(std::shared_ptr<Clock> clock) : clock_(std::move(clock)), state_(st
 std::shared_ptr<Timer> Timer::create(std::shared_ptr<Clock> clock) {
     if (!clock) clock = SteadyClock::shared();
     std::shared_ptr<Timer> timer(new Timer(clock));
-    if (auto manual = std::dynamic_pointer_cast<ManualClock>(clock)) {
-        manual->attach(timer);
-    } else {
+    if (!clock->adoptTimer(timer)) {
         timer->state_->thread = std::thread([state = timer->state_, clock] { runRealClock(state, clock); });
     }
     return timer;

@@ -8,8 +8,8 @@
 namespace unaflow {
 
 // Calls short callbacks once a clock reaches their due time. On a real clock one thread per timer
-// waits for the earliest entry; on a ManualClock there is no thread and ManualClock::advance fires
-// the entries. A callback only hands work on (to a queue); it must not block. Entries due at the same
+// waits for the earliest entry; a clock that moves only when told to (ManualClock) adopts the timer
+// instead, and there is no thread: the clock fires the entries as it moves. A callback only hands work on (to a queue); it must not block. Entries due at the same
 // time fire in the order they were scheduled. Destroying the timer drops the entries not yet fired.
 class Timer : public std::enable_shared_from_this<Timer> {
 public:
@@ -29,7 +29,7 @@ public:
 
 private:
     explicit Timer(std::shared_ptr<Clock> clock);
-    friend class ManualClock;
+    friend class ManualClock;  // fires what became due when it moves
     void fireDue(Clock::time_point now);
 
     std::shared_ptr<Clock> clock_;

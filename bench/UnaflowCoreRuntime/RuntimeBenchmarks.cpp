@@ -1,5 +1,5 @@
-// What the store's hand-offs cost: one async hop on a serial queue, and a publisher chain shaped like
-// an effect's, delivering a million values.
+// What the store's hand-offs cost: one async hop on a serial queue, a sync behind a backlog, and a
+// publisher chain shaped like an effect's, delivering a million values.
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +52,21 @@ void asyncHop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * hops);
 }
 BENCHMARK(asyncHop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// sync() behind a backlog: 256 blocks queued on a busy serial queue, then a sync from this thread.
+// The worker hands the queue back every batch, and the parked caller takes over the rest.
+void syncBehindBacklog(benchmark::State& state) {
+    auto pool = std::make_shared<ThreadPool>(2);
+    auto queue = DispatchQueue::serial("Backlog", pool);
+    constexpr int backlog = 256;
+    std::int64_t counter = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < backlog; ++i) queue->async([&counter] { ++counter; });
+        benchmark::DoNotOptimize(queue->sync([&counter] { return counter; }));
+    }
+    state.SetItemsProcessed(state.iterations() * backlog);
+}
+BENCHMARK(syncBehindBacklog)->UseRealTime();
 
 // A source emitting one million values through five stages (map, filter, map, cancel hook, catch)
 // into a sink, all on the emitting thread.

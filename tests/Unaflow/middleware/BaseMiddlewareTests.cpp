@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EffectFixtures.h"
@@ -41,6 +42,12 @@ struct Erasable {
     unaflow::EffectStream erasedEffect() const { return stream.publisher(); }
 };
 
+// Effects are started and cancelled from blocks on the middleware's queue, as reduce() does.
+template <class M, class F>
+auto onQueue(const std::shared_ptr<M>& middleware, F&& work) {
+    return middleware->queue()->sync(std::forward<F>(work));
+}
+
 struct BaseMiddlewareTest : ::testing::Test {
     unaflow::XCTestStore<State> test;
     std::shared_ptr<EffectMiddleware> middleware = test.attach<EffectMiddleware>("EffectMiddleware");
@@ -73,8 +80,10 @@ TEST_F(BaseMiddlewareTest, SecondStartUnderAnEqualIdentifierIsIgnored) {
         const auto runner = store.attach<EffectMiddleware>("EffectMiddleware");
         ManualStream first;
         ManualStream second;
-        runner->execute(first.publisher(), row.first);
-        runner->execute(second.publisher(), row.second);
+        onQueue(runner, [&] {
+            runner->execute(first.publisher(), row.first);
+            runner->execute(second.publisher(), row.second);
+        });
         store.runUntilIdle();
         first.send(Note{"first"});
         second.send(Note{"second"});
@@ -96,7 +105,7 @@ TEST_F(BaseMiddlewareTest, ActionsArriveInOrderWithTheEffectsOwnPositionElseTheC
                                   return unaflow::Cancellable();
                               }),
                               SourcePos("CatalogEffects.cpp", "load", 7));
-    middleware->execute(own, Load::catalog, {}, here);
+    onQueue(middleware, [&] { middleware->execute(own, Load::catalog, {}, here); });
     test.runUntilIdle();
     EXPECT_EQ(board().notes, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(positions(), (std::vector<SourcePos>(2, SourcePos("CatalogEffects.cpp", "load", 7))));
@@ -106,10 +115,12 @@ TEST_F(BaseMiddlewareTest, ActionsArriveInOrderWithTheEffectsOwnPositionElseTheC
     // The identifier is free again at once; a record without a position gets the call's.
     test.clearReducedActions();
     LoadEffect record;
-    middleware->execute(record, Load::catalog, [](const AnyAction& action) -> AnyAction {
-        const auto* note = action.as<Note>();
-        return Note{note ? note->text + "!" : "?"};
-    }, here);
+    onQueue(middleware, [&] {
+        middleware->execute(record, Load::catalog, [](const AnyAction& action) -> AnyAction {
+            const auto* note = action.as<Note>();
+            return Note{note ? note->text + "!" : "?"};
+        }, here);
+    });
     test.runUntilIdle();
     record.stream.send(Note{"c"});
     test.runUntilIdle();
@@ -120,17 +131,19 @@ TEST_F(BaseMiddlewareTest, ActionsArriveInOrderWithTheEffectsOwnPositionElseTheC
 
 TEST_F(BaseMiddlewareTest, CancelReportsOnceBeforeReturningAndStopsTheEffect) {
     ManualStream stream;
-    middleware->execute(stream.publisher(), Load::catalog, {}, here);
+    onQueue(middleware, [&] { middleware->execute(stream.publisher(), Load::catalog, {}, here); });
     test.runUntilIdle();
     stream.send(Increment{1});
     test.runUntilIdle();
 
-    EXPECT_TRUE(middleware->cancel(Load::catalog));
-    // Dispatched on this thread before cancel returned (the store reduces synchronously).
-    EXPECT_EQ(board().cancels, 1);
-    EXPECT_EQ(stream.cancels(), 1);
-    EXPECT_FALSE(middleware->cancel(Load::catalog));
-    EXPECT_FALSE(middleware->cancel(Load::library));
+    onQueue(middleware, [&] {
+        EXPECT_TRUE(middleware->cancel(Load::catalog));
+        // Dispatched on this thread before cancel returned (the store reduces synchronously).
+        EXPECT_EQ(board().cancels, 1);
+        EXPECT_EQ(stream.cancels(), 1);
+        EXPECT_FALSE(middleware->cancel(Load::catalog));
+        EXPECT_FALSE(middleware->cancel(Load::library));
+    });
 
     stream.send(Increment{1});
     stream.finish();
@@ -143,22 +156,26 @@ TEST_F(BaseMiddlewareTest, CancelReportsOnceBeforeReturningAndStopsTheEffect) {
 
 TEST_F(BaseMiddlewareTest, CancelBeforeTheSubscriptionRanNeverSubscribes) {
     ManualStream stream;
-    middleware->execute(stream.publisher(), Load::catalog);
-    EXPECT_TRUE(middleware->cancel(Load::catalog));
+    onQueue(middleware, [&] {
+        middleware->execute(stream.publisher(), Load::catalog);
+        EXPECT_TRUE(middleware->cancel(Load::catalog));
+    });
     test.runUntilIdle();
     EXPECT_EQ(stream.subscriptions(), 0);
     EXPECT_EQ(board().cancels, 1);
 }
 
 TEST_F(BaseMiddlewareTest, CancelAllReportsEachRunningEffectAndEmptiesTheTable) {
-    middleware->cancelAll();
+    onQueue(middleware, [&] { middleware->cancelAll(); });
     EXPECT_EQ(board().cancels, 0);
 
     ManualStream streams[3];
     const AnyHashable ids[3] = {Load::catalog, Load::library, Flows::Id{"SearchFlow"}};
-    for (int i = 0; i < 3; ++i) middleware->execute(streams[i].publisher(), ids[i]);
+    onQueue(middleware, [&] {
+        for (int i = 0; i < 3; ++i) middleware->execute(streams[i].publisher(), ids[i]);
+    });
     test.runUntilIdle();
-    middleware->cancelAll();
+    onQueue(middleware, [&] { middleware->cancelAll(); });
 
     EXPECT_EQ(board().cancels, 3);
     EXPECT_TRUE(middleware->cancelations().empty());
@@ -174,9 +191,9 @@ TEST_F(BaseMiddlewareTest, ReleasingTheMiddlewareCancelsSilently) {
     auto standalone = std::make_shared<EffectMiddleware>(test.dispatcher(), test.makeSerialQueue("EffectMiddleware"));
     ManualStream running;
     ManualStream notYetSubscribed;
-    standalone->execute(running.publisher(), Load::catalog);
+    onQueue(standalone, [&] { standalone->execute(running.publisher(), Load::catalog); });
     test.runUntilIdle();
-    standalone->execute(notYetSubscribed.publisher(), Load::library);
+    onQueue(standalone, [&] { standalone->execute(notYetSubscribed.publisher(), Load::library); });
 
     standalone.reset();
     EXPECT_EQ(running.cancels(), 1);
@@ -190,11 +207,13 @@ TEST_F(BaseMiddlewareTest, ReleasingTheMiddlewareCancelsSilently) {
 TEST_F(BaseMiddlewareTest, RestartAfterCancelKeepsTheNewEffectTracked) {
     ManualStream old;
     ManualStream renewed;
-    middleware->execute(old.publisher(), Load::catalog);
+    onQueue(middleware, [&] { middleware->execute(old.publisher(), Load::catalog); });
     test.runUntilIdle();
-    old.send(Note{"queued before the cancel"});  // its delivery block waits on the queue
-    ASSERT_TRUE(middleware->cancel(Load::catalog));
-    middleware->execute(renewed.publisher(), Load::catalog);
+    onQueue(middleware, [&] {
+        old.send(Note{"queued before the cancel"});  // its delivery block waits behind this one
+        ASSERT_TRUE(middleware->cancel(Load::catalog));
+        middleware->execute(renewed.publisher(), Load::catalog);
+    });
     old.finish();
     test.runUntilIdle();
 
@@ -204,21 +223,23 @@ TEST_F(BaseMiddlewareTest, RestartAfterCancelKeepsTheNewEffectTracked) {
     renewed.send(Note{"new"});
     test.runUntilIdle();
     EXPECT_EQ(board().notes, std::vector<std::string>{"new"});
-    EXPECT_TRUE(middleware->cancel(Load::catalog));
+    EXPECT_TRUE(onQueue(middleware, [&] { return middleware->cancel(Load::catalog); }));
     EXPECT_EQ(board().cancels, 2);
 }
 
 TEST_F(BaseMiddlewareTest, DispatchFilterJudgesEachActionByTheStateAtItsArrival) {
     ManualStream stream;
     std::vector<int> judged;
-    middleware->run(
-        stream.publisher(), Load::catalog,
-        [](const AnyAction& action) -> AnyAction { return Increment{action.as<Increment>()->by * 2}; },
-        [&judged](const State& state, const AnyAction& action) {
-            judged.push_back(action.as<Increment>()->by);
-            return state.board.count < 3;
-        },
-        here);
+    onQueue(middleware, [&] {
+        middleware->run(
+            stream.publisher(), Load::catalog,
+            [](const AnyAction& action) -> AnyAction { return Increment{action.as<Increment>()->by * 2}; },
+            [&judged](const State& state, const AnyAction& action) {
+                judged.push_back(action.as<Increment>()->by);
+                return state.board.count < 3;
+            },
+            here);
+    });
     test.runUntilIdle();
     // All three are queued before any is delivered; each is judged after the ones before it were
     // dispatched: 0 < 3 passes (count 2), 2 < 3 passes (count 4), 4 < 3 is dropped.
@@ -232,7 +253,9 @@ TEST_F(BaseMiddlewareTest, DispatchFilterJudgesEachActionByTheStateAtItsArrival)
 
 TEST_F(BaseMiddlewareTest, ErasableValueRunsItsErasedEffectWithTheCallsPositionAndMapping) {
     Erasable value;
-    middleware->execute(value, Load::catalog, [](const AnyAction&) -> AnyAction { return Note{"mapped"}; }, here);
+    onQueue(middleware, [&] {
+        middleware->execute(value, Load::catalog, [](const AnyAction&) -> AnyAction { return Note{"mapped"}; }, here);
+    });
     test.runUntilIdle();
     value.stream.send(Note{"raw"});
     test.runUntilIdle();
@@ -264,9 +287,23 @@ TEST_F(BaseMiddlewareTest, StatusIsAlwaysActive) {
     State busy;
     busy.board.count = 99;
     ManualStream stream;
-    middleware->execute(stream.publisher(), Load::catalog);
+    onQueue(middleware, [&] { middleware->execute(stream.publisher(), Load::catalog); });
     EXPECT_EQ(middleware->status(State{}), unaflow::MiddlewareStatus::active);
     EXPECT_EQ(middleware->status(busy), unaflow::MiddlewareStatus::active);
 }
+
+#ifndef NDEBUG
+using BaseMiddlewareDeathTest = BaseMiddlewareTest;
+
+TEST_F(BaseMiddlewareDeathTest, StartingOrCancellingOutsideItsQueueStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ManualStream stream;
+    EXPECT_DEATH(middleware->execute(stream.publisher(), Load::catalog),
+                 "BaseMiddleware::execute called outside a block of the middleware's queue \"EffectMiddleware\"");
+    EXPECT_DEATH(middleware->run(stream.publisher(), Load::catalog), "BaseMiddleware::run called outside");
+    const auto other = test.makeSerialQueue("OtherMiddleware");
+    EXPECT_DEATH(other->sync([&] { middleware->cancel(Load::catalog); }), "BaseMiddleware::cancel called outside");
+}
+#endif
 
 }  // namespace

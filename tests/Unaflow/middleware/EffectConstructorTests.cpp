@@ -130,8 +130,10 @@ TEST(EffectConstructors, TheMiddlewareDispatchesWithThePositionTheEffectWasMadeW
     unaflow::XCTestStore<State> test;
     const auto middleware = test.attach<EffectMiddleware>("EffectMiddleware");
     const SourcePos made("PluginEffects.cpp", "makeLoad", 12);
-    middleware->execute(Effect::actions(emitting<int>({1}, true), flow, [](int value) { return Increment{value}; }, made),
-                        flow, {}, SourcePos("Caller.cpp", "start", 99));
+    middleware->queue()->sync([&] {
+        middleware->execute(Effect::actions(emitting<int>({1}, true), flow, [](int value) { return Increment{value}; }, made),
+                            flow, {}, SourcePos("Caller.cpp", "start", 99));
+    });
     test.runUntilIdle();
     const auto reduced = test.reducedActions();
     ASSERT_EQ(reduced.size(), 2u);

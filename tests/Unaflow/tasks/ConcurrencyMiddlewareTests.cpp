@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Unaflow/BaseConcurrencyMiddleware.h"
@@ -16,6 +17,7 @@
 #include "Unaflow/Error.h"
 #include "Unaflow/Flows.h"
 #include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/TaskPool.h"
 #include "UnaflowCore/XCTestStore.h"
 
 namespace {
@@ -69,6 +71,12 @@ private:
     bool open_ = false;
 };
 
+// Tasks are started and cancelled from blocks on the middleware's queue, as reduce() does.
+template <class M, class F>
+auto onQueue(const std::shared_ptr<M>& middleware, F&& work) {
+    return middleware->queue()->sync(std::forward<F>(work));
+}
+
 struct ConcurrencyMiddlewareTest : ::testing::Test {
     unaflow::XCTestStore<State> test;
     std::shared_ptr<TaskMiddleware> middleware = test.attach<TaskMiddleware>("TaskMiddleware");
@@ -119,14 +127,16 @@ TEST_F(ConcurrencyMiddlewareTest, EachWayATaskEndsGivesItsOneReport) {
                 return Done{"raw"};
             },
             here);
-        runner->execute(effect, Work::download, [&mapCalls](const AnyAction&) -> AnyAction {
-            ++mapCalls;
-            return Done{"mapped"};
+        onQueue(runner, [&] {
+            runner->execute(effect, Work::download, [&mapCalls](const AnyAction&) -> AnyAction {
+                ++mapCalls;
+                return Done{"mapped"};
+            });
         });
         const TaskHandle task = runner->runningTask(Work::download);
         gate.waitUntilStarted();
         if (row.cancelFirst) {
-            EXPECT_TRUE(runner->cancel(Work::download));
+            EXPECT_TRUE(onQueue(runner, [&] { return runner->cancel(Work::download); }));
         }
         gate.open();
         task.wait();
@@ -145,7 +155,9 @@ TEST_F(ConcurrencyMiddlewareTest, EachWayATaskEndsGivesItsOneReport) {
 
 TEST_F(ConcurrencyMiddlewareTest, BlockFormReportsWithItsPositionAndFreesTheIdentifier) {
     for (const char* text : {"first", "second"}) {
-        middleware->execute(flow, Work::download, [text](const Flows::Id&, std::stop_token) { return Done{text}; }, here);
+        onQueue(middleware, [&] {
+            middleware->execute(flow, Work::download, [text](const Flows::Id&, std::stop_token) { return Done{text}; }, here);
+        });
         middleware->runningTask(Work::download).wait();
     }
     EXPECT_EQ(reported(), (std::vector<AnyAction>{Done{"first"}, Done{"second"}}));
@@ -154,13 +166,16 @@ TEST_F(ConcurrencyMiddlewareTest, BlockFormReportsWithItsPositionAndFreesTheIden
 
 TEST_F(ConcurrencyMiddlewareTest, FailureIsAddressedToTheEffectNotToTheCancellationIdentifier) {
     Gate gate;
-    middleware->execute(flow, Work::upload, [&gate](const Flows::Id&, std::stop_token) -> AnyAction {
-        gate.enter();
-        throw std::runtime_error("Upload refused");
+    onQueue(middleware, [&] {
+        middleware->execute(flow, Work::upload, [&gate](const Flows::Id&, std::stop_token) -> AnyAction {
+            gate.enter();
+            throw std::runtime_error("Upload refused");
+        });
     });
     const TaskHandle task = middleware->runningTask(Work::upload);
     gate.waitUntilStarted();
-    EXPECT_FALSE(middleware->cancel(flow));  // cancelling needs the cancellation identifier
+    // Cancelling needs the cancellation identifier.
+    EXPECT_FALSE(onQueue(middleware, [&] { return middleware->cancel(flow); }));
     gate.open();
     task.wait();
     EXPECT_EQ(reported(), std::vector<AnyAction>{Actions::Error(std::string("Upload refused"), flow)});
@@ -169,35 +184,39 @@ TEST_F(ConcurrencyMiddlewareTest, FailureIsAddressedToTheEffectNotToTheCancellat
 TEST_F(ConcurrencyMiddlewareTest, SecondStartUnderARunningIdentifierIsIgnored) {
     Gate gate;
     std::atomic<int> secondRuns = 0;
-    middleware->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
-        gate.enter();
-        return Done{"first"};
-    });
-    middleware->execute(flow, Work::download, [&secondRuns](const Flows::Id&, std::stop_token) {
-        ++secondRuns;
-        return Done{"second"};
+    onQueue(middleware, [&] {
+        middleware->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
+            gate.enter();
+            return Done{"first"};
+        });
+        middleware->execute(flow, Work::download, [&secondRuns](const Flows::Id&, std::stop_token) {
+            ++secondRuns;
+            return Done{"second"};
+        });
     });
     const TaskHandle task = middleware->runningTask(Work::download);
     gate.open();
     task.wait();
     EXPECT_EQ(secondRuns, 0);
     EXPECT_EQ(reported(), std::vector<AnyAction>{Done{"first"}});
-    EXPECT_FALSE(middleware->cancel(Work::transcribe));
+    EXPECT_FALSE(onQueue(middleware, [&] { return middleware->cancel(Work::transcribe); }));
     EXPECT_EQ(reported().size(), 1u);
 }
 
 TEST_F(ConcurrencyMiddlewareTest, CancelAllCancelsEveryRunningTask) {
-    middleware->cancelAll();
+    onQueue(middleware, [&] { middleware->cancelAll(); });
     Gate gate;
     std::vector<TaskHandle> tasks;
     for (Work work : {Work::download, Work::transcribe, Work::upload}) {
-        middleware->execute(flow, work, [&gate](const Flows::Id&, std::stop_token) {
-            gate.enter();
-            return Done{"ignored the cancel"};
+        onQueue(middleware, [&] {
+            middleware->execute(flow, work, [&gate](const Flows::Id&, std::stop_token) {
+                gate.enter();
+                return Done{"ignored the cancel"};
+            });
         });
         tasks.push_back(middleware->runningTask(work));
     }
-    middleware->cancelAll();
+    onQueue(middleware, [&] { middleware->cancelAll(); });
     EXPECT_TRUE(middleware->cancelations().empty());
     gate.open();
     for (const TaskHandle& task : tasks) task.wait();
@@ -211,9 +230,11 @@ TEST_F(ConcurrencyMiddlewareTest, CancelAllCancelsEveryRunningTask) {
 TEST_F(ConcurrencyMiddlewareTest, ReleasedMiddlewareLetsItsTaskEndWithoutReport) {
     auto standalone = std::make_shared<TaskMiddleware>(test.dispatcher(), test.makeSerialQueue("TaskMiddleware"));
     Gate gate;
-    standalone->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
-        gate.enter();
-        return Done{"too late"};
+    onQueue(standalone, [&] {
+        standalone->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
+            gate.enter();
+            return Done{"too late"};
+        });
     });
     const TaskHandle task = standalone->runningTask(Work::download);
     standalone.reset();
@@ -226,22 +247,26 @@ TEST_F(ConcurrencyMiddlewareTest, ReleasedMiddlewareLetsItsTaskEndWithoutReport)
 TEST_F(ConcurrencyMiddlewareTest, ATaskEndingAfterItsReplacementStartedLeavesTheReplacementCancellable) {
     Gate oldGate;
     Gate newGate;
-    middleware->execute(flow, Work::download, [&oldGate](const Flows::Id&, std::stop_token) {
-        oldGate.enter();
-        return Done{"old"};
+    onQueue(middleware, [&] {
+        middleware->execute(flow, Work::download, [&oldGate](const Flows::Id&, std::stop_token) {
+            oldGate.enter();
+            return Done{"old"};
+        });
     });
     const TaskHandle old = middleware->runningTask(Work::download);
-    ASSERT_TRUE(middleware->cancel(Work::download));
-    middleware->execute(flow, Work::download, [&newGate](const Flows::Id&, std::stop_token) {
-        newGate.enter();
-        return Done{"new"};
+    ASSERT_TRUE(onQueue(middleware, [&] { return middleware->cancel(Work::download); }));
+    onQueue(middleware, [&] {
+        middleware->execute(flow, Work::download, [&newGate](const Flows::Id&, std::stop_token) {
+            newGate.enter();
+            return Done{"new"};
+        });
     });
     const TaskHandle renewed = middleware->runningTask(Work::download);
     oldGate.open();
     old.wait();
 
     EXPECT_EQ(middleware->cancelations(), std::vector<AnyHashable>{Work::download});
-    EXPECT_TRUE(middleware->cancel(Work::download));
+    EXPECT_TRUE(onQueue(middleware, [&] { return middleware->cancel(Work::download); }));
     newGate.open();
     renewed.wait();
     EXPECT_EQ(reported(),
@@ -253,9 +278,11 @@ TEST_F(ConcurrencyMiddlewareTest, ATaskEndingAfterItsReplacementStartedLeavesThe
 // the two is reported.
 TEST_F(ConcurrencyMiddlewareTest, CancelRacingCompletionReportsExactlyOneConsistentOutcome) {
     for (int round = 0; round < 300; ++round) {
-        middleware->execute(flow, Work::download, [](const Flows::Id&, std::stop_token) { return Done{"result"}; });
+        onQueue(middleware, [&] {
+            middleware->execute(flow, Work::download, [](const Flows::Id&, std::stop_token) { return Done{"result"}; });
+        });
         const TaskHandle task = middleware->runningTask(Work::download);
-        const bool cancelled = middleware->cancel(Work::download);
+        const bool cancelled = onQueue(middleware, [&] { return middleware->cancel(Work::download); });
         task.wait();
         const auto actions = reported();
         ASSERT_EQ(actions.size(), 1u) << "round " << round;
@@ -274,7 +301,9 @@ TEST_F(ConcurrencyMiddlewareTest, AThrowingMappingStillFreesTheIdentifier) {
         gate.enter();
         return Done{"unmapped"};
     });
-    middleware->execute(effect, Work::download, [](const AnyAction&) -> AnyAction { throw std::runtime_error("no mapping"); });
+    onQueue(middleware, [&] {
+        middleware->execute(effect, Work::download, [](const AnyAction&) -> AnyAction { throw std::runtime_error("no mapping"); });
+    });
     const TaskHandle task = middleware->runningTask(Work::download);
     ASSERT_TRUE(task.isValid());
     gate.open();
@@ -282,21 +311,73 @@ TEST_F(ConcurrencyMiddlewareTest, AThrowingMappingStillFreesTheIdentifier) {
     EXPECT_TRUE(task.error());  // the failure is the task's, not swallowed
     EXPECT_TRUE(middleware->cancelations().empty());
 
-    middleware->execute(flow, Work::download, [](const Flows::Id&, std::stop_token) { return Done{"again"}; });
+    onQueue(middleware, [&] {
+        middleware->execute(flow, Work::download, [](const Flows::Id&, std::stop_token) { return Done{"again"}; });
+    });
     middleware->runningTask(Work::download).wait();
     EXPECT_EQ(reported(), std::vector<AnyAction>{Done{"again"}});
 }
 
 TEST_F(ConcurrencyMiddlewareTest, StatusIsAlwaysActive) {
     Gate gate;
-    middleware->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
-        gate.enter();
-        return Done{"x"};
+    onQueue(middleware, [&] {
+        middleware->execute(flow, Work::download, [&gate](const Flows::Id&, std::stop_token) {
+            gate.enter();
+            return Done{"x"};
+        });
     });
     EXPECT_EQ(middleware->status(State{}), unaflow::MiddlewareStatus::active);
     const TaskHandle task = middleware->runningTask(Work::download);
     gate.open();
     task.wait();
 }
+
+// With a pool of its own, an orderly quit (or a test) cancels every task from the queue and then
+// waits for all of them: once the wait returns, every task has ended and made its report.
+TEST(ConcurrencyMiddlewarePool, CancelAllThenWaitForAllLeavesNoTaskRunning) {
+    unaflow::TaskPool pool(1, "quit.tasks");  // outlives the middleware, so its tasks end before it goes
+    unaflow::XCTestStore<State> test;
+    const auto middleware = test.attach<TaskMiddleware>("TaskMiddleware", pool);
+    EXPECT_EQ(&middleware->taskPool(), &pool);
+
+    const std::vector<Work> works{Work::download, Work::transcribe, Work::upload};
+    std::vector<TaskHandle> tasks;
+    onQueue(middleware, [&] {
+        for (Work work : works) {
+            middleware->execute(flow, work, [](const Flows::Id&, std::stop_token stop) -> AnyAction {
+                std::mutex mutex;
+                std::condition_variable_any cancelled;
+                std::unique_lock lock(mutex);
+                cancelled.wait(lock, stop, [] { return false; });  // a transfer that ends only when cancelled
+                unaflow::checkCancellation(stop);
+                return Done{"finished anyway"};
+            });
+            tasks.push_back(middleware->runningTask(work));
+        }
+        middleware->cancelAll();
+    });
+    pool.waitForAll();
+
+    for (const TaskHandle& task : tasks) EXPECT_TRUE(task.isFinished());
+    EXPECT_TRUE(middleware->cancelations().empty());
+    test.runUntilIdle();
+    const auto reported = test.reduced<Actions::DidCancelEffect>();
+    ASSERT_EQ(reported.size(), works.size());
+    for (Work work : works) {
+        EXPECT_EQ(std::count(reported.begin(), reported.end(), Actions::DidCancelEffect(work)), 1);
+    }
+}
+
+#ifndef NDEBUG
+using ConcurrencyMiddlewareDeathTest = ConcurrencyMiddlewareTest;
+
+TEST_F(ConcurrencyMiddlewareDeathTest, StartingOrCancellingOutsideItsQueueStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(middleware->execute(flow, Work::download, [](const Flows::Id&, std::stop_token) { return Done{"x"}; }),
+                 "BaseConcurrencyMiddleware::execute called outside a block of the middleware's queue \"TaskMiddleware\"");
+    const auto other = test.makeSerialQueue("OtherMiddleware");
+    EXPECT_DEATH(other->sync([&] { middleware->cancel(Work::download); }), "BaseConcurrencyMiddleware::cancel called outside");
+}
+#endif
 
 }  // namespace

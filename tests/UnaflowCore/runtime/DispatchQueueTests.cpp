@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <latch>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -164,6 +165,74 @@ TEST(DispatchQueue, OnAManualExecutorRunsWhenDrainedOrSynced) {
     executor->drain();  // the drain job posted for block 3 finds nothing left
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
+
+// A worker running a busy serial queue hands it back after a batch of blocks. A sync caller parked
+// behind the rest must not then wait for a worker: here the caller holds another queue ("Outer")
+// that two queue blocks sync onto, so with every worker parked in those syncs, and on a manual
+// executor nobody drains, the rest of the busy queue would never run.
+struct HandBackCase {
+    const char* name;
+    std::size_t workers;  // 0: a ManualExecutor that the test thread drives
+    friend void PrintTo(const HandBackCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SyncBehindAHandBack : public ::testing::TestWithParam<HandBackCase> {};
+
+TEST_P(SyncBehindAHandBack, ParkedCallerRunsTheRestItselfAndNothingDeadlocks) {
+    // Bounded waits, so that a regression fails here instead of hanging the suite.
+    constexpr auto patience = 10s;
+    constexpr int busyBlocks = 40;  // more than one worker's batch
+    std::shared_ptr<unaflow::ManualExecutor> manual;
+    std::shared_ptr<unaflow::Executor> executor;
+    if (GetParam().workers == 0) {
+        executor = manual = std::make_shared<unaflow::ManualExecutor>();
+    } else {
+        executor = std::make_shared<ThreadPool>(GetParam().workers, "handback.pool");
+    }
+    auto busy = DispatchQueue::serial("Busy", executor);
+    auto outer = DispatchQueue::serial("Outer", executor);
+    auto first = DispatchQueue::serial("First", executor);
+    auto second = DispatchQueue::serial("Second", executor);
+
+    std::promise<void> aboutToSync;
+    auto callerAboutToSync = aboutToSync.get_future().share();
+    std::atomic<int> busyRan{0};
+    busy->async([&, callerAboutToSync] {
+        callerAboutToSync.wait_for(patience);
+        std::this_thread::sleep_for(20ms);  // time for the caller to park behind this batch
+        ++busyRan;
+    });
+    for (int i = 1; i < busyBlocks; ++i) busy->async([&] { ++busyRan; });
+
+    std::promise<void> firstDone;
+    std::promise<void> secondDone;
+    auto caller = std::async(std::launch::async, [&] {
+        return outer->sync([&] {
+            first->async([&] { outer->sync([&] { firstDone.set_value(); }); });
+            second->async([&] { outer->sync([&] { secondDone.set_value(); }); });
+            aboutToSync.set_value();
+            return busy->sync([&] { return busyRan.load(); });
+        });
+    });
+    if (manual) {
+        EXPECT_TRUE(manual->runOne());  // the busy queue's first batch, then the hand-back
+    }
+
+    const bool callerFinished = caller.wait_for(patience) == std::future_status::ready;
+    EXPECT_TRUE(callerFinished) << "the parked sync caller waited for a worker";
+    if (!callerFinished) busy->sync([] {});  // lets everything finish, so the test can end
+    EXPECT_EQ(caller.get(), busyBlocks);
+
+    if (manual) manual->drain();  // the two blocks that sync onto Outer
+    for (auto* done : {&firstDone, &secondDone}) {
+        EXPECT_EQ(done->get_future().wait_for(patience), std::future_status::ready);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Executors, SyncBehindAHandBack,
+                         ::testing::Values(HandBackCase{"ManualExecutor", 0}, HandBackCase{"OneWorker", 1},
+                                           HandBackCase{"TwoWorkers", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueueFixture, IsCurrentOnlyInsideTheQueuesBlocks) {
     auto a = serial("A");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <latch>
@@ -102,6 +104,31 @@ TEST(TaskPool, ATaskCannotWaitForItself) {
     });
     lock.unlock();
     EXPECT_TRUE(refused.get_future().get());
+}
+
+TEST(TaskPool, WaitForAllReturnsOnceEveryTaskEndedIncludingOnesSpawnedMeanwhile) {
+    TaskPool tasks;
+    tasks.waitForAll();  // nothing to wait for
+    std::atomic<bool> refusedInsideATask{false};
+    std::atomic<bool> followUpDone{false};
+    TaskHandle transfer = tasks.spawn([&](std::stop_token token) {
+        try {
+            tasks.waitForAll();
+        } catch (const std::logic_error&) {
+            refusedInsideATask = true;
+        }
+        waitForStop(token);
+        // Clean-up that outlives the task that started it.
+        tasks.spawn([&](std::stop_token) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            followUpDone = true;
+        });
+    });
+    transfer.cancel();
+    tasks.waitForAll();
+    EXPECT_TRUE(transfer.isFinished());
+    EXPECT_TRUE(followUpDone);
+    EXPECT_TRUE(refusedInsideATask);
 }
 
 TEST(TaskPool, DestroyingThePoolStopsAndWaitsForItsTasks) {

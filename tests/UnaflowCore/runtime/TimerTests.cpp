@@ -38,6 +38,20 @@ TEST(Timer, OnTheSteadyClockFiresWhatIsDueInOrder) {
     EXPECT_EQ(done.get_future().get(), (std::vector<int>{1, 2, 3}));
 }
 
+// A clock of another kind that moves on its own: its timers get a thread of their own, like the
+// steady clock's.
+class ShiftedClock final : public unaflow::Clock {
+public:
+    time_point now() const override { return std::chrono::steady_clock::now() + 24h; }
+};
+
+TEST(Timer, OnAnotherClockThatMovesByItselfStillFires) {
+    auto timer = Timer::create(std::make_shared<ShiftedClock>());
+    std::promise<void> fired;
+    timer->schedule(timer->clock()->now() + 1ms, [&fired] { fired.set_value(); });
+    EXPECT_EQ(fired.get_future().wait_for(10s), std::future_status::ready);
+}
+
 TEST(Timer, DestroyingItDropsWhatHasNotFired) {
     int fired = 0;
     {
