@@ -194,7 +194,7 @@ public:
     // The factory may answer std::optional<A>: nothing is dispatched for std::nullopt. It does
     // nothing once the store is gone.
     template <class... Args, class Factory>
-        requires std::invocable<Factory&, Args...> && (!std::convertible_to<Factory, AnyAction>)
+        requires std::invocable<Factory&, Args...>
     std::function<void(Args...)> bind(Factory factory, ActionPriority priority = ActionPriority::Default,
                                       SourcePos position = SourceLocation::current()) {
         return [weak = this->weak_from_this(), factory = std::move(factory), priority,
@@ -499,7 +499,8 @@ private:
             auto& observer = static_cast<StateObserver&>(*node);
             if (observer.cancelled.load(std::memory_order_acquire) || observer.lastVersion >= newest.version) continue;
             const auto before = std::exchange(observer.last, newest.state);
-            const StateChanges changes(newest.stamps, std::exchange(observer.lastVersion, newest.version));
+            const auto since = std::exchange(observer.lastVersion, newest.version);
+            const StateChanges changes(newest.stamps, since, newest.version - since == 1);
             try {
                 observer.deliver(*before, newest.state, changes);
             } catch (...) {

@@ -71,17 +71,20 @@ void reduceState(S& state, const AnyAction& action) {
 }
 
 // Which parts of a root state (by their place in forEachPart; a state without parts is one part)
-// differ between two snapshots. Each part carries a stamp; a part changed when its stamp is newer
+// differ between two snapshots. Each part carries a stamp; a part was changed when its stamp is newer
 // than `since`. One reduction stamps its changed parts 1 against 0; the store keeps running stamps
-// so that an observer can ask what changed since the snapshot it last saw. A default value knows
-// nothing: every part counts as changed.
+// so that an observer can ask what changed since the snapshot it last saw. A part not changed is
+// equal in both snapshots. A changed part differs for sure only when the set is exact (one reduction
+// apart); across several reductions it may have changed back. A default value knows nothing: every
+// part counts as changed, none for sure.
 class StateChanges {
 public:
     StateChanges() = default;
-    StateChanges(std::shared_ptr<const std::vector<std::uint64_t>> stamps, std::uint64_t since)
-        : stamps_(std::move(stamps)), since_(since) {}
+    StateChanges(std::shared_ptr<const std::vector<std::uint64_t>> stamps, std::uint64_t since, bool exact)
+        : stamps_(std::move(stamps)), since_(since), exact_(exact) {}
 
     bool isKnown() const { return stamps_ != nullptr; }
+    bool isExact() const { return stamps_ && exact_; }
     bool part(std::size_t index) const { return !stamps_ || index >= stamps_->size() || (*stamps_)[index] > since_; }
     bool any() const {
         if (!stamps_) return true;
@@ -94,6 +97,7 @@ public:
 private:
     std::shared_ptr<const std::vector<std::uint64_t>> stamps_;
     std::uint64_t since_ = 0;
+    bool exact_ = false;
 };
 
 namespace detail {
@@ -163,7 +167,7 @@ StateChanges reduceState(S& state, const AnyAction& action, const S& previous) {
         reducePart(state, action);
         stamps->push_back(state == previous ? 0 : 1);
     }
-    return StateChanges(std::move(stamps), 0);
+    return StateChanges(std::move(stamps), 0, true);
 }
 
 }  // namespace unaflow

@@ -25,7 +25,8 @@ namespace unaflow {
 // Copies share the slices.
 //
 // Given the store's change set, a member slice of an unchanged part is not compared at all, and one
-// that is a whole part counts as changed with its part, without comparing it again. A projection is
+// that is a whole part counts as changed with its part (when the set is exact), without comparing it
+// again. A projection is
 // always compared: what it reads may depend on other parts.
 template <class State>
 class Scope {
@@ -79,14 +80,14 @@ public:
         for (const auto& slice : *slices_) {
             if (changes.isKnown()) {
                 if (slice->kind == Kind::whole) {
-                    if (changes.any()) return true;
-                    continue;
+                    if (!changes.any()) continue;
+                    if (changes.isExact()) return true;
                 }
                 if (slice->kind == Kind::member) {
                     const int place = slice->place(after);
                     if (place >= 0) {
                         if (!changes.part(static_cast<std::size_t>(place >> 1))) continue;
-                        if (place & 1) return true;
+                        if ((place & 1) && changes.isExact()) return true;
                     }
                 }
             }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -136,10 +137,13 @@ public:
         benchmark::DoNotOptimize(&action);
         handled.fetch_add(1, std::memory_order_relaxed);
     }
+    std::vector<std::type_index> actionTypes() const override {
+        return selective_ ? unaflow::actionTypesOf<NeverSent>() : std::vector<std::type_index>{};
+    }
     std::atomic<std::uint64_t> handled{0};
 
 private:
-    [[maybe_unused]] bool selective_;
+    bool selective_;
 };
 
 struct Rig {
@@ -245,6 +249,41 @@ void BM_Notify(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(BM_Notify)->ArgName("observers")->Arg(1)->Arg(100)->Arg(1'000);
+
+// The same with containers' observe(): each observer names the form it shows, and only the one whose
+// form changed is called.
+void BM_Observe(benchmark::State& bench) {
+    auto main = std::make_shared<unaflow::ManualExecutor>();
+    auto pool = std::make_shared<unaflow::ThreadPool>(4);
+    auto store = unaflow::EnvironmentStore<AppState>::create(makeState(1'000), {}, unaflow::StoreRuntime{main, pool, nullptr});
+    std::uint64_t rendered = 0;
+    std::vector<unaflow::Observation> observations;
+    for (std::int64_t i = 0; i < bench.range(0); ++i) {
+        auto scope = i == 0 ? unaflow::Scope<AppState>::of(&AppState::first) : unaflow::Scope<AppState>::of(&AppState::second);
+        observations.push_back(store->observe(std::move(scope), [&rendered](const AppState&) { ++rendered; }));
+    }
+    for (auto _ : bench) {
+        store->dispatch(Touch{0});
+        main->drain();
+    }
+    benchmark::DoNotOptimize(rendered);
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_Observe)->ArgName("observers")->Arg(1)->Arg(100)->Arg(1'000);
+
+// Subscribing and cancelling one observer among 1,000.
+void BM_ObserveCancel(benchmark::State& bench) {
+    auto main = std::make_shared<unaflow::ManualExecutor>();
+    auto pool = std::make_shared<unaflow::ThreadPool>(4);
+    auto store = unaflow::EnvironmentStore<AppState>::create(makeState(10), {}, unaflow::StoreRuntime{main, pool, nullptr});
+    std::vector<unaflow::Observation> observations;
+    for (int i = 0; i < 1'000; ++i) observations.push_back(store->observe(unaflow::Scope<AppState>::of(&AppState::second), [](const AppState&) {}));
+    for (auto _ : bench) {
+        auto observation = store->observe(unaflow::Scope<AppState>::of(&AppState::first), [](const AppState&) {});
+        observation.reset();
+    }
+}
+BENCHMARK(BM_ObserveCancel);
 
 }  // namespace
 
