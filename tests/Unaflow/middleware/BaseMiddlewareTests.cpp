@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "EffectFixtures.h"
 #include "Unaflow/BaseMiddleware.h"
 #include "Unaflow/Effect.h"
 #include "Unaflow/Flows.h"
 #include "UnaflowCore/LocalizedError.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/EffectFixtures.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "EffectFixtures.h"
 #include "Unaflow/BaseMiddleware.h"
 #include "Unaflow/EnvironmentMiddleware.h"
 #include "Unaflow/MiddlewareRegistration.h"
 #include "UnaflowCore/ProcessInfo.h"
 #include "UnaflowCore/UncaughtError.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/EffectFixtures.h"
 
 using effecttest::State;
 using unaflow::DispatchQueue;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixtures.h"
 #include "UnaflowCore/EnvironmentStore.h"
 #include "UnaflowCore/ManualExecutor.h"
 #include "UnaflowCore/Reducing.h"
 #include "UnaflowCore/Scope.h"
 #include "UnaflowCore/UpdateFormField.h"
+#include "unaflow/StoreFixtures.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixtures.h"
 #include "UnaflowCore/EnvironmentStore.h"
 #include "UnaflowCore/Observation.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/StoreFixtures.h"
 
 namespace {
 
