@@ -260,8 +260,13 @@ public:
 
     // Calls `callback` on the main executor with the newest state after the state changed (coalesced).
     [[nodiscard]] Observation onStateChanged(StateChanged callback) {
-        return addObserver([callback = std::move(callback)](const State&, const std::shared_ptr<const State>& after,
-                                                            const StateChanges&) { callback(after); });
+        // Counted from the store's first state, so that a change made before subscribing and not yet
+        // delivered reaches it too.
+        return addObserver(
+            [callback = std::move(callback)](const State&, const std::shared_ptr<const State>& after, const StateChanges&) {
+                callback(after);
+            },
+            true);
     }
 
     // For containers; call on the main thread. Calls `onChange` with the newest state on the main
@@ -349,12 +354,12 @@ private:
         }
     }
 
-    Observation addObserver(Deliver deliver) {
+    Observation addObserver(Deliver deliver, bool fromFirstState = false) {
         auto observer = std::make_shared<StateObserver>(std::move(deliver));
         {
             std::lock_guard lock(publishedMutex_);
             observer->last = published_.state;
-            observer->lastVersion = published_.version;
+            observer->lastVersion = fromFirstState ? 0 : published_.version;
         }
         observers_->add(observer);
         return Observation(observers_, std::move(observer));

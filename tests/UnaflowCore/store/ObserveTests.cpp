@@ -139,6 +139,19 @@ TEST(Observe, ObserversMayCancelEachOtherAndSubscribeDuringADelivery) {
     EXPECT_EQ(test.store()->observerCount(), 3u);
 }
 
+TEST(Observe, StartsFromTheStateSeenOnSubscribingWhileStateChangedListenersGetThePendingChange) {
+    unaflow::XCTestStore<State> test;
+    test.dispatch(Increment{1});  // posted, not yet delivered
+    int observed = 0;
+    std::vector<int> notified;
+    auto observation = test.store()->observe(Scope<State>::of(&State::counter), [&observed](const State&) { ++observed; });
+    auto listener = test.store()->onStateChanged(
+        [&notified](const std::shared_ptr<const State>& state) { notified.push_back(state->counter.count); });
+    test.runUntilIdle();
+    EXPECT_EQ(observed, 0);
+    EXPECT_EQ(notified, (std::vector<int>{1}));
+}
+
 TEST(Observe, HandlesOutliveTheStoreHarmlessly) {
     auto test = std::make_unique<unaflow::XCTestStore<State>>();
     auto observation = test->store()->observe(Scope<State>::whole(), [](const State&) {});
