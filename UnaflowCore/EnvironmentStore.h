@@ -262,11 +262,13 @@ public:
     [[nodiscard]] Observation onStateChanged(StateChanged callback) {
         // Counted from the store's first state, so that a change made before subscribing and not yet
         // delivered reaches it too.
+        Published start = published();
+        start.version = 0;
         return addObserver(
             [callback = std::move(callback)](const State&, const std::shared_ptr<const State>& after, const StateChanges&) {
                 callback(after);
             },
-            true);
+            start);
     }
 
     // For containers; call on the main thread. Calls `onChange` with the newest state on the main
@@ -276,11 +278,14 @@ public:
     template <class OnChange>
         requires std::invocable<OnChange&, const State&>
     [[nodiscard]] Observation observe(Scope<State> scope, OnChange onChange, Delivery delivery = Delivery::onChange) {
-        if (delivery == Delivery::nowAndOnChange) onChange(*state());
-        return addObserver([scope = std::move(scope), onChange = std::move(onChange)](
-                               const State& before, const std::shared_ptr<const State>& after, const StateChanges& changes) mutable {
-            if (scope.changed(before, *after, changes)) onChange(*after);
-        });
+        const Published start = published();
+        if (delivery == Delivery::nowAndOnChange) onChange(*start.state);
+        return addObserver(
+            [scope = std::move(scope), onChange = std::move(onChange)](
+                const State& before, const std::shared_ptr<const State>& after, const StateChanges& changes) mutable {
+                if (scope.changed(before, *after, changes)) onChange(*after);
+            },
+            start);
     }
 
     // The same for a container with props: maps the state to props with `map` when `scope` changed,
@@ -289,16 +294,19 @@ public:
     template <class Map, class Render, class Props = std::remove_cvref_t<std::invoke_result_t<Map&, const State&>>>
         requires std::equality_comparable<Props> && std::invocable<Render&, const Props&>
     [[nodiscard]] Observation observe(Scope<State> scope, Map map, Render render, Delivery delivery = Delivery::onChange) {
-        auto last = std::make_shared<Props>(map(*state()));
+        const Published start = published();
+        auto last = std::make_shared<Props>(map(*start.state));
         if (delivery == Delivery::nowAndOnChange) render(*last);
-        return addObserver([scope = std::move(scope), map = std::move(map), render = std::move(render), last](
-                               const State& before, const std::shared_ptr<const State>& after, const StateChanges& changes) mutable {
-            if (!scope.changed(before, *after, changes)) return;
-            Props props = map(*after);
-            if (props == *last) return;
-            *last = std::move(props);
-            render(*last);
-        });
+        return addObserver(
+            [scope = std::move(scope), map = std::move(map), render = std::move(render), last](
+                const State& before, const std::shared_ptr<const State>& after, const StateChanges& changes) mutable {
+                if (!scope.changed(before, *after, changes)) return;
+                Props props = map(*after);
+                if (props == *last) return;
+                *last = std::move(props);
+                render(*last);
+            },
+            start);
     }
 
     // Subscriptions alive now.
@@ -354,13 +362,16 @@ private:
         }
     }
 
-    Observation addObserver(Deliver deliver, bool fromFirstState = false) {
+    Published published() const {
+        std::lock_guard lock(publishedMutex_);
+        return published_;
+    }
+
+    // `start`: the state (and its version) the observer counts as seen.
+    Observation addObserver(Deliver deliver, const Published& start) {
         auto observer = std::make_shared<StateObserver>(std::move(deliver));
-        {
-            std::lock_guard lock(publishedMutex_);
-            observer->last = published_.state;
-            observer->lastVersion = fromFirstState ? 0 : published_.version;
-        }
+        observer->last = start.state;
+        observer->lastVersion = start.version;
         observers_->add(observer);
         return Observation(observers_, std::move(observer));
     }
@@ -494,11 +505,7 @@ private:
 
     void deliverStateChanged() {
         notificationPending_.store(false, std::memory_order_release);
-        Published newest;
-        {
-            std::lock_guard lock(publishedMutex_);
-            newest = published_;
-        }
+        const Published newest = published();
         const auto observers = observers_->snapshot();
         for (const auto& node : *observers) {
             auto& observer = static_cast<StateObserver&>(*node);
