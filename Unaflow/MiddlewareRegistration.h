@@ -9,7 +9,9 @@
 #include "UnaflowCore/DispatchQueue.h"
 #include "UnaflowCore/EnvironmentStore.h"
 #include "UnaflowCore/Middleware.h"
+#include "UnaflowCore/ObservableMiddleware.h"
 #include "UnaflowCore/ProcessInfo.h"
+#include "UnaflowCore/ReducibleMiddleware.h"
 #include "UnaflowCore/Store.h"
 #include "UnaflowCore/TypeName.h"
 #include "UnaflowCore/XCTestStore.h"
@@ -26,6 +28,15 @@
 // registers on the task pool; the registrations of one store run one after another in the order
 // of the calls, and waitForSubscriptions() waits for all started so far, so that no action of the
 // start-up is dispatched before the middleware that handles it is attached.
+//
+// Threads: with subscribeAsync() a middleware's constructor and its buildLiveEnvironment() (or
+// buildTestEnvironment()) run on a task thread, not on the main thread. Never create a QObject
+// there (it would belong to a thread without an event loop); create Qt objects on the main thread
+// and hand them to the environment, or create them lazily from the main executor.
+//
+// A registered middleware must be a ReducibleMiddleware or an ObservableMiddleware of its state (or
+// both): the store hands actions and state changes to nothing else, so registering a plain
+// Middleware does not compile.
 
 namespace unaflow {
 
@@ -36,6 +47,16 @@ concept MiddlewareType = requires { typename M::StateType; } &&
                          std::constructible_from<M, std::shared_ptr<Store<typename M::StateType>>, std::shared_ptr<DispatchQueue>>;
 
 namespace detail {
+
+template <class M>
+constexpr void requireHandOffs() {
+    using State = typename M::StateType;
+    static_assert(std::derived_from<M, ReducibleMiddleware<State>> || std::derived_from<M, ObservableMiddleware<State>>,
+                  "This middleware would never receive anything: the store hands actions only to a "
+                  "ReducibleMiddleware<State> (override reduce(action, state)) and state changes only to an "
+                  "ObservableMiddleware<State> (override scope() and observe(state)). Derive it from one of "
+                  "them, publicly, besides its middleware base.");
+}
 
 // Runs the asynchronous registrations of one store on the task pool, one after another, in the
 // order they were handed in.
@@ -102,6 +123,7 @@ template <MiddlewareType M, class MakeEnvironment>
 std::shared_ptr<M> attachMiddleware(EnvironmentStore<typename M::StateType>& store, MakeEnvironment environment,
                                     std::shared_ptr<DispatchQueue> queue) {
     using State = typename M::StateType;
+    requireHandOffs<M>();
     if (!queue) queue = makeMiddlewareQueue<M>(store);
     std::shared_ptr<M> made;
     store.subscribe([&](std::shared_ptr<Store<State>> handle) -> std::shared_ptr<Middleware<State>> {
@@ -137,6 +159,7 @@ auto givenEnvironment(typename M::Environment environment) {
 template <MiddlewareType M, class MakeEnvironment>
 void enqueueRegistration(EnvironmentStore<typename M::StateType>& store, MakeEnvironment environment,
                          std::shared_ptr<DispatchQueue> queue, std::function<void()> onSubscribe) {
+    requireHandOffs<M>();
     registrationSequence(store)->enqueue([weak = store.weak_from_this(), environment = std::move(environment),
                                           queue = std::move(queue), onSubscribe = std::move(onSubscribe)]() mutable {
         const auto alive = weak.lock();

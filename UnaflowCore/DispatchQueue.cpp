@@ -324,6 +324,27 @@ void DispatchQueue::asyncBarrier(std::function<void()> work) {
     startConcurrent(shared_from_this(), queue, std::move(startable));
 }
 
+bool DispatchQueue::asyncWithoutWake(std::function<void()> work) {
+    Impl& queue = *impl_;
+    if (!queue.serial) {
+        async(std::move(work));
+        return false;
+    }
+    std::lock_guard lock(queue.mutex);
+    queue.items.push_back({std::move(work), nullptr, false});
+    return !std::exchange(queue.owned, true);
+}
+
+void DispatchQueue::wake() {
+    Impl& queue = *impl_;
+    if (!queue.serial) return;
+    auto self = shared_from_this();
+    std::lock_guard lock(queue.mutex);
+    // Running: the one draining takes the new blocks. Not owned: a sync caller ran them already.
+    if (!queue.owned || queue.running || queue.items.empty() || queue.items.front().waiter) return;
+    postDrainLocked(std::move(self), queue);
+}
+
 std::shared_ptr<WorkItem> DispatchQueue::asyncAfter(Clock::time_point deadline, std::function<void()> work) {
     auto item = std::make_shared<WorkItem>(std::move(work));
     asyncAfter(deadline, item);

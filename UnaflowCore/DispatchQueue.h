@@ -63,6 +63,15 @@ public:
     // On a serial queue the same as async().
     void asyncBarrier(std::function<void()> work);
 
+    // For a caller that must submit under a lock of its own (to keep its order) but should not wake a
+    // worker while holding it: queues the block as async() does and answers true when the caller
+    // must call wake() once its lock is released; until then the block waits (a sync() still runs
+    // it). A burst of blocks needs one wake() at most. A concurrent queue starts the block at once
+    // and answers false.
+    [[nodiscard]] bool asyncWithoutWake(std::function<void()> work);
+    // Hands queued blocks to a worker unless one is already on them.
+    void wake();
+
     // Submits the block once the timer's clock reaches `deadline` (or after `delay` from now on that
     // clock). The returned item cancels it.
     std::shared_ptr<WorkItem> asyncAfter(Clock::time_point deadline, std::function<void()> work);

@@ -19,8 +19,9 @@ namespace unaflow {
 // there, and it starts and cancels its effects there. It holds the store as a Dispatcher, which
 // does not keep the store alive. Middlewares are always owned by shared_ptr (blocks hold them weakly).
 //
-// status() is asked under the store's lock, once per reduced action, with the new state: it must be
-// quick and must not block. cancel() answers whether something ran under the identifier and was
+// status() is asked under the store's lock, with the new state, for each reduced action that the
+// middleware would be handed (an action type it takes, a change of its scope): it must be quick and
+// must not block. cancel() answers whether something ran under the identifier and was
 // cancelled; this base runs nothing, so it answers false and cancelAll() does nothing.
 template <class State>
 class Middleware : public std::enable_shared_from_this<Middleware<State>> {

@@ -1,9 +1,18 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "UnaflowCore/AnyAction.h"
 #include "UnaflowCore/FieldUpdate.h"
+#include "UnaflowCore/TypeName.h"
 
 namespace unaflow {
 
@@ -59,6 +68,106 @@ void reduceState(S& state, const AnyAction& action) {
     } else {
         reducePart(state, action);
     }
+}
+
+// Which parts of a root state (by their place in forEachPart; a state without parts is one part)
+// differ between two snapshots. Each part carries a stamp; a part was changed when its stamp is newer
+// than `since`. One reduction stamps its changed parts 1 against 0; the store keeps running stamps
+// so that an observer can ask what changed since the snapshot it last saw. A part not changed is
+// equal in both snapshots. A changed part differs for sure only when the set is exact (one reduction
+// apart); across several reductions it may have changed back. A default value knows nothing: every
+// part counts as changed, none for sure.
+class StateChanges {
+public:
+    StateChanges() = default;
+    StateChanges(std::shared_ptr<const std::vector<std::uint64_t>> stamps, std::uint64_t since, bool exact)
+        : stamps_(std::move(stamps)), since_(since), exact_(exact) {}
+
+    bool isKnown() const { return stamps_ != nullptr; }
+    bool isExact() const { return stamps_ && exact_; }
+    bool part(std::size_t index) const { return !stamps_ || index >= stamps_->size() || (*stamps_)[index] > since_; }
+    bool any() const {
+        if (!stamps_) return true;
+        for (const auto stamp : *stamps_) {
+            if (stamp > since_) return true;
+        }
+        return false;
+    }
+
+private:
+    std::shared_ptr<const std::vector<std::uint64_t>> stamps_;
+    std::uint64_t since_ = 0;
+    bool exact_ = false;
+};
+
+namespace detail {
+
+// Where each part of a root state lies inside it, in forEachPart order (one entry, the whole state,
+// without forEachPart). The same for every value of the type, so it is measured once on any value.
+struct PartPlace {
+    std::ptrdiff_t offset;
+    std::size_t size;
+    std::type_index type;
+    const std::string* typeName;
+};
+
+template <class S>
+std::vector<PartPlace> measureParts(const S& sample) {
+    std::vector<PartPlace> places;
+    const auto* base = reinterpret_cast<const char*>(&sample);
+    auto add = [&]<class P>(const P& part) {
+        places.push_back(PartPlace{reinterpret_cast<const char*>(&part) - base, sizeof(P), typeid(P), &typeName<P>()});
+    };
+    if constexpr (HasParts<S>) {
+        // forEachPart is written for reducing; visiting only takes the parts' addresses.
+        const_cast<S&>(sample).forEachPart([&add](auto& part) { add(std::as_const(part)); });
+    } else {
+        add(sample);
+    }
+    return places;
+}
+
+template <class S>
+const std::vector<PartPlace>& partPlaces(const S& sample) {
+    static const std::vector<PartPlace> places = measureParts(sample);
+    return places;
+}
+
+// The part of `state` that holds the `size` bytes at `address`; -1 when none holds them all.
+template <class S>
+int partHolding(const S& state, const void* address, std::size_t size) {
+    const auto offset = static_cast<const char*>(address) - reinterpret_cast<const char*>(&state);
+    const auto& places = partPlaces(state);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto& place = places[i];
+        if (offset >= place.offset && offset + static_cast<std::ptrdiff_t>(size) <= place.offset + static_cast<std::ptrdiff_t>(place.size)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace detail
+
+// Reduces one action into `state` (a copy of `previous`) as reduceState does, and compares each part
+// with its value in `previous`, so that nobody needs to compare an unchanged part again.
+template <class S>
+StateChanges reduceState(S& state, const AnyAction& action, const S& previous) {
+    auto stamps = std::make_shared<std::vector<std::uint64_t>>();
+    if constexpr (HasParts<S>) {
+        std::vector<const void*> before;
+        const_cast<S&>(previous).forEachPart([&before](auto& part) { before.push_back(&part); });
+        std::size_t index = 0;
+        state.forEachPart([&](auto& part) {
+            using Part = std::remove_cvref_t<decltype(part)>;
+            reducePart(part, action);
+            stamps->push_back(part == *static_cast<const Part*>(before[index++]) ? 0 : 1);
+        });
+    } else {
+        reducePart(state, action);
+        stamps->push_back(state == previous ? 0 : 1);
+    }
+    return StateChanges(std::move(stamps), 0, true);
 }
 
 }  // namespace unaflow

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "EffectFixtures.h"
 #include "Unaflow/BaseMiddleware.h"
 #include "Unaflow/Effect.h"
 #include "Unaflow/Flows.h"
 #include "UnaflowCore/LocalizedError.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/EffectFixtures.h"
 
 namespace {
 

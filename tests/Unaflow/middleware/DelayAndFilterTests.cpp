@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "EffectFixtures.h"
 #include "Unaflow/Delay.h"
 #include "Unaflow/Filter.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/EffectFixtures.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "EffectFixtures.h"
 #include "Unaflow/BaseMiddleware.h"
 #include "Unaflow/DidLoadItem.h"
 #include "Unaflow/DidLoadItems.h"
@@ -14,6 +13,7 @@
 #include "Unaflow/Flows.h"
 #include "UnaflowCore/LocalizedError.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/EffectFixtures.h"
 
 namespace {
 

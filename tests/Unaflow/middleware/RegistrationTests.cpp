@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "EffectFixtures.h"
 #include "Unaflow/BaseMiddleware.h"
 #include "Unaflow/EnvironmentMiddleware.h"
 #include "Unaflow/MiddlewareRegistration.h"
 #include "UnaflowCore/ProcessInfo.h"
 #include "UnaflowCore/UncaughtError.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/EffectFixtures.h"
 
 using effecttest::State;
 using unaflow::DispatchQueue;
@@ -25,8 +25,14 @@ struct Services {
     std::string origin;
 };
 
+// What every registered middleware needs to be handed actions; these ones ignore them.
+class TakesActions : public unaflow::ReducibleMiddleware<State> {
+public:
+    void reduce(const unaflow::AnyAction&, const State&) override {}
+};
+
 // Needs services: chosen by the registration.
-class ServiceMiddleware : public unaflow::BaseMiddleware<State>, public unaflow::EnvironmentMiddleware<State, Services> {
+class ServiceMiddleware : public unaflow::BaseMiddleware<State>, public unaflow::EnvironmentMiddleware<State, Services>, public TakesActions {
 public:
     ServiceMiddleware(std::shared_ptr<Store<State>> store, std::shared_ptr<DispatchQueue> queue)
         : BaseMiddleware(std::move(store), std::move(queue)), hadEnvironmentWhileConstructed(environment.has_value()) {}
@@ -38,25 +44,25 @@ public:
 };
 
 // Needs none: its environment is empty and built by the defaults.
-class QuietMiddleware : public unaflow::BaseMiddleware<State>, public unaflow::EnvironmentMiddleware<State> {
+class QuietMiddleware : public unaflow::BaseMiddleware<State>, public unaflow::EnvironmentMiddleware<State>, public TakesActions {
 public:
     using BaseMiddleware::BaseMiddleware;
 };
 
 // Not an environment middleware at all.
-class PlainMiddleware : public unaflow::BaseMiddleware<State> {
+class PlainMiddleware : public unaflow::BaseMiddleware<State>, public TakesActions {
 public:
     using BaseMiddleware::BaseMiddleware;
 };
 
 template <class T>
-class Generic : public unaflow::BaseMiddleware<State> {
+class Generic : public unaflow::BaseMiddleware<State>, public TakesActions {
 public:
     using unaflow::BaseMiddleware<State>::BaseMiddleware;
 };
 
 // Its construction waits until the test opens the gate, so a registration can be caught halfway.
-class GatedMiddleware : public unaflow::BaseMiddleware<State> {
+class GatedMiddleware : public unaflow::BaseMiddleware<State>, public TakesActions {
 public:
     GatedMiddleware(std::shared_ptr<Store<State>> store, std::shared_ptr<DispatchQueue> queue)
         : BaseMiddleware(std::move(store), std::move(queue)) {
@@ -76,7 +82,7 @@ public:
 };
 
 template <int N>
-class Numbered : public unaflow::BaseMiddleware<State> {
+class Numbered : public unaflow::BaseMiddleware<State>, public TakesActions {
 public:
     using unaflow::BaseMiddleware<State>::BaseMiddleware;
 };

@@ -8,12 +8,12 @@
 
 #include <tsl/ordered_set.h>
 
-#include "EffectFixtures.h"
 #include "Unaflow/CollectionContains.h"
 #include "Unaflow/DictionaryAppend.h"
 #include "Unaflow/Flows.h"
 #include "Unaflow/IsolatedState.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/EffectFixtures.h"
 
 namespace {
 

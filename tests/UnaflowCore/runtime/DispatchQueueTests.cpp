@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "RuntimeTestSupport.h"
 #include "UnaflowCore/DispatchQueue.h"
 #include "UnaflowCore/LocalizedError.h"
 #include "UnaflowCore/ManualClock.h"
@@ -18,6 +17,7 @@
 #include "UnaflowCore/ThreadPool.h"
 #include "UnaflowCore/Timer.h"
 #include "UnaflowCore/WorkItem.h"
+#include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;
 using unaflow::DispatchQueue;

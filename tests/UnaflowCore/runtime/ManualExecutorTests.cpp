@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeTestSupport.h"
 #include "UnaflowCore/ManualClock.h"
 #include "UnaflowCore/ManualExecutor.h"
+#include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;
 using unaflow::ManualClock;

@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "RuntimeTestSupport.h"
 #include "UnaflowCore/DispatchQueue.h"
 #include "UnaflowCore/ManualClock.h"
 #include "UnaflowCore/ManualExecutor.h"
 #include "UnaflowCore/Publisher.h"
 #include "UnaflowCore/ThreadPool.h"
 #include "UnaflowCore/Timer.h"
+#include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;
 using runtimetest::ManualSource;

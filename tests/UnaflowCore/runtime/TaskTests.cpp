@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "RuntimeTestSupport.h"
 #include "UnaflowCore/DispatchQueue.h"
 #include "UnaflowCore/LocalizedError.h"
 #include "UnaflowCore/TaskPool.h"
 #include "UnaflowCore/ThreadPool.h"
 #include "tests/support/LocalizedErrorAssertions.h"
+#include "unaflow/RuntimeTestSupport.h"
 
 using unaflow::TaskHandle;
 using unaflow::TaskPool;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeTestSupport.h"
 #include "UnaflowCore/ManualClock.h"
 #include "UnaflowCore/SteadyClock.h"
 #include "UnaflowCore/Timer.h"
 #include "UnaflowCore/UncaughtError.h"
+#include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;
 using unaflow::Timer;

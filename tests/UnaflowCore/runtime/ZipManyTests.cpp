@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeTestSupport.h"
 #include "UnaflowCore/ZipMany.h"
+#include "unaflow/RuntimeTestSupport.h"
 
 using runtimetest::ManualSource;
 using runtimetest::Recorder;

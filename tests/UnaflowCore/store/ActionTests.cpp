@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixtures.h"
 #include "UnaflowCore/ActionGroup.h"
 #include "UnaflowCore/AnyAction.h"
 #include "UnaflowCore/Binding.h"
 #include "UnaflowCore/CopyOnWrite.h"
 #include "UnaflowCore/FieldPath.h"
 #include "UnaflowCore/UpdateFormField.h"
+#include "unaflow/StoreFixtures.h"
 
 namespace {
 

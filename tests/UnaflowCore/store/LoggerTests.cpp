@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixtures.h"
 #include "UnaflowCore/ActionFilter.h"
 #include "UnaflowCore/ActionLogger.h"
 #include "UnaflowCore/StringDescribingActionDescriptor.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/StoreFixtures.h"
 
 namespace {
 

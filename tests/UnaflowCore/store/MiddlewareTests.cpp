@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "StoreFixtures.h"
 #include "UnaflowCore/EnvironmentStore.h"
 #include "UnaflowCore/ManualExecutor.h"
 #include "UnaflowCore/ThreadPool.h"
 #include "UnaflowCore/XCTestStore.h"
+#include "unaflow/StoreFixtures.h"
 
 namespace {
 

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixtures.h"
 #include "UnaflowCore/EnvironmentStore.h"
 #include "UnaflowCore/ManualExecutor.h"
 #include "UnaflowCore/UncaughtError.h"
 #include "UnaflowCore/XCTestStore.h"
 #include "UnaflowCore/useStore.h"
+#include "unaflow/StoreFixtures.h"
+#include "unaflow/UncaughtErrors.h"
 
 namespace {
 
@@ -18,20 +19,7 @@ using namespace storetest;
 using unaflow::ActionGroup;
 using unaflow::AnyAction;
 
-// Captures what reaches reportUncaughtError for the duration of a test.
-class UncaughtErrors {
-public:
-    UncaughtErrors() {
-        previous_ = unaflow::setUncaughtErrorHandler([this](std::string_view context, const std::exception_ptr&) {
-            contexts.emplace_back(context);
-        });
-    }
-    ~UncaughtErrors() { unaflow::setUncaughtErrorHandler(previous_); }
-    std::vector<std::string> contexts;
-
-private:
-    unaflow::UncaughtErrorHandler previous_;
-};
+using unaflowtest::UncaughtErrors;
 
 TEST(Store, StateIsReadableAtOnceAfterCreation) {
     State initial;
@@ -173,8 +161,8 @@ TEST(Store, ReducerThatThrowsLeavesTheStateAndIsReported) {
     test.dispatch(ActionGroup{Boom{}, Increment{1}});
     EXPECT_EQ(test.state()->counter.count, 2);
     EXPECT_EQ(test.state()->history.seen, (std::vector<std::string>{"Increment", "Increment"}));
-    ASSERT_EQ(errors.contexts.size(), 1u);
-    EXPECT_EQ(errors.contexts[0], "reduction of Boom");
+    ASSERT_EQ(errors.contexts().size(), 1u);
+    EXPECT_EQ(errors.contexts()[0], "reduction of Boom");
     test.runUntilIdle();
     EXPECT_TRUE(test.reduced<Boom>().empty());
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "StoreFixtures.h"
 #include "UnaflowCore/Fatal.h"
 #include "UnaflowCore/ProcessInfo.h"
 #include "UnaflowCore/Scope.h"
+#include "unaflow/StoreFixtures.h"
 
 namespace {
 

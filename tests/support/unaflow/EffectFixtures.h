@@ -13,14 +13,14 @@
 #include "Unaflow/Error.h"
 #include "UnaflowCore/AnyAction.h"
 #include "UnaflowCore/Cancellable.h"
+#include "UnaflowCore/Never.h"
 #include "UnaflowCore/Sink.h"
+#include "unaflow/ManualSource.h"
+#include "unaflow/TestActions.h"
 
 namespace effecttest {
 
-struct Increment {
-    int by = 1;
-    friend bool operator==(const Increment&, const Increment&) = default;
-};
+using unaflowtest::Increment;
 
 struct Note {
     std::string text;
@@ -51,47 +51,7 @@ struct State {
 };
 
 // An effect stream the test drives by hand; it counts subscriptions and cancels.
-class ManualStream {
-public:
-    unaflow::EffectStream publisher() const {
-        return unaflow::EffectStream::create([state = state_](std::shared_ptr<unaflow::Sink<unaflow::AnyAction, unaflow::Never>> sink) {
-            std::lock_guard lock(state->mutex);
-            ++state->subscriptions;
-            state->sinks.push_back(std::move(sink));
-            return unaflow::Cancellable([state] {
-                std::lock_guard lock(state->mutex);
-                ++state->cancels;
-            });
-        });
-    }
-    void send(const unaflow::AnyAction& action) const {
-        for (const auto& sink : sinks()) sink->receive(action);
-    }
-    void finish() const {
-        for (const auto& sink : sinks()) sink->receiveCompletion(std::nullopt);
-    }
-    int subscriptions() const {
-        std::lock_guard lock(state_->mutex);
-        return state_->subscriptions;
-    }
-    int cancels() const {
-        std::lock_guard lock(state_->mutex);
-        return state_->cancels;
-    }
-
-private:
-    struct Shared {
-        mutable std::mutex mutex;
-        std::vector<std::shared_ptr<unaflow::Sink<unaflow::AnyAction, unaflow::Never>>> sinks;
-        int subscriptions = 0;
-        int cancels = 0;
-    };
-    std::vector<std::shared_ptr<unaflow::Sink<unaflow::AnyAction, unaflow::Never>>> sinks() const {
-        std::lock_guard lock(state_->mutex);
-        return state_->sinks;
-    }
-    std::shared_ptr<Shared> state_ = std::make_shared<Shared>();
-};
+using ManualStream = unaflowtest::ManualSource<unaflow::AnyAction, unaflow::Never>;
 
 // Everything a subscription received: the actions, then whether the stream ended.
 struct Received {

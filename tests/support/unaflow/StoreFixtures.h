@@ -15,13 +15,11 @@
 #include "UnaflowCore/FieldPath.h"
 #include "UnaflowCore/RecordDescription.h"
 #include "UnaflowCore/Reducing.h"
+#include "unaflow/TestActions.h"
 
 namespace storetest {
 
-struct Increment {
-    int by = 1;
-    friend bool operator==(const Increment&, const Increment&) = default;
-};
+using unaflowtest::Increment;
 
 // Carries who dispatched it, for the ordering tests with many threads.
 struct Tagged {
