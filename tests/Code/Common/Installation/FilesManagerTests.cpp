@@ -141,7 +141,7 @@ struct InstallCase {
     std::string error;                  // a part of the error text, or empty for success
 };
 
-TEST_F(InstallationFilesManagerTest, ArchiveLayoutsInstallAsThePartSays) {
+TEST_F(InstallationFilesManagerTest, ArchiveLayoutsPlaceTheFirstItemOfEachCategory) {
     const std::vector<InstallCase> rows = {
         {"two categories in byte order",
          {{"Plugin/Titles/A/A.moti", "a"}, {"Plugin/Effects/B/B.moef", "b"}},
@@ -168,7 +168,7 @@ TEST_F(InstallationFilesManagerTest, ArchiveLayoutsInstallAsThePartSays) {
           {"Plugin/Titles/Zed.moti", "zed"}},
          {"Titles.localized/Zed.moti"},
          ""},
-        // Mended: the Part leaves the first category placed when a later one fails.
+        // A later failure takes back the categories already placed: nothing would ever list them.
         {"a root holding a plain file", {{"Plugin/Titles/A/A.moti", "a"}, {"Plugin/readme.txt", "hi"}}, {},
          "is not a folder"},
         {"no root", {{".DS_Store", "ds"}, {"__MACOSX/x", "x"}}, {}, "holds no plugin folder"},
