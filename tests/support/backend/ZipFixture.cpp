@@ -25,6 +25,24 @@ constexpr std::uint32_t dosDate = ((2024u - 1980u) << 9) | (1u << 5) | 1u;
 constexpr std::uint32_t utf8NamesFlag = 0x0800;
 constexpr std::uint32_t madeByUnix = (3u << 8) | 20u;
 
+// Raw deflate, as zip stores it (no zlib header or trailer).
+std::string rawDeflate(const std::string& content) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    std::string out(deflateBound(&stream, static_cast<uLong>(content.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = ::deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+    return out;
+}
+
 std::uint32_t unixMode(ZipFixture::Entry::Kind kind) {
     switch (kind) {
         case ZipFixture::Entry::Kind::directory: return 040755;
@@ -46,6 +64,8 @@ ZipFixture ZipFixture::fromDescription(const nlohmann::json& description) {
             throw std::invalid_argument("every archive entry needs a \"name\" text");
         }
         Entry entry{item["name"].get<std::string>(), {}, Entry::Kind::file};
+        entry.deflated = item.value("deflated", false);
+        if (item.contains("mode")) entry.mode = item["mode"].get<std::uint32_t>();
         if (item.contains("directory")) {
             entry.kind = Entry::Kind::directory;
         } else if (item.contains("symlink")) {
@@ -73,34 +93,40 @@ std::string ZipFixture::bytes() const {
     std::string directory;
     for (const auto& entry : entries_) {
         const auto offset = static_cast<std::uint32_t>(out.size());
-        const auto size = static_cast<std::uint32_t>(entry.content.size());
+        const auto trueSize = static_cast<std::uint32_t>(entry.content.size());
+        const auto size = entry.declaredSize.value_or(trueSize);
         const auto crc = static_cast<std::uint32_t>(
-            crc32(0L, reinterpret_cast<const Bytef*>(entry.content.data()), static_cast<uInt>(size)));
+            crc32(0L, reinterpret_cast<const Bytef*>(entry.content.data()), static_cast<uInt>(trueSize)));
+        const std::string stored = entry.deflated ? rawDeflate(entry.content) : entry.content;
+        // A stored entry's claimed size covers the data read as well, so a lie there moves the
+        // reader past or short of the true bytes, as a forged archive would.
+        const auto storedSize = entry.deflated ? static_cast<std::uint32_t>(stored.size()) : size;
+        const std::uint32_t method = entry.deflated ? 8 : 0;
         const auto nameLength = static_cast<std::uint32_t>(entry.name.size());
 
         put32(out, 0x04034b50);
         put16(out, 20);
         put16(out, utf8NamesFlag);
-        put16(out, 0);  // stored
+        put16(out, method);
         put16(out, dosTime);
         put16(out, dosDate);
         put32(out, crc);
-        put32(out, size);
+        put32(out, storedSize);
         put32(out, size);
         put16(out, nameLength);
         put16(out, 0);
         out += entry.name;
-        out += entry.content;
+        out += stored;
 
         put32(directory, 0x02014b50);
         put16(directory, madeByUnix);
         put16(directory, 20);
         put16(directory, utf8NamesFlag);
-        put16(directory, 0);
+        put16(directory, method);
         put16(directory, dosTime);
         put16(directory, dosDate);
         put32(directory, crc);
-        put32(directory, size);
+        put32(directory, storedSize);
         put32(directory, size);
         put16(directory, nameLength);
         put16(directory, 0);  // extra
@@ -108,7 +134,7 @@ std::string ZipFixture::bytes() const {
         put16(directory, 0);  // disk
         put16(directory, 0);  // internal attributes
         const std::uint32_t dosDirectoryBit = entry.kind == Entry::Kind::directory ? 0x10 : 0;
-        put32(directory, (unixMode(entry.kind) << 16) | dosDirectoryBit);
+        put32(directory, (entry.mode.value_or(unixMode(entry.kind)) << 16) | dosDirectoryBit);
         put32(directory, offset);
         directory += entry.name;
     }

@@ -1,0 +1,120 @@
+#include "Code/Common/Installation/FileOperations.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tessaloom::detail {
+
+namespace {
+
+std::atomic<FileOperations*> replacement{nullptr};
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// Closes a descriptor on every path out of a copy.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::error_code copyFileExclusive(const fs::path& from, const fs::path& to, mode_t mode) {
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.get() < 0) return lastError();
+    Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0755));
+    if (out.get() < 0) return lastError();
+    std::vector<char> buffer(1 << 18);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return lastError();
+        }
+        if (got == 0) return {};
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return lastError();
+            }
+            done += put;
+        }
+    }
+}
+
+std::error_code copyTree(const fs::path& from, const fs::path& to) {
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) return lastError();
+    if (S_ISLNK(info.st_mode)) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(from, error);
+        if (error) return error;
+        if (::symlink(target.c_str(), to.c_str()) != 0) return lastError();
+        return {};
+    }
+    if (S_ISREG(info.st_mode)) return copyFileExclusive(from, to, info.st_mode);
+    if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_supported);
+    if (::mkdir(to.c_str(), 0755) != 0) return lastError();
+    std::error_code error;
+    for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+        if (auto failed = copyTree(it->path(), to / it->path().filename())) return failed;
+    }
+    return error;
+}
+
+}  // namespace
+
+std::error_code FileOperations::renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    return lastError();
+}
+
+std::error_code FileOperations::copyNoReplace(const fs::path& from, const fs::path& to) {
+    auto error = copyTree(from, to);
+    if (error && error != std::errc::file_exists) {
+        // A half-made copy is ours to take back; an existing target was never touched.
+        std::error_code ignored;
+        fs::remove_all(to, ignored);
+    }
+    return error;
+}
+
+std::error_code FileOperations::removeAll(const fs::path& path) {
+    std::error_code error;
+    // remove_all deletes a link itself and never descends through one.
+    fs::remove_all(path, error);
+    return error;
+}
+
+std::error_code FileOperations::createDirectory(const fs::path& path) {
+    if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return {};
+    return lastError();
+}
+
+FileOperations& FileOperations::current() {
+    static FileOperations real;
+    FileOperations* replaced = replacement.load();
+    return replaced != nullptr ? *replaced : real;
+}
+
+void FileOperations::setForTesting(FileOperations* operations) { replacement.store(operations); }
+
+}  // namespace tessaloom::detail

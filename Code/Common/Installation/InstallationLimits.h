@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tessaloom {
+
+// How much one archive may unpack to. Real plugins are a few hundred megabytes at most; the caps
+// only stop an archive that would fill the disk or the inode table (a zip bomb). The extractor
+// counts the bytes it writes, never the sizes an archive declares.
+struct InstallationLimits {
+    static constexpr std::uint64_t defaultMaxUnpackedBytes = std::uint64_t{8} << 30;  // 8 GiB
+    static constexpr std::uint64_t defaultMaxEntries = 100'000;
+
+    std::uint64_t maxUnpackedBytes = defaultMaxUnpackedBytes;
+    std::uint64_t maxEntries = defaultMaxEntries;
+};
+
+}  // namespace tessaloom
