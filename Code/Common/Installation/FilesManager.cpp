@@ -5,7 +5,7 @@
 #include "Code/Common/Installation/InstallationError.h"
 #include "Code/Common/Installation/SafeZipExtractor.h"
 #include "Platform/PlatformPaths.h"
-#include "Unaflow/UUID.h"
+#include "Platform/RandomUUID.h"
 #include "UnaflowCore/LocalizedError.h"
 
 #include <algorithm>
@@ -31,8 +31,6 @@ constexpr std::string_view noSupportFolder = "There isn't access to Application 
 // Far more clashes than any user has copies of one template; only a runaway loop reaches it.
 constexpr int maxNameAttempts = 10'000;
 
-// Until the platform layer offers one, the temporary names draw on the framework's random UUID.
-std::string newUpperCaseUUID() { return unaflow::UUID().uuidString(); }
 
 bool isSkipped(std::string_view name) { return name == ".DS_Store" || name == "__MACOSX"; }
 
@@ -130,7 +128,7 @@ fs::path FilesManager::newArchivePath() {
     std::error_code error;
     fs::create_directories(support, error);
     if (error || kindOf(support) != Kind::folder) throw ApplicationSupportError(std::string(noSupportFolder));
-    return support / (newUpperCaseUUID() + ".zip");
+    return support / (platform::randomUUIDString() + ".zip");
 }
 
 bool FilesManager::filesExist(const std::vector<fs::path>& paths) {
