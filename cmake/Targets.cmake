@@ -47,12 +47,16 @@ function(tessaloom_test_precompiled_headers target)
       <algorithm> <chrono> <filesystem> <functional> <map> <memory> <optional> <string> <string_view>
       <thread> <variant> <vector>)
     if(ARG_WIDGETS)
-      target_link_libraries(${host} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Test)
-      list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtWidgets/QWidget> <QtTest/QTest>)
+      # Not QtTest: it bakes each test's own build folder (QT_TESTCASE_BUILDDIR) into the header.
+      target_link_libraries(${host} PRIVATE Qt6::Widgets)
+      list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtWidgets/QWidget>)
     endif()
     target_precompile_headers(${host} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
+  # A test whose flags differ from the host's (a library that adds a definition the headers use)
+  # parses the headers itself, with a warning, instead of failing the build.
+  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
 # tessaloom_library(NAME <target> [SHARED] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
