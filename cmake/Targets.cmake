@@ -52,8 +52,12 @@ function(tessaloom_test_precompiled_headers target)
       list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtWidgets/QWidget>)
     endif()
     target_precompile_headers(${host} PRIVATE ${headers})
+    # Qt makes the code of its users position independent (-fPIC) rather than an executable's
+    # -fPIE, and a header is reusable only with the same choice: every test and the host take -fPIC.
+    target_compile_options(${host} PRIVATE -fPIC)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -fPIC)
   # A test whose flags differ from the host's (a library that adds a definition the headers use)
   # parses the headers itself, with a warning, instead of failing the build.
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
