@@ -1,5 +1,9 @@
 find_program(TESSALOOM_CCACHE ccache)
 if(TESSALOOM_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_C_COMPILER_LAUNCHER "${TESSALOOM_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${TESSALOOM_CCACHE}")
+  # The test programs use precompiled headers; ccache caches compiles that use one only with these
+  # sloppiness settings (the header is made just before the sources that include it).
+  set(launcher "${CMAKE_COMMAND}" -E env
+    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${TESSALOOM_CCACHE}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()

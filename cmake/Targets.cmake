@@ -1,3 +1,68 @@
+# Sanitizers. The presets put the instrumentation flags in TESSALOOM_SANITIZER_FLAGS rather than in
+# CMAKE_CXX_FLAGS, so that test-support targets that are not under test (the test backend and its
+# fixtures take minutes to compile instrumented) can leave them out with tessaloom_without_sanitizers;
+# the link flags stay global, so every program still links the sanitizer runtime.
+set(TESSALOOM_SANITIZER_FLAGS "" CACHE STRING "Compile flags of the sanitizers, applied to every target that does not opt out")
+separate_arguments(tessaloom_sanitizer_flags UNIX_COMMAND "${TESSALOOM_SANITIZER_FLAGS}")
+add_compile_options(${tessaloom_sanitizer_flags})
+
+# tessaloom_without_sanitizers(<target> ...)
+function(tessaloom_without_sanitizers)
+  if(NOT tessaloom_sanitizer_flags)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(options)
+      list(REMOVE_ITEM options ${tessaloom_sanitizer_flags})
+      set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+    endif()
+  endforeach()
+endfunction()
+
+# tessaloom_test_precompiled_headers(<target> [WIDGETS])
+# The heavy headers every test program parses (GoogleTest, GoogleMock, nlohmann-json, and for widget
+# tests the Qt headers) are compiled once into a header of a small host program linked like a test,
+# so that the flags match, and every test reuses it. Qt stays out of the header of the other tests:
+# its keyword macros (emit, signals, slots) would leak into code that never asked for Qt.
+function(tessaloom_test_precompiled_headers target)
+  cmake_parse_arguments(ARG "WIDGETS" "" "" ${ARGN})
+  if(NOT TESSALOOM_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(host tessaloom_test_pch)
+  if(ARG_WIDGETS)
+    set(host tessaloom_widget_test_pch)
+  endif()
+  if(NOT TARGET ${host})
+    set(stub "${PROJECT_BINARY_DIR}/${host}.cpp")
+    if(NOT EXISTS "${stub}")
+      file(WRITE "${stub}" "// Hosts the precompiled header that the test programs reuse.\n")
+    endif()
+    add_executable(${host} "${stub}")
+    target_link_libraries(${host} PRIVATE TestSupport GTest::gmock GTest::gtest_main tessaloom_warnings
+      nlohmann_json::nlohmann_json)
+    set(headers
+      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <algorithm> <chrono> <filesystem> <functional> <map> <memory> <optional> <string> <string_view>
+      <thread> <variant> <vector>)
+    if(ARG_WIDGETS)
+      # Not QtTest: it bakes each test's own build folder (QT_TESTCASE_BUILDDIR) into the header.
+      target_link_libraries(${host} PRIVATE Qt6::Widgets)
+      list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtWidgets/QWidget>)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${headers})
+    # Qt makes the code of its users position independent (-fPIC) rather than an executable's
+    # -fPIE, and a header is reusable only with the same choice: every test and the host take -fPIC.
+    target_compile_options(${host} PRIVATE -fPIC)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -fPIC)
+  # A test whose flags differ from the host's (a library that adds a definition the headers use)
+  # parses the headers itself, with a warning, instead of failing the build.
+  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+endfunction()
+
 # tessaloom_library(NAME <target> [SHARED] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
 # One library per folder. The folder's parent is the include root, so code includes
 # "UnaflowCore/Store.h", "Platform/PlatformPaths.h", "Modules/Captions/Core/Subtitles.h".
@@ -30,6 +95,11 @@ function(tessaloom_test)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} TestSupport GTest::gmock GTest::gtest_main tessaloom_warnings)
+  if(ARG_WIDGETS)
+    tessaloom_test_precompiled_headers(${ARG_NAME} WIDGETS)
+  else()
+    tessaloom_test_precompiled_headers(${ARG_NAME})
+  endif()
   set(labels "app")
   if(ARG_CORE)
     set(labels core)

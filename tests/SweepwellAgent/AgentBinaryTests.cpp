@@ -12,14 +12,17 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/SweepwellAgent/FakeInstallation.h"
 
 namespace fs = std::filesystem;
+using testsupport::present;
+using testsupport::readFile;
+using testsupport::startedLine;
+using testsupport::writeFile;
 
 namespace {
 
@@ -32,23 +35,6 @@ constexpr std::string_view fakeSystemctl =
     "echo 'systemctl error' >&2\n"
     "exit 0\n";
 
-std::string readAll(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
-void write(const fs::path& path, std::string_view contents) {
-    std::ofstream stream(path, std::ios::binary);
-    stream << contents;
-}
-
-bool present(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
 // Written beside its place and renamed into it, so tests running in parallel never execute a
 // half-written script.
 void installFakeSystemctl() {
@@ -56,7 +42,7 @@ void installFakeSystemctl() {
     fs::create_directories(target.parent_path());
     fs::path staging = target;
     staging += "." + std::to_string(::getpid());
-    write(staging, fakeSystemctl);
+    writeFile(staging, fakeSystemctl);
     fs::permissions(staging, fs::perms(0755));
     fs::rename(staging, target);
 }
@@ -78,37 +64,16 @@ struct ProgramRun {
     std::string errors;
 };
 
-struct Installation {
+// The fake installation with the test build of the program as the agent's copy, a manifest that
+// lists a folder, a file, a link out of the templates folder, a missing item and an unsafe path,
+// and the fake systemctl in place.
+struct Installation : testsupport::FakeInstallation {
     Installation() {
-        fs::create_directories(support);
-        fs::create_directories(units);
-        fs::create_directories(titles + "/Glitch/Media");
-        fs::create_directories(outside);
-        write(titles + "/Glitch/Glitch.moti", "moti");
-        write(titles + "/Glitch/Media/clip.mov", "mov");
-        write(titles + "/Lower Third.moti", "moti");
         fs::create_directory_symlink(outside, titles + "/Shortcut");
-        write(outside + "/keep.txt", "keep");
-        write(manifest, titles + "/Glitch\n" + titles + "/Lower Third.moti\n" + titles + "/Shortcut\n" + titles
-                            + "/Missing.moti\n" + outside + "/keep.txt\n");
-        write(stamp, "123");
-        write(pathUnit, "[Path]\n");
-        write(serviceUnit, "[Service]\n");
-        fs::copy_file(SWEEPWELL_TESTBUILD_AGENT, agent);
-        fs::permissions(agent, fs::perms(0755));
+        writeManifest(titles + "/Glitch\n" + titles + "/Lower Third.moti\n" + titles + "/Shortcut\n" + titles
+                      + "/Missing.moti\n" + outside + "/keep.txt\n");
+        installAgentProgram(SWEEPWELL_TESTBUILD_AGENT);
         installFakeSystemctl();
-    }
-
-    std::vector<std::string> arguments() const {
-        return {agent, "--manifest", manifest, "--app-support", support, "--plist", pathUnit};
-    }
-
-    std::string startLine(const std::vector<std::string>& arguments) const {
-        std::string line = "Agent started with args: [";
-        for (std::size_t index = 0; index < arguments.size(); ++index) {
-            line += (index > 0 ? ", \"" : "\"") + arguments[index] + "\"";
-        }
-        return line + "]";
     }
 
     ProgramRun runAgent(const std::vector<std::string>& arguments, const std::string& name) const {
@@ -136,27 +101,15 @@ struct Installation {
         ProgramRun run;
         int status = 0;
         if (spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-        std::istringstream lines(readAll(output));
+        std::istringstream lines(readFile(output));
         for (std::string line; std::getline(lines, line);) {
             EXPECT_TRUE(hasTimeStamp(line)) << line;
             run.lines.push_back(line.substr(std::min<std::size_t>(23, line.size())));
         }
-        run.errors = readAll(errors);
+        run.errors = readFile(errors);
         return run;
     }
 
-    testsupport::TemporaryDirectory temporary;
-    std::string root = temporary.path().string();
-    std::string home = root + "/home";
-    std::string support = home + "/.local/share/com.norlith.Tessaloom";
-    std::string manifest = support + "/installed_plugins.txt";
-    std::string stamp = support + "/cleanup_agent_build";
-    std::string agent = support + "/SweepwellAgent";
-    std::string units = home + "/.config/systemd/user";
-    std::string pathUnit = units + "/com.tessaloom.Sweepwell.path";
-    std::string serviceUnit = units + "/com.tessaloom.Sweepwell.service";
-    std::string titles = home + "/Videos/Motion Templates.localized/Titles.localized";
-    std::string outside = root + "/outside";
     std::string calls = home + "/systemctl-calls.txt";
 };
 
@@ -164,14 +117,14 @@ struct Installation {
 
 TEST(AgentProgram, FirstRunDeletesThePluginsAndTheNextRemovesTheAgent) {
     Installation installation;
-    const auto arguments = installation.arguments();
+    const auto arguments = installation.registeredArguments();
     const std::string& titles = installation.titles;
 
     const ProgramRun first = installation.runAgent(arguments, "first");
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.errors, "");
     EXPECT_EQ(first.lines, (std::vector<std::string>{
-                               installation.startLine(arguments),
+                               startedLine(arguments),
                                "App not found at any known path",
                                "Phase 1: Manifest found at " + installation.manifest,
                                "Deleted plugin: " + titles + "/Glitch",
@@ -194,14 +147,14 @@ TEST(AgentProgram, FirstRunDeletesThePluginsAndTheNextRemovesTheAgent) {
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.errors, "");
     EXPECT_EQ(second.lines, (std::vector<std::string>{
-                                installation.startLine(arguments),
+                                startedLine(arguments),
                                 "App not found at any known path",
                                 "Phase 2: Self-uninstall",
                                 "Deleted plist: " + installation.pathUnit,
                                 "Deleted build stamp",
                                 "Deleted self at " + installation.agent,
                             }));
-    EXPECT_EQ(readAll(installation.calls),
+    EXPECT_EQ(readFile(installation.calls),
               "--user disable --now com.tessaloom.Sweepwell.path\n"
               "--user disable com.tessaloom.Sweepwell.service\n"
               "--user daemon-reload\n");
@@ -214,14 +167,14 @@ TEST(AgentProgram, FirstRunDeletesThePluginsAndTheNextRemovesTheAgent) {
 
 TEST(AgentProgram, InstalledApplicationInTheHomeFolderStopsTheRun) {
     Installation installation;
-    fs::create_directories(installation.home + "/.local/share/tessaloom");
-    const auto arguments = installation.arguments();
+    installation.installApplicationAt({"/.local/share/tessaloom", true});
+    const auto arguments = installation.registeredArguments();
 
     const ProgramRun run = installation.runAgent(arguments, "installed");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.lines,
-              (std::vector<std::string>{installation.startLine(arguments), "App found — no cleanup needed"}));
+              (std::vector<std::string>{startedLine(arguments), "App found — no cleanup needed"}));
     for (const std::string& kept : {installation.manifest, installation.titles + "/Glitch", installation.pathUnit,
                                    installation.agent}) {
         EXPECT_TRUE(present(kept)) << kept;
@@ -236,7 +189,7 @@ TEST(AgentProgram, MissingValueEndsWithStatusOne) {
     const ProgramRun run = installation.runAgent(arguments, "missing");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.lines, (std::vector<std::string>{installation.startLine(arguments), "Missing required arguments"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{startedLine(arguments), "Missing required arguments"}));
     EXPECT_TRUE(present(installation.manifest));
     EXPECT_TRUE(present(installation.agent));
 }

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -14,11 +13,15 @@
 #include "SweepwellAgent/AgentPlatform.h"
 #include "SweepwellAgent/SweepwellAgent.h"
 #include "SweepwellAgent/SystemFileOperations.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/SweepwellAgent/FakeInstallation.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using sweepwell::AgentPlatform;
+using testsupport::FakeInstallation;
+using testsupport::present;
+using testsupport::startedLine;
+using testsupport::writeFile;
 
 namespace {
 
@@ -29,16 +32,6 @@ std::chrono::system_clock::time_point fixedTime() {
     return sys_days{year{2025} / January / 31} + hours{9} + minutes{15} + seconds{2} + milliseconds{750};
 }
 constexpr std::string_view fixedStamp = "[2025-01-31T09:15:02Z] ";
-
-void write(const fs::path& path, const std::string& contents) {
-    std::ofstream stream(path, std::ios::binary);
-    stream << contents;
-}
-
-bool present(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
 
 // Records every tool call as one line ("tool arg arg") and answers with scripted statuses
 // (0 once they run out).
@@ -87,76 +80,19 @@ private:
     sweepwell::SystemFileOperations real;
 };
 
-// A user's home as the application leaves it after installing two plugins: the support folder
-// with the agent's copy and build stamp, both unit files, and the templates folder.
-struct Sandbox {
-    Sandbox() {
-        fs::create_directories(support);
-        fs::create_directories(fs::path(plist).parent_path());
-        fs::create_directories(titles + "/Glitch/Media");
-        fs::create_directories(outside);
-        write(stamp, "123");
-        write(agent, "the agent");
-        write(plist, "[Path]\n");
-        write(service, "[Service]\n");
-        write(titles + "/Glitch/Glitch.moti", "moti");
-        write(titles + "/Glitch/Media/clip.mov", "mov");
-        write(titles + "/Lower Third.moti", "moti");
-        write(outside + "/keep.txt", "keep");
-    }
-
-    // Placeholders of the case table: {R} the temporary root, {H} home, {S} support folder,
-    // {M} manifest, {P} the .path unit (the --plist value), {A} the agent's copy,
-    // {MT} the templates folder, {T} its Titles category, {O} a folder outside it.
-    std::string expand(std::string text) const {
-        const std::pair<std::string, std::string> replacements[] = {
-            {"{R}", root}, {"{H}", home}, {"{S}", support}, {"{M}", manifest}, {"{P}", plist},
-            {"{A}", agent}, {"{MT}", templates}, {"{T}", titles}, {"{O}", outside},
-        };
-        for (const auto& [placeholder, value] : replacements) {
-            for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
-                text.replace(at, placeholder.size(), value);
-            }
-        }
-        return text;
-    }
-
-    AgentPlatform platform(Manager manager) const {
-        if (manager == Manager::launchd) {
-            return {Manager::launchd, "/bin/launchctl",
-                    {{root + "/Applications/Tessaloom.app", false}, {"/Applications/Tessa-Loom-Beta.app", true}}};
-        }
-        return {Manager::systemd, "/test/systemctl",
-                {{root + "/system/usr/share/tessaloom", false}, {"/.local/share/tessaloom", true}}};
-    }
-
-    testsupport::TemporaryDirectory temporary;
-    std::string root = temporary.path().string();
-    std::string home = root + "/home";
-    std::string support = home + "/.local/share/com.norlith.Tessaloom";
-    std::string manifest = support + "/installed_plugins.txt";
-    std::string stamp = support + "/cleanup_agent_build";
-    std::string agent = support + "/SweepwellAgent";
-    std::string plist = home + "/.config/systemd/user/com.tessaloom.Sweepwell.path";
-    std::string service = home + "/.config/systemd/user/com.tessaloom.Sweepwell.service";
-    std::string templates = home + "/Videos/Motion Templates.localized";
-    std::string titles = templates + "/Titles.localized";
-    std::string outside = root + "/outside";
-};
-
 struct Outcome {
     int status = -1;
     std::vector<std::string> lines;  // without the time stamps
 };
 
-Outcome runAgentIn(const Sandbox& sandbox, const std::vector<std::string>& arguments, Manager manager,
+Outcome runAgentIn(const FakeInstallation& installation, const std::vector<std::string>& arguments, Manager manager,
                    RecordingProcessRunner& runner, ScriptedFileOperations& files) {
     std::ostringstream output;
     sweepwell::AgentEnvironment environment{
-        .home = sandbox.home,
+        .home = installation.home,
         .userId = 501,
-        .platform = sandbox.platform(manager),
-        .runningExecutable = sandbox.agent,
+        .platform = installation.platform(manager),
+        .runningExecutable = installation.agent,
         .processRunner = runner,
         .fileOperations = files,
         .now = fixedTime,
@@ -177,20 +113,12 @@ Outcome runAgentIn(const Sandbox& sandbox, const std::vector<std::string>& argum
     return outcome;
 }
 
-std::string listed(const std::vector<std::string>& arguments) {
-    std::string result = "[";
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        result += (index > 0 ? ", \"" : "\"") + arguments[index] + "\"";
-    }
-    return result + "]";
-}
-
-using Arrange = std::function<void(Sandbox&, ScriptedFileOperations&, RecordingProcessRunner&)>;
+using Arrange = std::function<void(FakeInstallation&, ScriptedFileOperations&, RecordingProcessRunner&)>;
 
 Arrange manifestWith(std::string text, Arrange more = {}) {
-    return [text, more](Sandbox& sandbox, ScriptedFileOperations& files, RecordingProcessRunner& runner) {
-        write(sandbox.manifest, sandbox.expand(text));
-        if (more) more(sandbox, files, runner);
+    return [text, more](FakeInstallation& installation, ScriptedFileOperations& files, RecordingProcessRunner& runner) {
+        installation.writeManifest(installation.expand(text));
+        if (more) more(installation, files, runner);
     };
 }
 
@@ -206,7 +134,6 @@ struct AgentCase {
     std::vector<std::string> kept = {};       // must still exist afterwards
 };
 
-const std::vector<std::string> registered = {"{A}", "--manifest", "{M}", "--app-support", "{S}", "--plist", "{P}"};
 const std::string twoPlugins = "{T}/Glitch\n{T}/Lower Third.moti\n";
 const std::vector<std::string> untouched = {"{M}", "{T}/Glitch", "{T}/Lower Third.moti", "{P}", "{S}/cleanup_agent_build", "{A}"};
 const std::vector<std::string> agentUntouched = {"{P}", "{H}/.config/systemd/user/com.tessaloom.Sweepwell.service",
@@ -224,40 +151,40 @@ const std::vector<std::string> phase2Lines = {
 };
 
 Arrange failRemoving(std::vector<std::string> paths, int error) {
-    return [paths, error](Sandbox& sandbox, ScriptedFileOperations& files, RecordingProcessRunner&) {
-        for (const auto& path : paths) files.failingRemovals[sandbox.expand(path)] = {error, std::generic_category()};
+    return [paths, error](FakeInstallation& installation, ScriptedFileOperations& files, RecordingProcessRunner&) {
+        for (const auto& path : paths) files.failingRemovals[installation.expand(path)] = {error, std::generic_category()};
     };
 }
 
 Arrange answer(std::deque<int> statuses) {
-    return [statuses](Sandbox&, ScriptedFileOperations&, RecordingProcessRunner& runner) { runner.statuses = statuses; };
+    return [statuses](FakeInstallation&, ScriptedFileOperations&, RecordingProcessRunner& runner) { runner.statuses = statuses; };
 }
 
 Arrange makeFolders(std::vector<std::string> folders) {
-    return [folders](Sandbox& sandbox, ScriptedFileOperations&, RecordingProcessRunner&) {
-        for (const auto& folder : folders) fs::create_directories(sandbox.expand(folder));
+    return [folders](FakeInstallation& installation, ScriptedFileOperations&, RecordingProcessRunner&) {
+        for (const auto& folder : folders) fs::create_directories(installation.expand(folder));
     };
 }
 
 Arrange makeFiles(std::vector<std::string> files) {
-    return [files](Sandbox& sandbox, ScriptedFileOperations&, RecordingProcessRunner&) {
+    return [files](FakeInstallation& installation, ScriptedFileOperations&, RecordingProcessRunner&) {
         for (const auto& file : files) {
-            fs::create_directories(fs::path(sandbox.expand(file)).parent_path());
-            write(sandbox.expand(file), "x");
+            fs::create_directories(fs::path(installation.expand(file)).parent_path());
+            writeFile(installation.expand(file), "x");
         }
     };
 }
 
 Arrange makeLink(std::string link, std::string target) {
-    return [link, target](Sandbox& sandbox, ScriptedFileOperations&, RecordingProcessRunner&) {
-        fs::create_symlink(sandbox.expand(target), sandbox.expand(link));
+    return [link, target](FakeInstallation& installation, ScriptedFileOperations&, RecordingProcessRunner&) {
+        fs::create_symlink(installation.expand(target), installation.expand(link));
     };
 }
 
 Arrange removeFirst(std::vector<std::string> paths, Arrange more = {}) {
-    return [paths, more](Sandbox& sandbox, ScriptedFileOperations& files, RecordingProcessRunner& runner) {
-        for (const auto& path : paths) fs::remove(sandbox.expand(path));
-        if (more) more(sandbox, files, runner);
+    return [paths, more](FakeInstallation& installation, ScriptedFileOperations& files, RecordingProcessRunner& runner) {
+        for (const auto& path : paths) fs::remove(installation.expand(path));
+        if (more) more(installation, files, runner);
     };
 }
 
@@ -336,7 +263,7 @@ const std::vector<AgentCase> agentCases = {
                "Phase 1 complete — manifest removed"},
      .kept = {"{M}/inside.txt", "{P}", "{A}"}},
     {.name = "ManifestReadFails",
-     .arrange = manifestWith(twoPlugins, [](Sandbox&, ScriptedFileOperations& files, RecordingProcessRunner&) {
+     .arrange = manifestWith(twoPlugins, [](FakeInstallation&, ScriptedFileOperations& files, RecordingProcessRunner&) {
          files.failReads = true;
      }),
      .lines = {"App not found at any known path", "Phase 1: Manifest found at {M}", "Failed to read manifest",
@@ -436,74 +363,73 @@ class RunAgent : public ::testing::TestWithParam<AgentCase> {};
 
 TEST_P(RunAgent, LogsRunsAndDeletesAsTheStateRequires) {
     const AgentCase& row = GetParam();
-    Sandbox sandbox;
+    FakeInstallation installation;
     RecordingProcessRunner runner;
     ScriptedFileOperations files;
-    if (row.arrange) row.arrange(sandbox, files, runner);
+    if (row.arrange) row.arrange(installation, files, runner);
 
-    std::vector<std::string> arguments;
-    for (const auto& argument : row.arguments.empty() ? registered : row.arguments) {
-        arguments.push_back(sandbox.expand(argument));
+    std::vector<std::string> arguments = installation.registeredArguments();
+    if (!row.arguments.empty()) {
+        arguments.clear();
+        for (const auto& argument : row.arguments) arguments.push_back(installation.expand(argument));
     }
-    const Outcome outcome = runAgentIn(sandbox, arguments, row.manager, runner, files);
+    const Outcome outcome = runAgentIn(installation, arguments, row.manager, runner, files);
 
     EXPECT_EQ(outcome.status, row.status);
-    std::vector<std::string> expectedLines = {"Agent started with args: " + listed(arguments)};
-    for (const auto& line : row.lines) expectedLines.push_back(sandbox.expand(line));
+    std::vector<std::string> expectedLines = {startedLine(arguments)};
+    for (const auto& line : row.lines) expectedLines.push_back(installation.expand(line));
     EXPECT_EQ(outcome.lines, expectedLines);
     std::vector<std::string> expectedCalls;
-    for (const auto& call : row.calls) expectedCalls.push_back(sandbox.expand(call));
+    for (const auto& call : row.calls) expectedCalls.push_back(installation.expand(call));
     EXPECT_EQ(runner.calls, expectedCalls);
-    for (const auto& path : row.gone) EXPECT_FALSE(present(sandbox.expand(path))) << path << " should be gone";
-    for (const auto& path : row.kept) EXPECT_TRUE(present(sandbox.expand(path))) << path << " should be kept";
+    for (const auto& path : row.gone) EXPECT_FALSE(present(installation.expand(path))) << path << " should be gone";
+    for (const auto& path : row.kept) EXPECT_TRUE(present(installation.expand(path))) << path << " should be kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(StateTable, RunAgent, ::testing::ValuesIn(agentCases),
                          [](const ::testing::TestParamInfo<AgentCase>& info) { return info.param.name; });
 
 TEST(RunAgent, UnitFilesAreGoneBeforeTheServiceManagerReloads) {
-    Sandbox sandbox;
+    FakeInstallation installation;
     RecordingProcessRunner runner;
     ScriptedFileOperations files;
     std::vector<bool> unitsPresent;
-    runner.onRun = [&] { unitsPresent.push_back(present(sandbox.plist) || present(sandbox.service)); };
+    runner.onRun = [&] { unitsPresent.push_back(present(installation.pathUnit) || present(installation.serviceUnit)); };
 
-    std::vector<std::string> arguments;
-    for (const auto& argument : registered) arguments.push_back(sandbox.expand(argument));
-    runAgentIn(sandbox, arguments, Manager::systemd, runner, files);
+    const std::vector<std::string> arguments = installation.registeredArguments();
+    runAgentIn(installation, arguments, Manager::systemd, runner, files);
 
     EXPECT_EQ(unitsPresent, (std::vector<bool>{true, true, false}));
 }
 
 TEST(RunAgent, FirstLineQuotesEveryArgumentSoNoneCanBreakTheLog) {
-    Sandbox sandbox;
+    FakeInstallation installation;
     RecordingProcessRunner runner;
     ScriptedFileOperations files;
     const Outcome outcome = runAgentIn(
-        sandbox, {"/opt/Sweep well", "--manifest", "a\"b\\c", "--app-support", "line\nnext\r\ttab'\x01\x1b\x7f", "--plist"},
+        installation, {"/opt/Sweep well", "--manifest", "a\"b\\c", "--app-support", "line\nnext\r\ttab'\x01\x1b\x7f", "--plist"},
         Manager::systemd, runner, files);
     ASSERT_EQ(outcome.lines.size(), 2U);
     EXPECT_EQ(outcome.lines[0],
               R"(Agent started with args: ["/opt/Sweep well", "--manifest", "a\"b\\c", "--app-support", )"
               R"("line\nnext\r\ttab\'\u{01}\u{1B}\u{7F}", "--plist"])");
 
-    const Outcome empty = runAgentIn(sandbox, {}, Manager::systemd, runner, files);
+    const Outcome empty = runAgentIn(installation, {}, Manager::systemd, runner, files);
     EXPECT_EQ(empty.lines, (std::vector<std::string>{"Agent started with args: []", "Missing required arguments"}));
     EXPECT_EQ(empty.status, 1);
 }
 
 TEST(RunAgent, DashesInTheMessagesAreEmDashes) {
-    Sandbox sandbox;
+    FakeInstallation installation;
     RecordingProcessRunner runner;
     ScriptedFileOperations files;
-    write(sandbox.manifest, "");
-    std::vector<std::string> arguments;
-    for (const auto& argument : registered) arguments.push_back(sandbox.expand(argument));
+    installation.writeManifest("");
+    const std::vector<std::string> arguments = installation.registeredArguments();
 
-    EXPECT_EQ(runAgentIn(sandbox, arguments, Manager::systemd, runner, files).lines.back(),
+    EXPECT_EQ(runAgentIn(installation, arguments, Manager::systemd, runner, files).lines.back(),
               "Phase 1 complete \xE2\x80\x94 manifest removed");
-    fs::create_directories(sandbox.home + "/.local/share/tessaloom");
-    EXPECT_EQ(runAgentIn(sandbox, arguments, Manager::systemd, runner, files).lines.back(),
+    installation.installApplicationAt({"/.local/share/tessaloom", true});
+    EXPECT_EQ(runAgentIn(installation, arguments, Manager::systemd, runner, files).lines.back(),
               "App found \xE2\x80\x94 no cleanup needed");
 }
 
@@ -535,7 +461,7 @@ TEST(ArgumentValue, TakesTheArgumentAfterTheFirstExactMatch) {
         {{}, std::nullopt},
     };
     for (const auto& [arguments, value] : cases) {
-        EXPECT_EQ(sweepwell::argumentValue(arguments, "--plist"), value) << listed(arguments);
+        EXPECT_EQ(sweepwell::argumentValue(arguments, "--plist"), value) << startedLine(arguments);
     }
 }
 

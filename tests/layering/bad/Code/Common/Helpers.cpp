@@ -1,0 +1,4 @@
+#include "Code/Common/Helpers.h"
+#include "Modules/Library/LibraryForm.h"
+#include "tests/support/TemporaryDirectory.h"
+#include <QImage>

@@ -1,0 +1,3 @@
+#include "Modules/Library/UI/LibraryComponent.h"
+#include <QtGui/QPainter>
+# include "UnaflowCore/useStore.h"

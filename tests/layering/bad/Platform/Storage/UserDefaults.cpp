@@ -1,0 +1,5 @@
+#include "Platform/Storage/UserDefaults.h"
+#include "BaseKit/Storage.h"
+#include "Modules/Captions/Core/Subtitles.h"
+#include "Platform/Paths.h"
+#include "Platform/Widgets/FileDialogs.h"

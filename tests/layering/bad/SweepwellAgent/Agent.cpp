@@ -1,0 +1,3 @@
+#include "SweepwellAgent/Agent.h"
+#include <filesystem>
+#  include "Platform/PlatformPaths.h"

@@ -1,0 +1,2 @@
+#include "Unaflow/Loader.h"
+#include "Unaflow/Qt/QtMainExecutor.h"
