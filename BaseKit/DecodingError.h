@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace basekit {
 

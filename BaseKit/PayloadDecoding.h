@@ -12,7 +12,7 @@
 #include "BaseKit/JSONDecoder.h"
 #include "BaseKit/UnwrapContainer.h"
 #include "BaseKit/UnwrapDecoder.h"
-#include "UnaflowCore/Publisher.h"
+#include "UnaflowCore/runtime/Publisher.h"
 
 namespace basekit {
 

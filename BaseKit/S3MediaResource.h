@@ -10,7 +10,7 @@
 
 #include "BaseKit/Decoder.h"
 #include "BaseKit/Size.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace basekit {
 

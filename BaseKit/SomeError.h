@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace basekit {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace whisper {
 

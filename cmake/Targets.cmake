@@ -65,7 +65,7 @@ endfunction()
 
 # tessaloom_library(NAME <target> [SHARED] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
 # One library per folder. The folder's parent is the include root, so code includes
-# "UnaflowCore/Store.h", "Platform/PlatformPaths.h", "Modules/Captions/Core/Subtitles.h".
+# "UnaflowCore/store/Store.h", "Platform/PlatformPaths.h", "Modules/Captions/Core/Subtitles.h".
 function(tessaloom_library)
   cmake_parse_arguments(ARG "SHARED;HEADER_ONLY" "NAME" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   if(ARG_HEADER_ONLY)

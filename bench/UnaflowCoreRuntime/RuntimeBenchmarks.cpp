@@ -7,9 +7,9 @@
 #include <future>
 #include <memory>
 
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/Publisher.h"
-#include "UnaflowCore/ThreadPool.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/runtime/Publisher.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
 
 namespace {
 

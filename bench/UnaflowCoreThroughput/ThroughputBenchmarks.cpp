@@ -19,11 +19,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "UnaflowCore/CopyOnWrite.h"
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/StringDescribingActionDescriptor.h"
-#include "UnaflowCore/ThreadPool.h"
+#include "UnaflowCore/store/CopyOnWrite.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/store/StringDescribingActionDescriptor.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stop_token>
 #include <string>
 
-#include "API/APIConfiguration.h"
+#include "API/transport/APIConfiguration.h"
 #include "tests/support/backend/TestBackend.h"
 
 // Tests that talk to the loopback backend: one backend per test suite, the client configured for it

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "API/APIError.h"
-#include "API/CategoriesAPIClient.h"
-#include "API/PluginPreviewAPIClient.h"
-#include "API/SectionsAPIClient.h"
-#include "API/SettingsAPIClient.h"
+#include "API/errors/APIError.h"
+#include "API/clients/CategoriesAPIClient.h"
+#include "API/clients/PluginPreviewAPIClient.h"
+#include "API/clients/SectionsAPIClient.h"
+#include "API/clients/SettingsAPIClient.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
 #include "tests/API/ExpectRequest.h"

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <thread>
 
-#include "API/APIError.h"
-#include "API/AttachmentsAPIClient.h"
-#include "API/HTTPTransport.h"
-#include "API/PluginsAPIClient.h"
-#include "API/ServerError.h"
-#include "API/TransportError.h"
+#include "API/errors/APIError.h"
+#include "API/clients/AttachmentsAPIClient.h"
+#include "API/transport/HTTPTransport.h"
+#include "API/clients/PluginsAPIClient.h"
+#include "API/errors/ServerError.h"
+#include "API/errors/TransportError.h"
 #include "tests/API/BackendTestCase.h"
 #include "tests/API/ExpectRequest.h"
 #include "tests/support/LocalizedErrorAssertions.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "API/APIError.h"
-#include "API/PluginsAPIClient.h"
+#include "API/errors/APIError.h"
+#include "API/clients/PluginsAPIClient.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
 #include "tests/API/ExpectRequest.h"

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "API/APIConfiguration.h"
-#include "API/APIEndpoint.h"
-#include "API/APIParameterKey.h"
-#include "API/URLRequest.h"
+#include "API/transport/APIConfiguration.h"
+#include "API/transport/APIEndpoint.h"
+#include "API/transport/APIParameterKey.h"
+#include "API/transport/URLRequest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "API/APIError.h"
-#include "API/CustomError.h"
-#include "API/ResponseValidation.h"
-#include "API/ServerError.h"
-#include "API/SomeError.h"
+#include "API/errors/APIError.h"
+#include "API/errors/CustomError.h"
+#include "API/transport/ResponseValidation.h"
+#include "API/errors/ServerError.h"
+#include "API/errors/SomeError.h"
 #include "BaseKit/Bytes.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "API/APIError.h"
-#include "API/ServerURL.h"
+#include "API/errors/APIError.h"
+#include "API/transport/ServerURL.h"
 
 namespace {
 

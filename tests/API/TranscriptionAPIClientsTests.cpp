@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "API/APIError.h"
-#include "API/AssemblyAPIClient.h"
-#include "API/AttachmentsAPIClient.h"
-#include "API/HTTPTransport.h"
-#include "API/SomeError.h"
+#include "API/errors/APIError.h"
+#include "API/clients/AssemblyAPIClient.h"
+#include "API/clients/AttachmentsAPIClient.h"
+#include "API/transport/HTTPTransport.h"
+#include "API/errors/SomeError.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
 #include "tests/API/ExpectRequest.h"

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "API/APIError.h"
-#include "API/AuthAPIClient.h"
-#include "API/UsersAPIClient.h"
+#include "API/errors/APIError.h"
+#include "API/clients/AuthAPIClient.h"
+#include "API/clients/UsersAPIClient.h"
 #include "BaseKit/DecodingError.h"
 #include "tests/API/BackendTestCase.h"
 #include "tests/API/ExpectRequest.h"

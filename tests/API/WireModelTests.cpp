@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "API/CategoryStorable.h"
-#include "API/PluginPreviewSectionStorable.h"
-#include "API/PluginStorable.h"
-#include "API/SectionStorable.h"
-#include "API/SettingsLinkStorable.h"
-#include "API/SubtitlesJobRemote.h"
-#include "API/UserStorable.h"
+#include "API/models/CategoryStorable.h"
+#include "API/models/PluginPreviewSectionStorable.h"
+#include "API/models/PluginStorable.h"
+#include "API/models/SectionStorable.h"
+#include "API/models/SettingsLinkStorable.h"
+#include "API/models/SubtitlesJobRemote.h"
+#include "API/models/UserStorable.h"
 #include "BaseKit/DecodingError.h"
 #include "BaseKit/JSONDecoder.h"
 

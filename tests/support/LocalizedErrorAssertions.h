@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 // Checks that `statement` throws `ErrorType` whose localizedDescription() is exactly `text`:
 // the alert texts are part of the behaviour, so the type alone is not enough.

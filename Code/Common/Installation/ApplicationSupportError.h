@@ -1,6 +1,6 @@
 #pragma once
 
-#include "API/CustomError.h"
+#include "API/errors/CustomError.h"
 
 namespace tessaloom {
 

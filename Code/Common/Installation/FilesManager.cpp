@@ -6,7 +6,7 @@
 #include "Code/Common/Installation/SafeZipExtractor.h"
 #include "Platform/PlatformPaths.h"
 #include "Platform/RandomUUID.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace tessaloom {
 

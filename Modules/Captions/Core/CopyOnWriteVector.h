@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "UnaflowCore/CopyOnWrite.h"
+#include "UnaflowCore/store/CopyOnWrite.h"
 
 namespace captions {
 

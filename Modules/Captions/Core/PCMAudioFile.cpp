@@ -30,7 +30,7 @@ extern "C" {
 #include <string>
 
 #include "Platform/PlatformPaths.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace captions {
 

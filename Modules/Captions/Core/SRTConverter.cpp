@@ -15,7 +15,7 @@
 #include "BaseKit/CustomError.h"
 #include "Modules/Captions/Core/SubtitlesText.h"
 #include "Platform/PlatformPaths.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace captions {
 

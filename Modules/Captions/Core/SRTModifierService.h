@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Modules/Captions/Core/Subtitles.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace captions {
 

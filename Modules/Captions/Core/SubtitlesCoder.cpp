@@ -22,7 +22,7 @@
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/SubtitlesCodingError.h"
 #include "Modules/Captions/Core/SubtitlesText.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace captions {
 

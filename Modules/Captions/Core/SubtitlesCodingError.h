@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace captions {
 

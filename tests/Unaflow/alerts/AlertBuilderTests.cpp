@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Platform/Localizer.h"
-#include "Unaflow/AlertBuilder.h"
-#include "Unaflow/Flows.h"
-#include "Unaflow/UpdateAlertStatus.h"
+#include "Unaflow/alerts/AlertBuilder.h"
+#include "Unaflow/flows/Flows.h"
+#include "Unaflow/alerts/UpdateAlertStatus.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Unaflow/AlertModifier.h"
-#include "UnaflowCore/ManualExecutor.h"
+#include "Unaflow/alerts/AlertModifier.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <tsl/ordered_map.h>
 
-#include "Unaflow/EntityDictionary.h"
-#include "UnaflowCore/CopyOnWrite.h"
+#include "Unaflow/entities/EntityDictionary.h"
+#include "UnaflowCore/store/CopyOnWrite.h"
 
 namespace {
 

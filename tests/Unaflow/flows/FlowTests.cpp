@@ -7,14 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/LocalizedErrorAssertions.h"
-#include "Unaflow/AlertBuilder.h"
-#include "Unaflow/Error.h"
-#include "Unaflow/Flows.h"
-#include "Unaflow/IdentifiableFlow.h"
-#include "Unaflow/StateDecodingError.h"
-#include "Unaflow/UpdateAlertStatus.h"
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/alerts/AlertBuilder.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/flows/Flows.h"
+#include "Unaflow/flows/IdentifiableFlow.h"
+#include "Unaflow/flows/StateDecodingError.h"
+#include "Unaflow/alerts/UpdateAlertStatus.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/XCTestStore.h"
 
 namespace screens {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Unaflow/Router.h"
+#include "Unaflow/flows/Router.h"
 
 namespace {
 

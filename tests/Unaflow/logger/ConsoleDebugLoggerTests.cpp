@@ -6,17 +6,17 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Unaflow/ConsoleDebugLogger.h"
-#include "Unaflow/DebugOnlyActionFilter.h"
-#include "Unaflow/DidCancelEffect.h"
-#include "Unaflow/Error.h"
-#include "Unaflow/ErrorOnlyActionFilter.h"
-#include "Unaflow/Flows.h"
-#include "UnaflowCore/FieldPath.h"
-#include "UnaflowCore/RecordDescription.h"
-#include "UnaflowCore/StringDescribingActionDescriptor.h"
-#include "UnaflowCore/UpdateFormField.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/logger/ConsoleDebugLogger.h"
+#include "Unaflow/logger/DebugOnlyActionFilter.h"
+#include "Unaflow/actions/DidCancelEffect.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/logger/ErrorOnlyActionFilter.h"
+#include "Unaflow/flows/Flows.h"
+#include "UnaflowCore/store/FieldPath.h"
+#include "UnaflowCore/store/RecordDescription.h"
+#include "UnaflowCore/store/StringDescribingActionDescriptor.h"
+#include "UnaflowCore/store/UpdateFormField.h"
+#include "UnaflowCore/store/XCTestStore.h"
 
 namespace {
 

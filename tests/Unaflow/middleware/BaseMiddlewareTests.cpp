@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "Unaflow/BaseMiddleware.h"
-#include "Unaflow/Effect.h"
-#include "Unaflow/Flows.h"
-#include "UnaflowCore/LocalizedError.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/middleware/BaseMiddleware.h"
+#include "Unaflow/middleware/Effect.h"
+#include "Unaflow/flows/Flows.h"
+#include "UnaflowCore/errors/LocalizedError.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/EffectFixtures.h"
 
 namespace {

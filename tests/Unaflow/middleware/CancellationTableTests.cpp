@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "Unaflow/CancellationTable.h"
-#include "UnaflowCore/AnyHashable.h"
+#include "Unaflow/middleware/CancellationTable.h"
+#include "UnaflowCore/store/AnyHashable.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "Unaflow/Delay.h"
-#include "Unaflow/Filter.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/middleware/Delay.h"
+#include "Unaflow/middleware/Filter.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/EffectFixtures.h"
 
 namespace {

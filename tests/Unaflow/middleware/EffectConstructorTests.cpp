@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Unaflow/BaseMiddleware.h"
-#include "Unaflow/DidLoadItem.h"
-#include "Unaflow/DidLoadItems.h"
-#include "Unaflow/Effect.h"
-#include "Unaflow/Flows.h"
-#include "UnaflowCore/LocalizedError.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/middleware/BaseMiddleware.h"
+#include "Unaflow/actions/DidLoadItem.h"
+#include "Unaflow/actions/DidLoadItems.h"
+#include "Unaflow/middleware/Effect.h"
+#include "Unaflow/flows/Flows.h"
+#include "UnaflowCore/errors/LocalizedError.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/EffectFixtures.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Unaflow/BaseMiddleware.h"
-#include "Unaflow/EnvironmentMiddleware.h"
-#include "Unaflow/MiddlewareRegistration.h"
-#include "UnaflowCore/ProcessInfo.h"
-#include "UnaflowCore/UncaughtError.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/middleware/BaseMiddleware.h"
+#include "Unaflow/middleware/EnvironmentMiddleware.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
+#include "UnaflowCore/store/ProcessInfo.h"
+#include "UnaflowCore/errors/UncaughtError.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/EffectFixtures.h"
 
 using effecttest::State;

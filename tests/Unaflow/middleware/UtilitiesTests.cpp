@@ -8,11 +8,11 @@
 
 #include <tsl/ordered_set.h>
 
-#include "Unaflow/CollectionContains.h"
-#include "Unaflow/DictionaryAppend.h"
-#include "Unaflow/Flows.h"
-#include "Unaflow/IsolatedState.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/entities/CollectionContains.h"
+#include "Unaflow/entities/DictionaryAppend.h"
+#include "Unaflow/flows/Flows.h"
+#include "Unaflow/middleware/IsolatedState.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/EffectFixtures.h"
 
 namespace {

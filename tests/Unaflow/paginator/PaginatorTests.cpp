@@ -7,15 +7,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "Unaflow/DidLoadItems.h"
-#include "Unaflow/Error.h"
-#include "Unaflow/Flows.h"
-#include "Unaflow/IdentifiableFlow.h"
-#include "Unaflow/LoadPage.h"
-#include "Unaflow/Paginator.h"
-#include "Unaflow/ResetForm.h"
-#include "Unaflow/SetPaginationItems.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/actions/DidLoadItems.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/flows/Flows.h"
+#include "Unaflow/flows/IdentifiableFlow.h"
+#include "Unaflow/actions/LoadPage.h"
+#include "Unaflow/paginator/Paginator.h"
+#include "Unaflow/actions/ResetForm.h"
+#include "Unaflow/actions/SetPaginationItems.h"
+#include "UnaflowCore/store/XCTestStore.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "Unaflow/BaseConcurrencyMiddleware.h"
-#include "Unaflow/ConcurrencyBlockEffect.h"
-#include "Unaflow/DidCancelEffect.h"
-#include "Unaflow/Error.h"
-#include "Unaflow/Flows.h"
-#include "UnaflowCore/LocalizedError.h"
-#include "UnaflowCore/TaskPool.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "Unaflow/tasks/BaseConcurrencyMiddleware.h"
+#include "Unaflow/tasks/ConcurrencyBlockEffect.h"
+#include "Unaflow/actions/DidCancelEffect.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/flows/Flows.h"
+#include "UnaflowCore/errors/LocalizedError.h"
+#include "UnaflowCore/runtime/TaskPool.h"
+#include "UnaflowCore/store/XCTestStore.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 
 using unaflow::CancellationError;

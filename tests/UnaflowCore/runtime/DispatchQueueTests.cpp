@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/LocalizedError.h"
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/ThreadPool.h"
-#include "UnaflowCore/Timer.h"
-#include "UnaflowCore/WorkItem.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/errors/LocalizedError.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "UnaflowCore/runtime/Timer.h"
+#include "UnaflowCore/runtime/WorkItem.h"
 #include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
 #include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;

@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/Publisher.h"
-#include "UnaflowCore/ThreadPool.h"
-#include "UnaflowCore/Timer.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/Publisher.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "UnaflowCore/runtime/Timer.h"
 #include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;

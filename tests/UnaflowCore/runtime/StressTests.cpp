@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/Publisher.h"
-#include "UnaflowCore/ThreadPool.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/runtime/Publisher.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
 
 using unaflow::Cancellable;
 using unaflow::DispatchQueue;

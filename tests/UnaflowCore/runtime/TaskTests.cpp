@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/LocalizedError.h"
-#include "UnaflowCore/TaskPool.h"
-#include "UnaflowCore/ThreadPool.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/errors/LocalizedError.h"
+#include "UnaflowCore/runtime/TaskPool.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "unaflow/RuntimeTestSupport.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/SteadyClock.h"
-#include "UnaflowCore/Timer.h"
-#include "UnaflowCore/UncaughtError.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/SteadyClock.h"
+#include "UnaflowCore/runtime/Timer.h"
+#include "UnaflowCore/errors/UncaughtError.h"
 #include "unaflow/RuntimeTestSupport.h"
 
 using namespace std::chrono_literals;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/ZipMany.h"
+#include "UnaflowCore/runtime/ZipMany.h"
 #include "unaflow/RuntimeTestSupport.h"
 
 using runtimetest::ManualSource;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/ActionGroup.h"
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/Binding.h"
-#include "UnaflowCore/CopyOnWrite.h"
-#include "UnaflowCore/FieldPath.h"
-#include "UnaflowCore/UpdateFormField.h"
+#include "UnaflowCore/store/ActionGroup.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/Binding.h"
+#include "UnaflowCore/store/CopyOnWrite.h"
+#include "UnaflowCore/store/FieldPath.h"
+#include "UnaflowCore/store/UpdateFormField.h"
 #include "unaflow/StoreFixtures.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/Reducing.h"
-#include "UnaflowCore/Scope.h"
-#include "UnaflowCore/UpdateFormField.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/store/Reducing.h"
+#include "UnaflowCore/store/Scope.h"
+#include "UnaflowCore/store/UpdateFormField.h"
 #include "unaflow/StoreFixtures.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/ThreadPool.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/StoreFixtures.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "UnaflowCore/AnyHashable.h"
-#include "UnaflowCore/RecordDescription.h"
-#include "UnaflowCore/TextForm.h"
-#include "UnaflowCore/TypeName.h"
+#include "UnaflowCore/store/AnyHashable.h"
+#include "UnaflowCore/store/RecordDescription.h"
+#include "UnaflowCore/store/TextForm.h"
+#include "UnaflowCore/store/TypeName.h"
 
 // Types named as the rest of the system spells them (misspellings included): their names become flow
 // identifiers and queue labels, so a rename must fail here.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/ActionFilter.h"
-#include "UnaflowCore/ActionLogger.h"
-#include "UnaflowCore/StringDescribingActionDescriptor.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "UnaflowCore/store/ActionFilter.h"
+#include "UnaflowCore/store/ActionLogger.h"
+#include "UnaflowCore/store/StringDescribingActionDescriptor.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/StoreFixtures.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/Observation.h"
-#include "UnaflowCore/XCTestStore.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/store/Observation.h"
+#include "UnaflowCore/store/XCTestStore.h"
 #include "unaflow/StoreFixtures.h"
 
 namespace {

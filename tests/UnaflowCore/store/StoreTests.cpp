@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/UncaughtError.h"
-#include "UnaflowCore/XCTestStore.h"
-#include "UnaflowCore/useStore.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/errors/UncaughtError.h"
+#include "UnaflowCore/store/XCTestStore.h"
+#include "UnaflowCore/store/useStore.h"
 #include "unaflow/StoreFixtures.h"
 #include "unaflow/UncaughtErrors.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "UnaflowCore/Fatal.h"
-#include "UnaflowCore/ProcessInfo.h"
-#include "UnaflowCore/Scope.h"
+#include "UnaflowCore/errors/Fatal.h"
+#include "UnaflowCore/store/ProcessInfo.h"
+#include "UnaflowCore/store/Scope.h"
 #include "unaflow/StoreFixtures.h"
 
 namespace {

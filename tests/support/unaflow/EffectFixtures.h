@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Unaflow/DidCancelEffect.h"
-#include "Unaflow/EffectStream.h"
-#include "Unaflow/Error.h"
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/Cancellable.h"
-#include "UnaflowCore/Never.h"
-#include "UnaflowCore/Sink.h"
+#include "Unaflow/actions/DidCancelEffect.h"
+#include "Unaflow/middleware/EffectStream.h"
+#include "Unaflow/actions/Error.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/runtime/Cancellable.h"
+#include "UnaflowCore/runtime/Never.h"
+#include "UnaflowCore/runtime/Sink.h"
 #include "unaflow/ManualSource.h"
 #include "unaflow/TestActions.h"
 

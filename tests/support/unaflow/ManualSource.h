@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "UnaflowCore/Cancellable.h"
-#include "UnaflowCore/Publisher.h"
-#include "UnaflowCore/Sink.h"
+#include "UnaflowCore/runtime/Cancellable.h"
+#include "UnaflowCore/runtime/Publisher.h"
+#include "UnaflowCore/runtime/Sink.h"
 
 namespace unaflowtest {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "UnaflowCore/Publisher.h"
+#include "UnaflowCore/runtime/Publisher.h"
 #include "unaflow/ManualSource.h"
 #include "unaflow/UncaughtErrors.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/CopyOnWrite.h"
-#include "UnaflowCore/FieldPath.h"
-#include "UnaflowCore/RecordDescription.h"
-#include "UnaflowCore/Reducing.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/CopyOnWrite.h"
+#include "UnaflowCore/store/FieldPath.h"
+#include "UnaflowCore/store/RecordDescription.h"
+#include "UnaflowCore/store/Reducing.h"
 #include "unaflow/TestActions.h"
 
 namespace storetest {

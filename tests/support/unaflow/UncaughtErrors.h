@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "UnaflowCore/LocalizedError.h"
-#include "UnaflowCore/UncaughtError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
+#include "UnaflowCore/errors/UncaughtError.h"
 
 namespace unaflowtest {
 

@@ -5,7 +5,7 @@
 #include "Code/Common/Installation/InstallationError.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/PlatformPaths.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/backend/ZipFixture.h"

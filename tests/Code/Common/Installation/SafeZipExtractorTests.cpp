@@ -1,7 +1,7 @@
 #include "Code/Common/Installation/SafeZipExtractor.h"
 
 #include "Code/Common/Installation/InstallationError.h"
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/backend/ZipFixture.h"
 

@@ -3,7 +3,7 @@
 // destination, a link anywhere, or a refused run that leaves its destination behind is a finding.
 #include "Code/Common/Installation/SafeZipExtractor.h"
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
 #include "Unaflow/Qt/QtMainExecutor.h"
-#include "UnaflowCore/Store.h"
+#include "UnaflowCore/store/Store.h"
 #include <QApplication>
 #include "Modules/Library/UI/LibraryContainer.h"

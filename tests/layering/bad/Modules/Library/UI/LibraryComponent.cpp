@@ -1,3 +1,3 @@
 #include "Modules/Library/UI/LibraryComponent.h"
 #include <QtGui/QPainter>
-# include "UnaflowCore/useStore.h"
+# include "UnaflowCore/store/useStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 #include "Modules/Library/LibraryForm.h"
-#include "UnaflowCore/Binding.h"
-#include "UnaflowCore/Store.h"
+#include "UnaflowCore/store/Binding.h"
+#include "UnaflowCore/store/Store.h"
 #include "ViewKit/Button.h"
 #include "../LibraryFlow.h"

@@ -1,3 +1,3 @@
 #include "Modules/Library/UI/LibraryContainer.h"
-#include "UnaflowCore/EnvironmentStore.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
 #include "Tessaloom/MiddlewareRegistry.h"

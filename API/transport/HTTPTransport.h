@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stop_token>
+
+#include "API/transport/HTTPAnswer.h"
+#include "API/transport/URLRequest.h"
+
+namespace api {
+
+// The HTTPS transfers of the backend client, on libcurl. Every call blocks the calling thread (a
+// task-pool thread) until the transfer ends, and:
+// - fetches only https addresses (redirects included) and verifies the peer against the system's
+//   authorities, or against trustedCertificateAuthorityFile() when that is set; never without;
+// - fails with TransportError when no answer came (see there), with unaflow::CancellationError as soon
+//   as `stop` is requested (the transfer is aborted at once, mid-body too);
+// - applies the request's time-out as an idle time-out: to connect, and to any stretch in which no
+//   byte moved, so a large upload or download never fails for its size alone.
+// upload and download, whose addresses usually come from the backend, refuse anything but an https
+// address with APIError::Kind::invalidURL before connecting.
+// Progress handlers are called on the transfer's thread with the bytes done and the total, or -1 for
+// the total when the answer announced no length.
+class HTTPTransport {
+public:
+    using ProgressHandler = std::function<void(std::int64_t completed, std::int64_t total)>;
+
+    // The whole answer in memory, whatever its status.
+    static HTTPAnswer data(const URLRequest& request, std::stop_token stop);
+
+    // Sends the file's bytes as the body (read as they go out, never whole into memory) and returns
+    // the answer, whatever its status. `progress` counts the bytes sent.
+    static HTTPAnswer upload(const URLRequest& request, const std::filesystem::path& file, std::stop_token stop,
+                             ProgressHandler progress = {});
+
+    // Streams a 2xx answer's body into `destination` (created or replaced once the body starts; give a
+    // temporary name and rename it when this returns) and returns the answer's head. Any other status
+    // throws as validateResponse does. An answer shorter than its announced length is a failure, and
+    // after any failure nothing this call wrote is left at `destination`. `progress` counts the body's
+    // bytes.
+    static HTTPURLResponse download(const URLRequest& request, const std::filesystem::path& destination,
+                                    std::stop_token stop, ProgressHandler progress = {});
+};
+
+}  // namespace api

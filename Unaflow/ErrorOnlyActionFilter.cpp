@@ -1,9 +1,0 @@
-#include "Unaflow/ErrorOnlyActionFilter.h"
-
-#include "Unaflow/Error.h"
-
-namespace unaflow {
-
-bool ErrorOnlyActionFilter::include(const LoggingAction& action) const { return action.value.is<Actions::Error>(); }
-
-}  // namespace unaflow

@@ -1,0 +1,148 @@
+#include "UnaflowCore/runtime/TaskPool.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_set>
+
+#include "UnaflowCore/errors/UncaughtError.h"
+
+namespace unaflow {
+
+struct TaskPool::State {
+    struct Job {
+        std::shared_ptr<TaskHandle::State> task;
+        std::function<void(std::stop_token)> body;
+    };
+
+    std::string name;
+    std::size_t maxIdle;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable threadsChanged;
+    std::condition_variable settled;  // notified when the last task running or waiting has ended
+    std::deque<Job> jobs;
+    std::unordered_set<std::shared_ptr<TaskHandle::State>> running;
+    std::size_t threads = 0;
+    std::size_t idle = 0;
+    bool stopping = false;
+};
+
+namespace {
+
+// The pool whose task the current thread runs, if any.
+thread_local const TaskPool::State* currentPool = nullptr;
+
+void runTask(const std::string& context, TaskPool::State::Job& job) {
+    {
+        std::lock_guard lock(job.task->mutex);
+        job.task->runner = std::this_thread::get_id();
+    }
+    std::exception_ptr error;
+    try {
+        job.body(job.task->stop.get_token());
+    } catch (...) {
+        error = std::current_exception();
+        reportUncaughtError(context, error);
+    }
+    job.body = nullptr;  // release what the body captured before anyone learns the task is over
+    {
+        std::lock_guard lock(job.task->mutex);
+        job.task->finished = true;
+        job.task->error = error;
+        job.task->runner = {};
+    }
+    job.task->finishedChanged.notify_all();
+}
+
+// Threads are detached: each keeps the shared state alive, and the pool's destructor waits until the
+// thread count reaches zero.
+void workerLoop(const std::shared_ptr<TaskPool::State>& state) {
+    const std::string context = "task on \"" + state->name + "\"";
+    currentPool = state.get();
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+        ++state->idle;
+        state->wake.wait(lock, [&] { return !state->jobs.empty() || state->stopping; });
+        --state->idle;
+        if (state->jobs.empty()) break;  // stopping, nothing left
+        auto job = std::move(state->jobs.front());
+        state->jobs.pop_front();
+        state->running.insert(job.task);
+        if (state->stopping) job.task->stop.request_stop();
+        lock.unlock();
+        runTask(context, job);
+        lock.lock();
+        state->running.erase(job.task);
+        job.task.reset();
+        if (state->running.empty() && state->jobs.empty()) state->settled.notify_all();
+        if (state->idle >= state->maxIdle && state->jobs.empty()) break;
+    }
+    --state->threads;
+    state->threadsChanged.notify_all();
+}
+
+}  // namespace
+
+TaskPool::TaskPool(std::size_t maxIdleThreads, std::string name) : state_(std::make_shared<State>()) {
+    state_->name = std::move(name);
+    state_->maxIdle = maxIdleThreads;
+}
+
+TaskPool::~TaskPool() {
+    std::unique_lock lock(state_->mutex);
+    state_->stopping = true;
+    for (const auto& task : state_->running) task->stop.request_stop();
+    for (const auto& job : state_->jobs) job.task->stop.request_stop();
+    state_->wake.notify_all();
+    state_->threadsChanged.wait(lock, [&] { return state_->threads == 0; });
+}
+
+TaskHandle TaskPool::spawn(std::function<void(std::stop_token)> body) {
+    auto task = std::make_shared<TaskHandle::State>();
+    bool grow = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->stopping) task->stop.request_stop();
+        state_->jobs.push_back({task, std::move(body)});
+        if (state_->jobs.size() > state_->idle) {
+            grow = true;
+            ++state_->threads;
+        }
+    }
+    if (grow) {
+        std::thread([state = state_] { workerLoop(state); }).detach();
+    } else {
+        state_->wake.notify_one();
+    }
+    return TaskHandle(std::move(task));
+}
+
+void TaskPool::waitForAll() const {
+    if (currentPool == state_.get()) {
+        throw std::logic_error("a task of \"" + state_->name + "\" cannot wait for every task of its own pool");
+    }
+    std::unique_lock lock(state_->mutex);
+    state_->settled.wait(lock, [&] { return state_->running.empty() && state_->jobs.empty(); });
+}
+
+std::size_t TaskPool::threadCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->threads;
+}
+
+TaskPool& TaskPool::shared() {
+    static TaskPool pool(std::max(4u, std::thread::hardware_concurrency()), "unaflow.shared-tasks");
+    return pool;
+}
+
+TaskHandle spawnTask(std::function<void(std::stop_token)> body) { return TaskPool::shared().spawn(std::move(body)); }
+
+TaskHandle spawnTask(TaskPool& pool, std::function<void(std::stop_token)> body) {
+    return pool.spawn(std::move(body));
+}
+
+}  // namespace unaflow

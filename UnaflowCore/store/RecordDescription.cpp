@@ -1,0 +1,18 @@
+#include "UnaflowCore/store/RecordDescription.h"
+
+#include <algorithm>
+#include <array>
+
+namespace unaflow {
+
+bool RecordDescription::isSecretName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    static constexpr std::array<std::string_view, 2> markers{"password", "token"};
+    return std::any_of(markers.begin(), markers.end(),
+                       [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+}
+
+}  // namespace unaflow
