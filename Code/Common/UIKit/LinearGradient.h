@@ -15,6 +15,10 @@ struct LinearGradient {
 
     // The gradient that stands for the plugin type "title".
     static LinearGradient titlesGradient();
+    // The backdrop of plugin cards, and those of the kinds "effect" and "transition".
+    static LinearGradient cardGradient();
+    static LinearGradient effectsGradient();
+    static LinearGradient transitionsGradient();
 
     friend bool operator==(const LinearGradient&, const LinearGradient&) = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,14 +11,14 @@
 namespace tessaloom {
 
 // What a choice of the drop-down picker provides: equality (the picker finds the chosen row by it),
-// a stable hashable `id` that keys the rows, the already localised `title()` it shows and an
-// optional icon drawn before the title.
+// a hash (the value is its own stable identity and keys the rows), and, found by argument-dependent
+// lookup so that plain enumerations qualify, `title(item)` (already localised, shown unchanged) and
+// `image(item)` (an icon drawn before the title, or none).
 template <class T>
 concept Pickerable = std::equality_comparable<T> && requires(const T& item) {
-    { item.id() };
-    { std::hash<std::remove_cvref_t<decltype(item.id())>>{}(item.id()) } -> std::convertible_to<std::size_t>;
-    { item.title() } -> std::convertible_to<std::string>;
-    { item.image() } -> std::same_as<std::optional<ImageResource>>;
+    { std::hash<T>{}(item) } -> std::convertible_to<std::size_t>;
+    { title(item) } -> std::convertible_to<std::string>;
+    { image(item) } -> std::same_as<std::optional<ImageResource>>;
 };
 
 }  // namespace tessaloom
