@@ -11,10 +11,12 @@ std::string_view rawValue(ConvertSRT::ActionType type) {
     return "open";
 }
 
+std::string describe(ConvertSRT::ActionType type) { return std::string(rawValue(type)); }
+
 std::string ConvertSRT::description() const {
     return unaflow::RecordDescription("ConvertSRT")
         .field("fileUrl", fileUrl)
-        .field("actionType", std::string(rawValue(actionType)))
+        .field("actionType", actionType)
         .field("isFirstTimeOpeningInFCP", isFirstTimeOpeningInFCP)
         .str();
 }

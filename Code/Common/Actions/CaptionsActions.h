@@ -136,6 +136,7 @@ struct ConvertSRT {
 };
 
 std::string_view rawValue(ConvertSRT::ActionType type);
+std::string describe(ConvertSRT::ActionType type);
 
 struct DidFinishConvertingSRT {
     friend bool operator==(const DidFinishConvertingSRT&, const DidFinishConvertingSRT&) = default;
