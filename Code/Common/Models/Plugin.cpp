@@ -97,7 +97,7 @@ std::string describe(const Plugin& plugin) { return plugin.describe(); }
 Plugin Plugin::decode(const basekit::Decoder& decoder) {
     const auto container = decoder.container();
     Plugin plugin;
-    plugin.id = Id{container.memberDecoder("id").container().decode<std::int64_t>("value")};
+    plugin.id = container.decode<Id>("id");
     plugin.name = container.decode<std::string>("name");
     plugin.description = container.decode<std::string>("description");
     plugin.image = container.decodeIfPresent<basekit::S3MediaResource>("image");

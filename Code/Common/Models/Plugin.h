@@ -22,6 +22,14 @@ struct Plugin {
         std::int64_t value = 0;
         friend bool operator==(const Id&, const Id&) = default;
         std::string description() const;
+
+        // {"value": n}: also the key form of the stored dictionary of plugins.
+        template <class BasicJson>
+        friend void to_json(BasicJson& json, const Id& id) {
+            json = BasicJson::object();
+            json["value"] = id.value;
+        }
+        static Id decode(const basekit::Decoder& decoder) { return Id{decoder.container().decode<std::int64_t>("value")}; }
     };
 
     Id id;
@@ -63,8 +71,7 @@ struct Plugin {
     template <class BasicJson>
     friend void to_json(BasicJson& json, const Plugin& plugin) {
         json = BasicJson::object();
-        json["id"] = BasicJson::object();
-        json["id"]["value"] = plugin.id.value;
+        to_json(json["id"], plugin.id);
         json["name"] = plugin.name;
         json["description"] = plugin.description;
         if (plugin.image) to_json(json["image"], *plugin.image);
