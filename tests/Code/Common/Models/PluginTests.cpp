@@ -55,6 +55,12 @@ TEST(PluginJSONTest, RoundTripsWithAndWithoutImageAndTutorial) {
     EXPECT_EQ(full["fileURLs"][0], "/home/ann/Videos/Motion Templates.localized/Titles.localized/Glitch");
 }
 
+TEST(PluginJSONTest, IdentifierIsAnObjectWithItsValue) {
+    const auto json = basekit::JSONEncoder::jsonValue(Plugin::Id{42});
+    EXPECT_EQ(json.dump(), R"({"value":42})");
+    EXPECT_EQ(basekit::JSONDecoder().decode<Plugin::Id>(json), Plugin::Id{42});
+}
+
 TEST(PluginJSONTest, UnreadableStoredPlugins) {
     struct Case {
         const char* what;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Code/Common/UIKit/ColorFromHex.h"
 
 namespace tessaloom {
@@ -8,6 +10,8 @@ namespace {
 struct HexCase {
     const char* text;
     double red, green, blue, alpha;  // channels out of 255
+
+    friend void PrintTo(const HexCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class ColorFromHexTest : public ::testing::TestWithParam<HexCase> {};
