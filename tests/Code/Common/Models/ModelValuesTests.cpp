@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "BaseKit/Faking.h"
 #include "Code/Common/Analytics/AnalyticsOrigin.h"
 #include "Code/Common/Analytics/AnalyticsReducer.h"
 #include "Code/Common/Models/Link.h"
 #include "Code/Common/Models/MainCatalogRouting.h"
 #include "Code/Common/Models/PluginType.h"
+#include "Code/Common/Models/User.h"
 #include "Code/Common/UIKit/LinearGradient.h"
+#include "Unaflow/Mergeable.h"
+#include "UnaflowCore/Reducing.h"
 
 namespace tessaloom {
 namespace {
+
+// The framework's protocols the models take part in.
+static_assert(unaflow::Reducing<AnalyticsReducer>);
+static_assert(unaflow::Mergeable<Plugin>);
+static_assert(basekit::Faking<Plugin> && basekit::Faking<User> && basekit::Faking<Account>);
 
 TEST(LinkTest, RawValuesMatchExactly) {
     EXPECT_EQ(linkFromRawValue("help"), Link::help);
