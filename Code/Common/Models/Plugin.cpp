@@ -36,23 +36,21 @@ basekit::S3MediaResource makeMediaResource(const api::Media& media) {
                                     basekit::S3MediaResource::Configs{api::kS3BucketMainName(), api::kCDNBaseURLPath()});
 }
 
-Plugin Plugin::fromStorable(const api::PluginStorable& storable) {
-    Plugin plugin;
-    plugin.id = Id{storable.id};
-    plugin.name = storable.name;
-    plugin.description = storable.description;
-    if (storable.image) plugin.image = makeMediaResource(*storable.image);
+Plugin::Plugin(const api::PluginStorable& storable)
+    : id{storable.id},
+      name(storable.name),
+      description(storable.description),
+      shortDescription(storable.shortDescription),
+      descriptionTitle(storable.descriptionTitle),
+      descriptionVideoURL(storable.descriptionVideoURL),
+      userGuideURL(storable.userGuideURL),
+      previewSectionTitle(storable.previewSectionTitle),
+      compatible(storable.compatible) {
+    if (storable.image) image = makeMediaResource(*storable.image);
     for (const auto& kind : storable.pluginType) {
-        if (const auto type = pluginTypeFromRawValue(kind.name)) plugin.type.push_back(*type);
+        if (const auto known = pluginTypeFromRawValue(kind.name)) type.push_back(*known);
     }
-    plugin.shortDescription = storable.shortDescription;
-    plugin.descriptionTitle = storable.descriptionTitle;
-    plugin.descriptionVideoURL = storable.descriptionVideoURL;
-    plugin.userGuideURL = storable.userGuideURL;
-    if (storable.tutorial) plugin.tutorial = Tutorial::fromStorable(*storable.tutorial);
-    plugin.previewSectionTitle = storable.previewSectionTitle;
-    plugin.compatible = storable.compatible;
-    return plugin;
+    if (storable.tutorial) tutorial = Tutorial::fromStorable(*storable.tutorial);
 }
 
 Plugin Plugin::makeFake() {

@@ -50,9 +50,10 @@ struct Plugin {
     // Absolute paths of the installed files and folders; empty when not installed.
     std::vector<std::filesystem::path> fileURLs;
 
+    Plugin() = default;
     // From the backend's record: unknown kinds are dropped, and a converted plugin carries no
     // installed files (the stored entry keeps them through merging).
-    static Plugin fromStorable(const api::PluginStorable& storable);
+    explicit Plugin(const api::PluginStorable& storable);
 
     // The placeholder of loading screens: a random identifier from 0 to 9,999,999.
     static Plugin makeFake();

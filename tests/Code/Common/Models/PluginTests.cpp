@@ -95,13 +95,30 @@ TEST_F(PluginConversionTest, KeepsKnownKindsInOrder) {
     storable.id = 3;
     storable.name = "Slide";
     for (const char* name : {"effect", "Effect", "overlay", "title", "effect"}) storable.pluginType.push_back({1, name});
-    const Plugin plugin = Plugin::fromStorable(storable);
+    const Plugin plugin(storable);
     EXPECT_EQ(plugin.type, (std::vector<PluginType>{PluginType::effect, PluginType::title, PluginType::effect}));
     EXPECT_EQ(plugin.id, Plugin::Id{3});
     EXPECT_TRUE(plugin.fileURLs.empty());
     EXPECT_EQ(plugin.triggerValue, "");
     EXPECT_FALSE(plugin.image.has_value());
     EXPECT_FALSE(plugin.tutorial.has_value());
+}
+
+TEST_F(PluginConversionTest, TakesTheTextsTutorialAndImageOver) {
+    api::PluginStorable storable;
+    storable.id = 4;
+    storable.description = "Long";
+    storable.userGuideURL = "https://guide.example.com/4";
+    storable.compatible = "FCP 10.6";
+    storable.tutorial = api::TutorialStorable{12, "Intro", "Short", "Long intro", "https://video.example.com/12"};
+    storable.image = api::Media{30, "media/cover.png", "", "image", true};
+    const Plugin plugin(storable);
+    EXPECT_EQ(plugin.tutorial, (Tutorial{12, "Intro", "Short", "Long intro", "https://video.example.com/12"}));
+    ASSERT_TRUE(plugin.image.has_value());
+    EXPECT_EQ(plugin.image->mediaUrlPath, "media/cover.png");
+    EXPECT_EQ(plugin.description, "Long");
+    EXPECT_EQ(plugin.userGuideURL, "https://guide.example.com/4");
+    EXPECT_EQ(plugin.compatible, "FCP 10.6");
 }
 
 TEST_F(PluginConversionTest, ImageKeyIsTheMediaAddressElseTheSignedOne) {
