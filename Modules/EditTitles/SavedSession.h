@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace tessaloom {
 

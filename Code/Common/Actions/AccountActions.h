@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Code/Common/Models/User.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 // The actions of sign-in, sign-up, password reset, the signed-in user and the profile. Every user
 // prints with its token redacted, and every password as <redacted>.

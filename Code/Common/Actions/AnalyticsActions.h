@@ -5,7 +5,7 @@
 #include "Code/Common/Analytics/AnalyticsOrigin.h"
 #include "Code/Common/Models/Plugin.h"
 #include "Code/Common/Models/PluginPreview.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 // The analytics events: reduced like every action, printed by the logger, sent nowhere.
 namespace tessaloom::Actions {

@@ -13,7 +13,7 @@
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/TextStyle.h"
 #include "Modules/EditTitles/SavedSession.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 // The actions of the captions tool: the source, the generation, editing and export.
 namespace tessaloom::Actions {

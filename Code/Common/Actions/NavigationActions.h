@@ -7,9 +7,9 @@
 #include "BaseKit/EquatableNoop.h"
 #include "Code/Common/Models/MainCatalogRouting.h"
 #include "Code/Common/Models/Plugin.h"
-#include "UnaflowCore/AnyHashable.h"
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/AnyHashable.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace tessaloom {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Code/Common/Models/Plugin.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 // The actions of installing, uninstalling and the plugin page.
 namespace tessaloom::Actions {

@@ -4,7 +4,7 @@
 
 #include "BaseKit/EquatableNoop.h"
 #include "Code/Common/Analytics/AnalyticsComposite.h"
-#include "UnaflowCore/AnyAction.h"
+#include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 

@@ -1,6 +1,6 @@
 #include "Code/Common/Captions/CaptionsInfo.h"
 
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace tessaloom {
 

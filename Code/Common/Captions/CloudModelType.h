@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "API/SubtitlesJobRemote.h"
+#include "API/models/SubtitlesJobRemote.h"
 #include "Code/Common/UIKit/ImageResource.h"
 
 namespace tessaloom {

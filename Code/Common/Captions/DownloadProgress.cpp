@@ -1,6 +1,6 @@
 #include "Code/Common/Captions/DownloadProgress.h"
 
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace tessaloom {
 

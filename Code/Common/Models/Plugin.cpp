@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "API/APIConfiguration.h"
+#include "API/transport/APIConfiguration.h"
 #include "BaseKit/Hashing.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace tessaloom {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "API/Media.h"
-#include "API/PluginStorable.h"
+#include "API/models/Media.h"
+#include "API/models/PluginStorable.h"
 #include "BaseKit/Decoder.h"
 #include "BaseKit/S3MediaResource.h"
 #include "Code/Common/Models/PluginType.h"

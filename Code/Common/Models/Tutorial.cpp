@@ -1,7 +1,7 @@
 #include "Code/Common/Models/Tutorial.h"
 
 #include "BaseKit/Hashing.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace tessaloom {
 

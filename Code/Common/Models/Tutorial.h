@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "API/TutorialStorable.h"
+#include "API/models/TutorialStorable.h"
 #include "BaseKit/Decoder.h"
 
 namespace tessaloom {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <random>
 
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace tessaloom {
 

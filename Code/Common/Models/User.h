@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "API/UserStorable.h"
+#include "API/models/UserStorable.h"
 #include "BaseKit/Decoder.h"
 #include "Code/Common/Models/Account.h"
 

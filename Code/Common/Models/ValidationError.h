@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "UnaflowCore/LocalizedError.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace tessaloom {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Code/Common/UIKit/ColorFromHex.h"
-#include "UnaflowCore/Fatal.h"
+#include "UnaflowCore/errors/Fatal.h"
 
 namespace tessaloom {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Code/Common/Actions/Actions.h"
-#include "Unaflow/ConsoleDebugLogger.h"
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/StringDescribingActionDescriptor.h"
-#include "UnaflowCore/TypeName.h"
+#include "Unaflow/logger/ConsoleDebugLogger.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/StringDescribingActionDescriptor.h"
+#include "UnaflowCore/store/TypeName.h"
 
 namespace tessaloom {
 namespace {

@@ -8,8 +8,8 @@
 #include "Code/Common/Models/PluginType.h"
 #include "Code/Common/Models/User.h"
 #include "Code/Common/UIKit/LinearGradient.h"
-#include "Unaflow/Mergeable.h"
-#include "UnaflowCore/Reducing.h"
+#include "Unaflow/entities/Mergeable.h"
+#include "UnaflowCore/store/Reducing.h"
 
 namespace tessaloom {
 namespace {

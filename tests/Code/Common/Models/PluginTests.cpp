@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "API/APIConfiguration.h"
+#include "API/transport/APIConfiguration.h"
 #include "BaseKit/DecodingError.h"
 #include "BaseKit/JSONDecoder.h"
 #include "BaseKit/JSONEncoder.h"
