@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "API/APIParameterKey.h"
+#include "API/Attachment.h"
 #include "API/ClientSupport.h"
 #include "API/ServerURL.h"
 #include "BaseKit/Decoder.h"
@@ -10,17 +11,6 @@
 namespace api::AttachmentsAPIClient {
 
 namespace {
-
-// The backend's answer to a new attachment (payload "attachment"): both members are required.
-struct Attachment {
-    std::string publicUrl;
-    std::string presignedUrl;
-
-    static Attachment decode(const basekit::Decoder& decoder) {
-        const auto container = decoder.container();
-        return Attachment{container.decode<std::string>("public_url"), container.decode<std::string>("presigned_url")};
-    }
-};
 
 Attachment createAttachment(std::string_view filename, std::string_view token, std::stop_token stop) {
     URLRequest request = detail::request(APIEndpoint::tempAttachments(), "POST", {}, token);
