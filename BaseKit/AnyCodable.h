@@ -28,7 +28,7 @@ namespace basekit {
 // Decoding tries, in order: null, Boolean, native signed integer, native unsigned integer (a whole
 // number above INT64_MAX), double, text, array, object; anything else fails with
 // DecodingError::dataCorrupted "AnyCodable value cannot be decoded". Decoded arrays and objects hold
-// AnyCodable elements and compare element by element (the original left them incomparable).
+// AnyCodable elements, so two of them compare element by element like any other array or object.
 //
 // encode() writes null, Booleans, the integers, floats, doubles, texts, dates (seconds since
 // 2001-01-01 as a double, the JSON encoder's default), URLs (their text), arrays and objects; an
