@@ -110,6 +110,18 @@ fs::path PlatformPaths::movies() {
     return fs::path(QFile::encodeName(location).toStdString());
 }
 
+fs::path PlatformPaths::documents() {
+    if (auto root = redirectedRoot()) {
+        return *root / "Documents";
+    }
+    // Qt reads XDG_DOCUMENTS_DIR from user-dirs.dirs.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (location.isEmpty()) {
+        return home() / "Documents";
+    }
+    return fs::path(QFile::encodeName(location).toStdString());
+}
+
 fs::path PlatformPaths::temporary() {
     if (auto root = redirectedRoot()) {
         return *root / "tmp";

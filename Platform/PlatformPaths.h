@@ -11,7 +11,8 @@ namespace platform {
 // redirectForTesting() moves every root under one folder for the rest of the process (or until
 // resetRedirection()), so no test touches the real home folder:
 //   home -> <root>/home, data -> <root>/data, cache -> <root>/cache, state -> <root>/state,
-//   config -> <root>/config, movies -> <root>/Movies, temporary -> <root>/tmp
+//   config -> <root>/config, movies -> <root>/Movies, documents -> <root>/Documents,
+//   temporary -> <root>/tmp
 // The home and temporary folders are created by the call, as they always exist on a real system.
 class PlatformPaths {
 public:
@@ -19,6 +20,7 @@ public:
     static std::filesystem::path applicationSupport();  // $XDG_DATA_HOME/<bundle id>
     static std::filesystem::path caches();              // $XDG_CACHE_HOME/<bundle id>
     static std::filesystem::path movies();              // Movies folder (~/Videos)
+    static std::filesystem::path documents();           // Documents folder (~/Documents)
     static std::filesystem::path temporary();
     static std::filesystem::path logs();                // $XDG_STATE_HOME/<bundle id>
     static void redirectForTesting(const std::filesystem::path& root);  // every root under `root`

@@ -4,23 +4,13 @@
 
 #include "API/transport/APIParameterKey.h"
 #include "API/clients/ClientSupport.h"
+#include "API/models/Attachment.h"
 #include "API/transport/ServerURL.h"
 #include "BaseKit/Decoder.h"
 
 namespace api::AttachmentsAPIClient {
 
 namespace {
-
-// The backend's answer to a new attachment (payload "attachment"): both members are required.
-struct Attachment {
-    std::string publicUrl;
-    std::string presignedUrl;
-
-    static Attachment decode(const basekit::Decoder& decoder) {
-        const auto container = decoder.container();
-        return Attachment{container.decode<std::string>("public_url"), container.decode<std::string>("presigned_url")};
-    }
-};
 
 Attachment createAttachment(std::string_view filename, std::string_view token, std::stop_token stop) {
     URLRequest request = detail::request(APIEndpoint::tempAttachments(), "POST", {}, token);

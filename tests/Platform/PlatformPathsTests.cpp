@@ -68,6 +68,7 @@ TEST_F(PlatformPathsTest, RedirectionPutsEveryRootUnderOneFolder) {
     EXPECT_EQ(PlatformPaths::logs(), root / "state" / "com.example.Paths");
     EXPECT_EQ(PlatformPaths::configHome(), root / "config");
     EXPECT_EQ(PlatformPaths::movies(), root / "Movies");
+    EXPECT_EQ(PlatformPaths::documents(), root / "Documents");
     EXPECT_EQ(PlatformPaths::temporary(), root / "tmp");
     EXPECT_TRUE(fs::is_directory(PlatformPaths::home()));
     EXPECT_TRUE(fs::is_directory(PlatformPaths::temporary()));
@@ -118,6 +119,19 @@ TEST_F(PlatformPathsTest, MoviesFollowsTheUserDirectoriesFile) {
 
     std::ofstream(config / "user-dirs.dirs") << "XDG_VIDEOS_DIR=\"$HOME/Clips\"\n";
     EXPECT_EQ(PlatformPaths::movies(), home / "Clips");
+}
+
+TEST_F(PlatformPathsTest, DocumentsFollowsTheUserDirectoriesFile) {
+    const fs::path home = folder_.path() / "home";
+    const fs::path config = folder_.path() / "config";
+    fs::create_directories(home);
+    fs::create_directories(config);
+    set("HOME", home);
+    set("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(PlatformPaths::documents(), home / "Documents");
+
+    std::ofstream(config / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+    EXPECT_EQ(PlatformPaths::documents(), home / "Papers");
 }
 
 TEST_F(PlatformPathsTest, NoIdentifierOrAnUnsafeOneGivesNoApplicationFolders) {

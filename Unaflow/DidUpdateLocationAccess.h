@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "Platform/LocationAccuracyAuthorization.h"
+#include "Platform/LocationAuthorizationStatus.h"
+#include "UnaflowCore/RecordDescription.h"
+
+namespace Actions {
+
+// Whether location services are on and what the user allows, as the location-access effect found it.
+struct DidUpdateLocationAccess {
+    bool locationServicesEnabled = false;
+    platform::LocationAuthorizationStatus access = platform::LocationAuthorizationStatus::notDetermined;
+    platform::LocationAccuracyAuthorization accuracyAuthorization = platform::LocationAccuracyAuthorization::fullAccuracy;
+
+    std::string description() const {
+        return unaflow::RecordDescription("DidUpdateLocationAccess")
+            .field("locationServicesEnabled", locationServicesEnabled)
+            .field("access", access)
+            .field("accuracyAuthorization", accuracyAuthorization)
+            .str();
+    }
+
+    friend bool operator==(const DidUpdateLocationAccess&, const DidUpdateLocationAccess&) = default;
+};
+
+}  // namespace Actions

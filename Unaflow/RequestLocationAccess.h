@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "UnaflowCore/RecordDescription.h"
+
+namespace Actions {
+
+// Asks UserLocationFlow to move to requestPermissions. Nothing in the applications sends it.
+struct RequestLocationAccess {
+    std::string description() const { return unaflow::RecordDescription("RequestLocationAccess").str(); }
+    friend bool operator==(const RequestLocationAccess&, const RequestLocationAccess&) { return true; }
+};
+
+}  // namespace Actions
