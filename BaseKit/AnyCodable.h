@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BaseKit/Decoder.h"
-#include "UnaflowCore/TypeName.h"
+#include "UnaflowCore/store/TypeName.h"
 
 namespace basekit {
 

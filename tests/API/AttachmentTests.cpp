@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "API/Attachment.h"
+#include "API/models/Attachment.h"
 #include "BaseKit/DecodingError.h"
 #include "BaseKit/JSONDecoder.h"
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "Unaflow/DidUpdateLocationAccess.h"
-#include "Unaflow/DidUpdateUserLocation.h"
-#include "Unaflow/LocationAccessEffect.h"
-#include "Unaflow/LocationMonitoringEffect.h"
-#include "Unaflow/RequestLocationAccess.h"
-#include "Unaflow/UserLocationFlow.h"
-#include "UnaflowCore/GlobalQueue.h"
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/Timer.h"
+#include "Unaflow/location/DidUpdateLocationAccess.h"
+#include "Unaflow/location/DidUpdateUserLocation.h"
+#include "Unaflow/location/LocationAccessEffect.h"
+#include "Unaflow/location/LocationMonitoringEffect.h"
+#include "Unaflow/location/RequestLocationAccess.h"
+#include "Unaflow/location/UserLocationFlow.h"
+#include "UnaflowCore/runtime/GlobalQueue.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/Timer.h"
 #include "tests/support/FakeLocationProvider.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <system_error>
 
 #include "Platform/PlatformPaths.h"
-#include "Unaflow/Cached.h"
-#include "Unaflow/FileCache.h"
-#include "Unaflow/FileManager.h"
-#include "UnaflowCore/GlobalQueue.h"
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/Timer.h"
+#include "Unaflow/persistence/Cached.h"
+#include "Unaflow/persistence/FileCache.h"
+#include "Unaflow/persistence/FileManager.h"
+#include "UnaflowCore/runtime/GlobalQueue.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/Timer.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {

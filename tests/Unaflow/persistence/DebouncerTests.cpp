@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Unaflow/Debouncer.h"
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/Timer.h"
+#include "Unaflow/persistence/Debouncer.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/Timer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include "UnaflowCore/GlobalQueue.h"
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/Timer.h"
+#include "UnaflowCore/runtime/GlobalQueue.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/Timer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "UnaflowCore/ObservableObjectPublisher.h"
-#include "UnaflowCore/PassthroughSubject.h"
+#include "UnaflowCore/runtime/ObservableObjectPublisher.h"
+#include "UnaflowCore/runtime/PassthroughSubject.h"
 
 namespace {
 

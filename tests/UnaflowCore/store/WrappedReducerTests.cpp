@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/WrappedReducer.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/WrappedReducer.h"
 
 namespace {
 

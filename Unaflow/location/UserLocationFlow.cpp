@@ -1,7 +1,7 @@
-#include "Unaflow/UserLocationFlow.h"
+#include "Unaflow/location/UserLocationFlow.h"
 
-#include "Unaflow/DidUpdateLocationAccess.h"
-#include "Unaflow/RequestLocationAccess.h"
+#include "Unaflow/location/DidUpdateLocationAccess.h"
+#include "Unaflow/location/RequestLocationAccess.h"
 
 namespace unaflow {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/Executor.h"
-#include "UnaflowCore/Timer.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/runtime/Executor.h"
+#include "UnaflowCore/runtime/Timer.h"
 
 namespace unaflow {
 

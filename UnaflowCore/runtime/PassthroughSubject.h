@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "UnaflowCore/Cancellable.h"
-#include "UnaflowCore/Completion.h"
-#include "UnaflowCore/Never.h"
-#include "UnaflowCore/Publisher.h"
-#include "UnaflowCore/Sink.h"
+#include "UnaflowCore/runtime/Cancellable.h"
+#include "UnaflowCore/runtime/Completion.h"
+#include "UnaflowCore/runtime/Never.h"
+#include "UnaflowCore/runtime/Publisher.h"
+#include "UnaflowCore/runtime/Sink.h"
 
 namespace unaflow {
 

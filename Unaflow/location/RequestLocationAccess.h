@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace Actions {
 

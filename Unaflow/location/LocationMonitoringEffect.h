@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "Platform/LocationProvider.h"
-#include "Unaflow/EffectStream.h"
-#include "Unaflow/LocationProviderFactory.h"
+#include "Unaflow/middleware/EffectStream.h"
+#include "Unaflow/location/LocationProviderFactory.h"
 
 namespace Effects {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <variant>
 
-#include "UnaflowCore/Never.h"
-#include "UnaflowCore/PassthroughSubject.h"
-#include "UnaflowCore/Publisher.h"
+#include "UnaflowCore/runtime/Never.h"
+#include "UnaflowCore/runtime/PassthroughSubject.h"
+#include "UnaflowCore/runtime/Publisher.h"
 
 namespace unaflow {
 

@@ -1,4 +1,4 @@
-#include "Unaflow/FileManager.h"
+#include "Unaflow/persistence/FileManager.h"
 
 #include <fstream>
 #include <iterator>

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "Unaflow/Delay.h"
-#include "UnaflowCore/Clock.h"
-#include "UnaflowCore/DispatchQueue.h"
-#include "UnaflowCore/WorkItem.h"
+#include "Unaflow/middleware/Delay.h"
+#include "UnaflowCore/runtime/Clock.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/runtime/WorkItem.h"
 
 namespace unaflow {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "Platform/Location.h"
-#include "Unaflow/DidUpdateLocationAccess.h"
-#include "Unaflow/DidUpdateUserLocation.h"
-#include "Unaflow/LocationAccessEffect.h"
-#include "Unaflow/LocationMonitoringEffect.h"
-#include "UnaflowCore/Cancellable.h"
-#include "UnaflowCore/GlobalQueue.h"
+#include "Unaflow/location/DidUpdateLocationAccess.h"
+#include "Unaflow/location/DidUpdateUserLocation.h"
+#include "Unaflow/location/LocationAccessEffect.h"
+#include "Unaflow/location/LocationMonitoringEffect.h"
+#include "UnaflowCore/runtime/Cancellable.h"
+#include "UnaflowCore/runtime/GlobalQueue.h"
 
 namespace unaflow::detail {
 

@@ -1,4 +1,4 @@
-#include "Unaflow/LocationProviderFactory.h"
+#include "Unaflow/location/LocationProviderFactory.h"
 
 #include "Platform/NullLocationProvider.h"
 

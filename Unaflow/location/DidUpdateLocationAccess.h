@@ -4,7 +4,7 @@
 
 #include "Platform/LocationAccuracyAuthorization.h"
 #include "Platform/LocationAuthorizationStatus.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace Actions {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Unaflow/EffectStream.h"
-#include "Unaflow/LocationProviderFactory.h"
+#include "Unaflow/middleware/EffectStream.h"
+#include "Unaflow/location/LocationProviderFactory.h"
 
 namespace Effects {
 

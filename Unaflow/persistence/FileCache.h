@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Unaflow/FileManager.h"
-#include "UnaflowCore/DispatchQueue.h"
+#include "Unaflow/persistence/FileManager.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
 
 namespace unaflow {
 

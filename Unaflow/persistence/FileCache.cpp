@@ -1,9 +1,9 @@
-#include "Unaflow/FileCache.h"
+#include "Unaflow/persistence/FileCache.h"
 
 #include <algorithm>
 #include <iostream>
 
-#include "UnaflowCore/GlobalQueue.h"
+#include "UnaflowCore/runtime/GlobalQueue.h"
 
 namespace unaflow {
 

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/Reducing.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/Reducing.h"
 
 namespace unaflow {
 

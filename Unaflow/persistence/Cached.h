@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Unaflow/CacheSource.h"
-#include "Unaflow/Debouncer.h"
-#include "Unaflow/FileCache.h"
-#include "UnaflowCore/AnyAction.h"
-#include "UnaflowCore/GlobalQueue.h"
-#include "UnaflowCore/Reducing.h"
-#include "UnaflowCore/WrappedReducer.h"
+#include "Unaflow/persistence/CacheSource.h"
+#include "Unaflow/persistence/Debouncer.h"
+#include "Unaflow/persistence/FileCache.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/runtime/GlobalQueue.h"
+#include "UnaflowCore/store/Reducing.h"
+#include "UnaflowCore/store/WrappedReducer.h"
 
 namespace unaflow {
 

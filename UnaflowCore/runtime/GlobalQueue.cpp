@@ -1,9 +1,9 @@
-#include "UnaflowCore/GlobalQueue.h"
+#include "UnaflowCore/runtime/GlobalQueue.h"
 
 #include <mutex>
 #include <utility>
 
-#include "UnaflowCore/ThreadPool.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
 
 namespace unaflow {
 

@@ -4,7 +4,7 @@
 
 #include "Platform/LocationAccuracyAuthorization.h"
 #include "Platform/LocationAuthorizationStatus.h"
-#include "UnaflowCore/AnyAction.h"
+#include "UnaflowCore/store/AnyAction.h"
 
 namespace unaflow {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Platform/Location.h"
-#include "UnaflowCore/RecordDescription.h"
+#include "UnaflowCore/store/RecordDescription.h"
 
 namespace Actions {
 
