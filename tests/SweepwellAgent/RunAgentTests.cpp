@@ -14,6 +14,7 @@
 #include "SweepwellAgent/AgentPlatform.h"
 #include "SweepwellAgent/SweepwellAgent.h"
 #include "SweepwellAgent/SystemFileOperations.h"
+#include "tests/support/RecordingProcessRunner.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
@@ -40,25 +41,7 @@ bool present(const fs::path& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-// Records every tool call as one line ("tool arg arg") and answers with scripted statuses
-// (0 once they run out).
-class RecordingProcessRunner final : public sweepwell::ProcessRunner {
-public:
-    int run(const fs::path& tool, const std::vector<std::string>& arguments) override {
-        std::string call = tool.string();
-        for (const auto& argument : arguments) call += " " + argument;
-        calls.push_back(call);
-        if (onRun) onRun();
-        if (statuses.empty()) return 0;
-        const int status = statuses.front();
-        statuses.pop_front();
-        return status;
-    }
-
-    std::deque<int> statuses;
-    std::vector<std::string> calls;
-    std::function<void()> onRun;
-};
+using testsupport::RecordingProcessRunner;
 
 // The real file operations, except for the reads and removals a test makes fail.
 class ScriptedFileOperations final : public sweepwell::FileOperations {
