@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The crash-reporting client. Configured at launch; the Linux build collects and sends nothing,
+// so there is no configuration file whose absence could stop the application.
+class CrashReporter {
+public:
+    virtual ~CrashReporter() = default;
+    virtual void start(const std::string& key) = 0;
+    virtual bool isStarted() const = 0;
+};
+
+class SilentCrashReporter final : public CrashReporter {
+public:
+    void start(const std::string& key) override {
+        key_ = key;
+        started_ = true;
+    }
+    bool isStarted() const override { return started_; }
+    const std::string& key() const { return key_; }
+
+private:
+    bool started_ = false;
+    std::string key_;
+};
+
+}  // namespace platform
