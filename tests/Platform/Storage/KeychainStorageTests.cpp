@@ -79,12 +79,14 @@ TEST(KeychainStorage, TheFiveOperationsAddressOneItemPerKeyOfTheService) {
     using Settings = std::map<std::string, int>;
     storage.save(Settings{{"a", 1}}, "settings");
     storage.saveString("token", "user");
+    storage.drain();  // a load waits only for its own key; drained, the call log has one order
     EXPECT_EQ(storage.load<Settings>("settings"), (Settings{{"a", 1}}));
     EXPECT_EQ(storage.loadString("user"), "token");
     EXPECT_EQ(storage.loadString("missing"), std::nullopt);
 
     storage.saveString(std::nullopt, "user");
     storage.remove("settings");
+    storage.drain();
     EXPECT_EQ(storage.loadString("user"), std::nullopt);
     EXPECT_EQ(storage.loadData("settings"), std::nullopt);
     EXPECT_EQ(backend->calls, (std::vector<std::string>{
