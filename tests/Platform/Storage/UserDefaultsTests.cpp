@@ -64,6 +64,14 @@ TEST_P(UserDefaultsKinds, ANewEntryReplacesTheKeysEntryOfAnyKindAndRemovalForget
     defaults->removeObject("never-set");
 }
 
+TEST_P(UserDefaultsKinds, TextsThatLookLikeOtherFormatsComeBackUnchanged) {
+    for (const std::string text : {"a, b", "@ByteArray(x)", "  padded  ", "line\nbreak", "quote \" and ; semicolon",
+                                   "\xc3\xa9t\xc3\xa9"}) {
+        defaults->setString(text, "key");
+        EXPECT_EQ(defaults->string("key"), text);
+    }
+}
+
 TEST_P(UserDefaultsKinds, KeysWithGroupSeparatorsStayFlat) {
     defaults->setString("a", "group/key");
     defaults->setString("b", "group\\key");
