@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Workspace.h"
+#include "Platform/UrlOpener.h"
 
 namespace platform {
 

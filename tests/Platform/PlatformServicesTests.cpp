@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Analytics.h"
 #include "Platform/BundleInfo.h"
-#include "Platform/CrashReporter.h"
 #include "Platform/DeepLinkClient.h"
 #include "Platform/ExtensionHost.h"
+#include "Platform/FakeUpdater.h"
+#include "Platform/NullUpdater.h"
 #include "Platform/ScopedAccess.h"
-#include "Platform/Updater.h"
+#include "Platform/SilentAnalytics.h"
+#include "Platform/SilentCrashReporter.h"
 
 using platform::DeepLinkClient;
 

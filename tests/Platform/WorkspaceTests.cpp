@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "Platform/DesktopWorkspace.h"
+#include "Platform/RecordingUrlOpener.h"
 #include "Platform/Workspace.h"
 
 using platform::DesktopWorkspace;
