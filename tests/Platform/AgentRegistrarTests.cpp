@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/AgentRegistrar.h"
+#include "Platform/LaunchdPropertyList.h"
+#include "Platform/SystemdAgentRegistrar.h"
 #include "SweepwellAgent/PosixProcessRunner.h"
 #include "tests/support/RecordingProcessRunner.h"
 #include "tests/support/TemporaryDirectory.h"
