@@ -41,29 +41,4 @@ public:
     static std::string nameFilter(const std::vector<std::string>& extensions);
 };
 
-// QFileDialog, modal.
-class QtFileDialogs final : public FileDialogs {
-public:
-    std::vector<std::filesystem::path> runOpenPanel(const OpenPanel& panel, QWidget* parent) override;
-    std::optional<std::filesystem::path> runSavePanel(const SavePanel& panel, QWidget* parent) override;
-};
-
-// For tests: answers with the prepared results and records the panels it was asked to show.
-class ScriptedFileDialogs final : public FileDialogs {
-public:
-    std::vector<std::filesystem::path> runOpenPanel(const OpenPanel& panel, QWidget*) override {
-        openPanels.push_back(panel);
-        return openResult;
-    }
-    std::optional<std::filesystem::path> runSavePanel(const SavePanel& panel, QWidget*) override {
-        savePanels.push_back(panel);
-        return saveResult;
-    }
-
-    std::vector<std::filesystem::path> openResult;
-    std::optional<std::filesystem::path> saveResult;
-    std::vector<OpenPanel> openPanels;
-    std::vector<SavePanel> savePanels;
-};
-
 }  // namespace platform
