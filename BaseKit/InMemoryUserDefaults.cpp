@@ -28,6 +28,19 @@ void InMemoryUserDefaults::setString(const std::string& text, const std::string&
     entries_[key] = text;
 }
 
+std::optional<bool> InMemoryUserDefaults::boolean(const std::string& key) const {
+    const std::lock_guard lock(mutex_);
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end()) return std::nullopt;
+    if (const auto* value = std::get_if<bool>(&entry->second)) return *value;
+    return std::nullopt;
+}
+
+void InMemoryUserDefaults::setBoolean(bool value, const std::string& key) {
+    const std::lock_guard lock(mutex_);
+    entries_[key] = value;
+}
+
 void InMemoryUserDefaults::removeObject(const std::string& key) {
     const std::lock_guard lock(mutex_);
     entries_.erase(key);

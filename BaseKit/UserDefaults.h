@@ -7,8 +7,8 @@
 
 namespace basekit {
 
-// A persistent key-value store of the kind user defaults are: per key either a byte-data entry or a
-// text entry, kept across launches. Each suite (the standard store, the application group's suite) is
+// A persistent key-value store of the kind user defaults are: per key a byte-data entry, a text
+// entry or a Boolean entry, kept across launches. Each suite (the standard store, the application group's suite) is
 // its own instance. The Linux implementation keeps one INI file per suite; InMemoryUserDefaults serves
 // tests.
 //
@@ -22,6 +22,8 @@ public:
     virtual std::optional<std::string> string(const std::string& key) const = 0;
     virtual void setData(const Bytes& data, const std::string& key) = 0;
     virtual void setString(const std::string& text, const std::string& key) = 0;
+    virtual std::optional<bool> boolean(const std::string& key) const = 0;
+    virtual void setBoolean(bool value, const std::string& key) = 0;
     virtual void removeObject(const std::string& key) = 0;
 };
 

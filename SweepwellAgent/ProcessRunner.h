@@ -13,7 +13,8 @@ public:
     virtual ~ProcessRunner() = default;
 
     // Runs `tool` with `arguments` (not counting the program name) and waits until it exits.
-    // Returns its exit status, or -1 when it could not be started or did not exit normally.
+    // Returns its exit status, or -1 when it could not be started, did not exit normally, or was
+    // killed because it outlived the runner's time-out (where the runner has one).
     virtual int run(const std::filesystem::path& tool, const std::vector<std::string>& arguments) = 0;
 };
 

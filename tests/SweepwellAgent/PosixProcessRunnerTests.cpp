@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -66,4 +71,18 @@ TEST(PosixProcessRunner, AToolThatCannotStartOrDoesNotExitNormallyGivesMinusOne)
     EXPECT_EQ(runner.run(notExecutable, {}), -1);
     EXPECT_EQ(runner.run(folder.path(), {}), -1);
     EXPECT_EQ(runner.run(killed, {}), -1);
+}
+
+TEST(PosixProcessRunner, AToolOutlivingTheTimeOutIsKilledAndReapedAndTheNextRunWorks) {
+    testsupport::TemporaryDirectory folder;
+    const fs::path pidFile = folder.path() / "pid";
+    const fs::path hung = writeScript(folder.path() / "hung", "echo $$ > '" + pidFile.string() + "'\nexec sleep 30\n");
+    const fs::path quick = writeScript(folder.path() / "quick", "exit 3\n");
+
+    sweepwell::PosixProcessRunner runner(std::chrono::milliseconds(500));
+    EXPECT_EQ(runner.run(hung, {}), -1);
+    const auto pid = static_cast<pid_t>(std::stol(readAll(pidFile)));
+    EXPECT_EQ(::kill(pid, 0), -1);  // reaped, not a zombie waiting for us
+    EXPECT_EQ(errno, ESRCH);
+    EXPECT_EQ(runner.run(quick, {}), 3);
 }

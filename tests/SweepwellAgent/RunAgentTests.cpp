@@ -14,6 +14,7 @@
 #include "SweepwellAgent/SweepwellAgent.h"
 #include "SweepwellAgent/SystemFileOperations.h"
 #include "tests/SweepwellAgent/FakeInstallation.h"
+#include "tests/support/RecordingProcessRunner.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -33,25 +34,7 @@ std::chrono::system_clock::time_point fixedTime() {
 }
 constexpr std::string_view fixedStamp = "[2025-01-31T09:15:02Z] ";
 
-// Records every tool call as one line ("tool arg arg") and answers with scripted statuses
-// (0 once they run out).
-class RecordingProcessRunner final : public sweepwell::ProcessRunner {
-public:
-    int run(const fs::path& tool, const std::vector<std::string>& arguments) override {
-        std::string call = tool.string();
-        for (const auto& argument : arguments) call += " " + argument;
-        calls.push_back(call);
-        if (onRun) onRun();
-        if (statuses.empty()) return 0;
-        const int status = statuses.front();
-        statuses.pop_front();
-        return status;
-    }
-
-    std::deque<int> statuses;
-    std::vector<std::string> calls;
-    std::function<void()> onRun;
-};
+using testsupport::RecordingProcessRunner;
 
 // The real file operations, except for the reads and removals a test makes fail.
 class ScriptedFileOperations final : public sweepwell::FileOperations {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/UrlOpener.h"
+#include "Platform/Workspace.h"
+
+namespace platform {
+
+// The Linux workspace: the rules here, the opening through an UrlOpener.
+class DesktopWorkspace final : public Workspace {
+public:
+    explicit DesktopWorkspace(std::shared_ptr<UrlOpener> opener);
+
+    // The address when it is a link the browser may open (http or https with a host), else nothing.
+    static std::optional<std::string> browserURL(const std::string& url);
+    static bool isFinalCutPro(const std::string& bundleIdentifier);
+
+    bool isAvailable() const override;
+    bool openBrowserURL(const std::string& url) override;
+    bool openFile(const std::filesystem::path& file) override;
+    std::optional<std::filesystem::path> applicationURL(const std::vector<std::string>& bundleIdentifiers) const override;
+
+private:
+    std::shared_ptr<UrlOpener> opener_;
+};
+
+}  // namespace platform

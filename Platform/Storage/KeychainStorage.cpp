@@ -1,0 +1,127 @@
+#include "Platform/Storage/KeychainStorage.h"
+
+#include <atomic>
+#include <exception>
+
+#include <QtGlobal>
+
+#include "Platform/EnvironmentConfig.h"
+#include "Platform/Storage/LibsecretBackend.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<KeychainStorage::Keeping> sharedKeeping{KeychainStorage::Keeping::everything};
+
+void logWarning(const std::string& line) { qWarning("%s", line.c_str()); }
+
+}  // namespace
+
+KeychainStorage& KeychainStorage::shared() {
+    static KeychainStorage storage(sharedService(), std::make_shared<LibsecretBackend>(), sharedKeeping.load());
+    return storage;
+}
+
+void KeychainStorage::setSharedKeeping(Keeping keeping) { sharedKeeping.store(keeping); }
+
+std::string KeychainStorage::sharedService() {
+    return servicePrefix + EnvironmentConfig::stringValue(EnvironmentConfig::Key::targetName);
+}
+
+KeychainStorage::KeychainStorage(std::string service, std::shared_ptr<SecretBackend> backend, Keeping keeping,
+                                 Log log)
+    : service_(std::move(service)),
+      backend_(backend ? std::move(backend) : std::make_shared<LibsecretBackend>()),
+      keeping_(keeping),
+      log_(log ? std::move(log) : Log(logWarning)) {
+    writer_ = std::thread([this] { runWriter(); });
+}
+
+KeychainStorage::~KeychainStorage() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+}
+
+bool KeychainStorage::keeps(const std::string& key) const {
+    return keeping_ == Keeping::everything || key == userKey;
+}
+
+void KeychainStorage::remove(const std::string& key) {
+    if (keeps(key)) enqueue(key, std::nullopt);
+}
+
+void KeychainStorage::saveString(const std::optional<std::string>& value, const std::string& key) {
+    if (!keeps(key)) return;
+    if (value) enqueue(key, basekit::toBytes(*value));
+    else enqueue(key, std::nullopt);
+}
+
+std::optional<std::string> KeychainStorage::loadString(const std::string& key) {
+    const auto bytes = loadData(key);
+    if (!bytes) return std::nullopt;
+    return basekit::toString(*bytes);
+}
+
+void KeychainStorage::saveData(const basekit::Bytes& data, const std::string& key) {
+    if (keeps(key)) enqueue(key, data);
+}
+
+std::optional<basekit::Bytes> KeychainStorage::loadData(const std::string& key) {
+    if (!keeps(key)) return std::nullopt;
+    waitForWritesOf(key);
+    return backend_->lookup(service_, key);
+}
+
+void KeychainStorage::drain() {
+    std::unique_lock lock(mutex_);
+    const auto last = nextNumber_ - 1;
+    changed_.wait(lock, [&] { return applied_ >= last; });
+}
+
+void KeychainStorage::enqueue(const std::string& key, std::optional<basekit::Bytes> secret) {
+    {
+        const std::lock_guard lock(mutex_);
+        const auto number = nextNumber_++;
+        queue_.push_back({number, key, std::move(secret)});
+        lastWriteOfKey_[key] = number;
+    }
+    changed_.notify_all();
+}
+
+void KeychainStorage::waitForWritesOf(const std::string& key) {
+    std::unique_lock lock(mutex_);
+    const auto last = lastWriteOfKey_.find(key);
+    if (last == lastWriteOfKey_.end()) return;
+    const auto number = last->second;
+    changed_.wait(lock, [&] { return applied_ >= number; });
+}
+
+void KeychainStorage::runWriter() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        // Stopping still applies what is queued: a quit must not lose the last sign-in.
+        if (queue_.empty()) return;
+        auto write = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        try {
+            if (write.secret) backend_->store(service_, write.key, *write.secret);
+            else backend_->clear(service_, write.key);
+        } catch (const std::exception& error) {
+            log_("Keychain: could not " + std::string(write.secret ? "save" : "delete") + " the item \"" + write.key +
+                 "\" of " + service_ + ": " + error.what());
+        }
+        lock.lock();
+        applied_ = write.number;
+        if (lastWriteOfKey_[write.key] == write.number) lastWriteOfKey_.erase(write.key);
+        changed_.notify_all();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+class QLockFile;
+class QObject;
+
+namespace platform {
+
+// One running Tessaloom per user. The desktop starts the application with a
+// "com.norlith.tessaloom:" URL as its argument (the .desktop file's %u); the first instance listens
+// on a local socket, and a second launch hands its URL over and exits.
+//
+// The socket lives in a folder only the user can enter. A lock file held by the first instance
+// decides who that is; a lock or socket left behind by a crash is taken over by the next start.
+// Only URLs of our scheme, within maxLength, pass in either direction.
+class UrlSchemeRelay {
+public:
+    static constexpr const char* scheme = "com.norlith.tessaloom";
+    static constexpr std::size_t maxLength = 4096;
+
+    enum class Role {
+        primary,     // this instance listens; keep running
+        handedOver,  // the running instance got the URL (or there was none to give); exit now
+        failed,      // no relay: run on without one
+    };
+
+    // `folder` defaults to $XDG_RUNTIME_DIR/<bundle id> (or a per-user folder in the temporary
+    // folder without one).
+    explicit UrlSchemeRelay(std::filesystem::path folder = {});
+    ~UrlSchemeRelay();
+    UrlSchemeRelay(const UrlSchemeRelay&) = delete;
+    UrlSchemeRelay& operator=(const UrlSchemeRelay&) = delete;
+
+    // The URL among a launch's arguments (not counting the program name), when one passes.
+    static std::optional<std::string> urlArgument(const std::vector<std::string>& arguments);
+    static bool accepts(const std::string& url);
+
+    // Becomes the first instance, or hands the URL among `arguments` to it. Needs a Qt application
+    // object; the first instance receives URLs in its event loop.
+    Role start(const std::vector<std::string>& arguments);
+
+    // The URL given at this instance's own launch, once; nothing afterwards.
+    std::optional<std::string> takeLaunchURL();
+    // Receives every URL a later launch hands over, on the thread of the event loop.
+    void setHandler(std::function<void(const std::string&)> handler);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path socketPath() const;
+
+private:
+    bool prepareFolder() const;
+    bool handOver(const std::optional<std::string>& url) const;
+    void receive();
+
+    std::filesystem::path folder_;
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QObject> context_;
+    QLocalServer* server_ = nullptr;
+    std::optional<std::string> launchURL_;
+    std::function<void(const std::string&)> handler_;
+};
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BaseKit/AlternatingArray.h"
+#include "BaseKit/DecodingError.h"
+#include "BaseKit/StorageUnavailableError.h"
+#include "Platform/Storage/KeychainStorage.h"
+
+using basekit::Bytes;
+using basekit::toBytes;
+using platform::KeychainStorage;
+
+namespace {
+
+// Items in memory, every call recorded as "store|lookup|clear service/account". Stores can be held
+// at a gate, and the whole store can be made unavailable.
+class FakeSecretBackend final : public platform::SecretBackend {
+public:
+    std::optional<Bytes> lookup(const std::string& service, const std::string& account) override {
+        std::lock_guard lock(mutex);
+        calls.push_back("lookup " + service + "/" + account);
+        if (!available) throw basekit::StorageUnavailableError("locked");
+        const auto item = items.find(service + "/" + account);
+        if (item == items.end()) return std::nullopt;
+        return item->second;
+    }
+    void store(const std::string& service, const std::string& account, const Bytes& secret) override {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [&] { return gateOpen; });
+        calls.push_back("store " + service + "/" + account);
+        if (!available) throw basekit::StorageUnavailableError("locked");
+        items[service + "/" + account] = secret;
+    }
+    void clear(const std::string& service, const std::string& account) override {
+        std::lock_guard lock(mutex);
+        calls.push_back("clear " + service + "/" + account);
+        if (!available) throw basekit::StorageUnavailableError("locked");
+        items.erase(service + "/" + account);
+    }
+
+    void setGateOpen(bool open) {
+        {
+            std::lock_guard lock(mutex);
+            gateOpen = open;
+        }
+        opened.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool gateOpen = true;
+    bool available = true;
+    std::map<std::string, Bytes> items;
+    std::vector<std::string> calls;
+};
+
+struct PluginId {
+    int value;
+    template <class Json>
+    friend void to_json(Json& json, const PluginId& id) {
+        json = Json{{"value", id.value}};
+    }
+};
+
+std::string text(const std::optional<Bytes>& bytes) { return bytes ? basekit::toString(*bytes) : "<absent>"; }
+
+}  // namespace
+
+TEST(KeychainStorage, TheFiveOperationsAddressOneItemPerKeyOfTheService) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    KeychainStorage storage("ZK4WQP8N2H.Tessaloom", backend);
+
+    using Settings = std::map<std::string, int>;
+    storage.save(Settings{{"a", 1}}, "settings");
+    storage.saveString("token", "user");
+    storage.drain();  // a load waits only for its own key; drained, the call log has one order
+    EXPECT_EQ(storage.load<Settings>("settings"), (Settings{{"a", 1}}));
+    EXPECT_EQ(storage.loadString("user"), "token");
+    EXPECT_EQ(storage.loadString("missing"), std::nullopt);
+
+    storage.saveString(std::nullopt, "user");
+    storage.remove("settings");
+    storage.drain();
+    EXPECT_EQ(storage.loadString("user"), std::nullopt);
+    EXPECT_EQ(storage.loadData("settings"), std::nullopt);
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{
+                                  "store ZK4WQP8N2H.Tessaloom/settings", "store ZK4WQP8N2H.Tessaloom/user",
+                                  "lookup ZK4WQP8N2H.Tessaloom/settings", "lookup ZK4WQP8N2H.Tessaloom/user",
+                                  "lookup ZK4WQP8N2H.Tessaloom/missing", "clear ZK4WQP8N2H.Tessaloom/user",
+                                  "clear ZK4WQP8N2H.Tessaloom/settings", "lookup ZK4WQP8N2H.Tessaloom/user",
+                                  "lookup ZK4WQP8N2H.Tessaloom/settings"}));
+}
+
+TEST(KeychainStorage, AnUnavailableStoreIsAnErrorNeverAnAbsentItem) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    backend->items["svc/user"] = toBytes("kept");
+    backend->available = false;
+    KeychainStorage storage("svc", backend);
+
+    EXPECT_THROW((void)storage.loadData("user"), basekit::StorageUnavailableError);
+    EXPECT_THROW((void)storage.load<int>("user"), basekit::StorageUnavailableError);
+    EXPECT_THROW((void)storage.loadString("user"), basekit::StorageUnavailableError);
+}
+
+TEST(KeychainStorage, AFailedWriteIsLoggedWithItsKeyButNotItsValue) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    backend->available = false;
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    {
+        KeychainStorage storage("svc", backend, KeychainStorage::Keeping::everything, [&](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
+        storage.saveString("secret-token-value", "user");
+        storage.drain();
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"user\""), std::string::npos);
+    EXPECT_EQ(log[0].find("secret-token-value"), std::string::npos);
+}
+
+TEST(KeychainStorage, ALoadWaitsForTheQueuedWritesOfItsKey) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    backend->items["svc/user"] = toBytes("old");
+    KeychainStorage storage("svc", backend);
+
+    backend->setGateOpen(false);
+    storage.saveString("new", "user");  // returns although the keyring has not taken it yet
+    std::optional<std::string> loaded;
+    std::thread reader([&] { loaded = storage.loadString("user"); });
+    backend->setGateOpen(true);
+    reader.join();
+
+    EXPECT_EQ(loaded, "new");
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"store svc/user", "lookup svc/user"}));
+}
+
+TEST(KeychainStorage, QueuedWritesAreAppliedInOrderBeforeTheStorageGoesAway) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    {
+        KeychainStorage storage("svc", backend);
+        backend->setGateOpen(false);
+        storage.saveString("1", "a");
+        storage.saveString("2", "a");
+        storage.remove("b");
+        storage.saveString("3", "b");
+        backend->setGateOpen(true);
+    }
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"store svc/a", "store svc/a", "clear svc/b", "store svc/b"}));
+    EXPECT_EQ(text(backend->items["svc/a"]), "2");
+    EXPECT_EQ(text(backend->items["svc/b"]), "3");
+}
+
+TEST(KeychainStorage, LoomcutKeepsOnlyTheSharedUser) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    backend->items["svc/allPluginsStorage"] = toBytes("[]");
+    KeychainStorage storage("svc", backend, KeychainStorage::Keeping::userOnly);
+
+    storage.saveString("{}", "allPluginsStorage");
+    storage.remove("allPluginsStorage");
+    EXPECT_EQ(storage.loadData("allPluginsStorage"), std::nullopt);
+    storage.saveString("shared", "user");
+    EXPECT_EQ(storage.loadString("user"), "shared");
+
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"store svc/user", "lookup svc/user"}));
+    EXPECT_EQ(text(backend->items["svc/allPluginsStorage"]), "[]");
+}
+
+TEST(KeychainStorage, TheSharedServiceIsThePrefixAndTheTargetName) {
+    EXPECT_EQ(KeychainStorage::sharedService().rfind("ZK4WQP8N2H.", 0), 0u);
+}
+
+TEST(KeychainStorage, ADictionaryKeyedByARecordIsStoredAsAnAlternatingArray) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    KeychainStorage storage("svc", backend);
+    const std::vector<std::pair<PluginId, std::string>> plugins = {{{7}, "Glow"}, {{3}, "Blur"}};
+
+    storage.save(basekit::alternatingArray(plugins), "allPluginsStorage");
+    EXPECT_EQ(storage.loadString("allPluginsStorage"), R"([{"value":7},"Glow",{"value":3},"Blur"])");
+
+    std::vector<std::string> read;
+    const auto stored = storage.load<nlohmann::ordered_json>("allPluginsStorage");
+    ASSERT_TRUE(stored);
+    basekit::forEachAlternatingPair(*stored, [&](const auto& key, const auto& value) {
+        read.push_back(key.dump() + "=" + value.template get<std::string>());
+    });
+    EXPECT_EQ(read, (std::vector<std::string>{R"({"value":7}=Glow)", R"({"value":3}=Blur)"}));
+    EXPECT_EQ(basekit::alternatingArray(std::vector<std::pair<PluginId, int>>{}).dump(), "[]");
+}
+
+TEST(KeychainStorage, AnArrayThatDoesNotAlternateIsADecodingError) {
+    const auto ignore = [](const auto&, const auto&) {};
+    EXPECT_THROW(basekit::forEachAlternatingPair(nlohmann::ordered_json::parse("[1,2,3]"), ignore),
+                 basekit::DecodingError);
+    EXPECT_THROW(basekit::forEachAlternatingPair(nlohmann::ordered_json::parse("{}"), ignore), basekit::DecodingError);
+}
