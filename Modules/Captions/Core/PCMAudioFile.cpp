@@ -14,8 +14,6 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QUuid>
-
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -30,6 +28,7 @@ extern "C" {
 #include <string>
 
 #include "Platform/PlatformPaths.h"
+#include "Platform/RandomUUID.h"
 #include "UnaflowCore/LocalizedError.h"
 
 namespace captions {
@@ -46,8 +45,6 @@ void quietenFFmpeg() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
 }
-
-std::string newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 // --- converter errors ---
 
@@ -371,10 +368,10 @@ private:
 fs::path PCMAudioFile::newPCMFilePath() {
     fs::path folder = platform::PlatformPaths::temporary();
     if (folder.empty()) folder = fs::temp_directory_path();
-    return folder / (newUUID() + "-pcm-data.tmp");
+    return folder / (platform::randomUUIDString() + "-pcm-data.tmp");
 }
 
-fs::path PCMAudioFile::newWAVFilePath(const fs::path& folder) { return folder / newUUID(); }
+fs::path PCMAudioFile::newWAVFilePath(const fs::path& folder) { return folder / platform::randomUUIDString(); }
 
 void PCMAudioFile::convertToWAV(const fs::path& media, const fs::path& wav, std::stop_token stop) {
     try {

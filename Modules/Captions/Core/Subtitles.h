@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BaseKit/Hashing.h"
 #include "Modules/Captions/Core/CopyOnWriteVector.h"
 #include "Modules/Captions/Core/SubtitleToken.h"
 
@@ -103,12 +104,12 @@ template <>
 struct std::hash<captions::Subtitles::Cue> {
     std::size_t operator()(const captions::Subtitles::Cue& cue) const noexcept {
         std::size_t seed = std::hash<std::int64_t>{}(cue.position);
-        captions::detail::combine(seed, std::hash<captions::Subtitles::Time>{}(cue.startTime));
-        captions::detail::combine(seed, std::hash<captions::Subtitles::Time>{}(cue.endTime));
-        captions::detail::combine(seed, std::hash<std::string>{}(cue.text));
-        captions::detail::combine(seed, std::hash<std::size_t>{}(cue.tokens.size()));
+        seed = basekit::hashCombine(seed, std::hash<captions::Subtitles::Time>{}(cue.startTime));
+        seed = basekit::hashCombine(seed, std::hash<captions::Subtitles::Time>{}(cue.endTime));
+        seed = basekit::hashCombine(seed, std::hash<std::string>{}(cue.text));
+        seed = basekit::hashCombine(seed, std::hash<std::size_t>{}(cue.tokens.size()));
         for (const captions::SubtitleToken& token : cue.tokens) {
-            captions::detail::combine(seed, std::hash<captions::SubtitleToken>{}(token));
+            seed = basekit::hashCombine(seed, std::hash<captions::SubtitleToken>{}(token));
         }
         return seed;
     }

@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <unicode/regex.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
 
@@ -19,9 +18,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "BaseKit/ICUText.h"
+#include "BaseKit/UnicodeText.h"
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/SubtitlesCodingError.h"
-#include "Modules/Captions/Core/SubtitlesText.h"
 #include "UnaflowCore/LocalizedError.h"
 
 namespace captions {
@@ -63,7 +63,8 @@ void appendBlock(std::string& out, const Subtitles::Cue& cue) {
 
 // --- reading ---
 
-// Lines end at LF, CR, CR LF, U+0085, U+2028 and U+2029.
+// Lines end where a line of a file ends (basekit::lineTerminatorLength): LF, CR, CR LF, U+0085,
+// U+2028 and U+2029, but not VT or FF.
 class LineSplitter {
 public:
     explicit LineSplitter(std::string_view text) : text_(text) {}
@@ -71,28 +72,14 @@ public:
     bool next(std::string_view& line) {
         if (position_ > text_.size() || (position_ == text_.size() && endedWithTerminator_)) return false;
         const size_t start = position_;
-        size_t i = start;
-        while (i < text_.size()) {
-            const auto byte = static_cast<unsigned char>(text_[i]);
-            size_t terminator = 0;
-            if (byte == '\n') {
-                terminator = 1;
-            } else if (byte == '\r') {
-                terminator = (i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
-            } else if (byte == 0xC2 && i + 1 < text_.size() && static_cast<unsigned char>(text_[i + 1]) == 0x85) {
-                terminator = 2;
-            } else if (byte == 0xE2 && i + 2 < text_.size() && static_cast<unsigned char>(text_[i + 1]) == 0x80 &&
-                       (static_cast<unsigned char>(text_[i + 2]) == 0xA8 ||
-                        static_cast<unsigned char>(text_[i + 2]) == 0xA9)) {
-                terminator = 3;
-            }
+        for (size_t i = start; i < text_.size(); ++i) {
+            const size_t terminator = basekit::lineTerminatorLength(text_, i);
             if (terminator != 0) {
                 line = text_.substr(start, i - start);
                 position_ = i + terminator;
                 endedWithTerminator_ = true;
                 return true;
             }
-            ++i;
         }
         // The rest after the last terminator is a line only when it is not empty.
         line = text_.substr(start);
@@ -106,37 +93,9 @@ private:
     bool endedWithTerminator_ = false;
 };
 
-bool isPadding(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
-
 // Drops horizontal tabs and Unicode space separators (Zs) at both ends; nothing else, so a
 // byte-order mark stays and makes the line unreadable as an index.
-std::string_view trimPadding(std::string_view line) {
-    std::size_t begin = 0;
-    std::size_t end = line.size();
-    while (begin < end) {
-        if (line[begin] == ' ' || line[begin] == '\t') {
-            ++begin;
-            continue;
-        }
-        if (static_cast<unsigned char>(line[begin]) < 0x80) break;
-        std::size_t next = begin;
-        const std::int32_t c = SubtitlesText::nextCodePoint(line, next);
-        if (c < 0 || !isPadding(c)) break;
-        begin = next;
-    }
-    while (end > begin) {
-        if (line[end - 1] == ' ' || line[end - 1] == '\t') {
-            --end;
-            continue;
-        }
-        if (static_cast<unsigned char>(line[end - 1]) < 0x80) break;
-        std::size_t previous = end;
-        const std::int32_t c = SubtitlesText::previousCodePoint(line, begin, previous);
-        if (c < 0 || !isPadding(c)) break;
-        end = previous;
-    }
-    return line.substr(begin, end - begin);
-}
+std::string_view trimPadding(std::string_view line) { return basekit::trimmingWhiteSpace(line); }
 
 bool allAsciiDigits(std::string_view text) {
     if (text.empty()) return false;
@@ -194,7 +153,7 @@ public:
     std::optional<std::pair<Subtitles::Time, Subtitles::Time>> read(std::string_view line) {
         // A time range needs " --> "; lines without it cannot match and need no regex run.
         if (line.find(" --> ") == std::string_view::npos) return std::nullopt;
-        line_ = icu::UnicodeString::fromUTF8(icu::StringPiece(line.data(), static_cast<int32_t>(line.size())));
+        line_ = basekit::unicodeString(line);
         matcher_->reset(line_);
         UErrorCode status = U_ZERO_ERROR;
         if (!matcher_->find(status) || U_FAILURE(status)) return std::nullopt;
@@ -261,8 +220,8 @@ std::string Subtitles::Coder::encode(const Cue& cue) const {
 Subtitles Subtitles::Coder::decode(std::string_view text) const {
     // Ill-formed UTF-8 is read as U+FFFD, the way the platform's strings hold it.
     std::string repaired;
-    if (!SubtitlesText::isValidUTF8(text)) {
-        repaired = SubtitlesText::validUTF8(text);
+    if (!basekit::isValidUTF8(text)) {
+        repaired = basekit::repairedUTF8(text);
         text = repaired;
     }
 
@@ -331,7 +290,7 @@ Subtitles Subtitles::Coder::decodeFile(const std::filesystem::path& file) const 
     std::string bytes = readWholeFile(file);
     std::string_view text = bytes;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    if (!SubtitlesText::isValidUTF8(text)) throw SubtitlesCodingError::invalidEncoding();
+    if (!basekit::isValidUTF8(text)) throw SubtitlesCodingError::invalidEncoding();
     return decode(text);
 }
 
