@@ -151,6 +151,8 @@ bool isMark(std::int32_t c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) 
 
 bool isPunctuation(std::int32_t c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0; }
 
+bool isDecimalDigit(std::int32_t c) { return c >= 0 && u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
+
 std::size_t lineTerminatorLength(std::string_view text, std::size_t index) {
     if (index >= text.size()) return 0;
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
