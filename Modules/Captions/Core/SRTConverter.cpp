@@ -28,6 +28,27 @@ std::uint64_t nonNegative(std::int64_t milliseconds) {
     throw unaflow::LocalizedError(what + " \u201C" + path.string() + "\u201D: " + std::strerror(error) + ".");
 }
 
+// White space and the line ends of a file at both ends. VT and FF are left: the reader keeps them
+// as part of a cue's text, so trimming them would change the last cue.
+std::string_view trimmedAsTheReaderTrims(std::string_view text) {
+    const auto trimmed = [](std::int32_t c) {
+        return basekit::isWhiteSpace(c) || c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!trimmed(basekit::nextCodePoint(text, next))) break;
+        begin = next;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t previous = end;
+        if (!trimmed(basekit::previousCodePoint(text, begin, previous))) break;
+        end = previous;
+    }
+    return text.substr(begin, end - begin);
+}
+
 // A file name must name a file inside the folder: no separator, no NUL.
 void checkFileName(const std::string& fileName) {
     if (fileName.find('/') != std::string::npos || fileName.find('\0') != std::string::npos) {
@@ -89,7 +110,7 @@ std::string SRTConverter::srtText(const Subtitles& subtitles) {
         text += coder.encode(cue);
         text += "\n\n";
     }
-    return std::string(basekit::trimmingWhiteSpaceAndLineBreaks(text));
+    return std::string(trimmedAsTheReaderTrims(text));
 }
 
 std::filesystem::path SRTConverter::saveSRT(const std::string& fileName, const std::string& content,

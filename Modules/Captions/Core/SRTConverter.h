@@ -27,7 +27,9 @@ public:
     static Subtitles subtitles(const std::vector<whisper::Segment>& segments);
 
     // Each cue's SRT block followed by two line feeds, the whole trimmed of white space and line ends
-    // at both ends: cues are separated by two empty lines and the text ends with the last cue's text.
+    // at both ends (the line ends the reader knows; VT and FF belong to a text): cues are separated by
+    // two empty lines and the text ends with the last cue's text. Every cue reads back (see
+    // Subtitles::Coder::encode).
     // No cues give "".
     static std::string srtText(const Subtitles& subtitles);
 
