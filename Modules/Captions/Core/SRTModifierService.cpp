@@ -273,7 +273,7 @@ private:
                 if (piece.empty()) continue;
                 spelled += piece;
                 group.push_back(token);
-                if (lowercased(spelled) == key || counter_.count(spelled) >= keyLength) break;
+                if (counter_.count(spelled) >= keyLength || spellsWord(spelled, word, key)) break;
             }
             if (group.empty()) break;
 
@@ -297,6 +297,18 @@ private:
             result.push_back(std::move(wordToken));
         }
         return result;
+    }
+
+    // Whether the tokens so far spell `word` (whose lower case is `key`), ignoring case. Most tokens
+    // spell a word piece by piece: a proper prefix of the word cannot lower to the word's lower case
+    // (every character lowers to at least one, and only the form of a final sigma depends on what
+    // follows), so only other spellings need the case mapping. Called after the grapheme count, as
+    // the two tests of a word's end are independent.
+    static bool spellsWord(std::string_view spelled, std::string_view word, std::string_view key) {
+        if (spelled == word) return true;
+        // Cut between two characters (not inside one, where a broken sequence could read alike).
+        if (word.starts_with(spelled) && (static_cast<unsigned char>(word[spelled.size()]) & 0xC0u) != 0x80u) return false;
+        return lowercased(spelled) == key;
     }
 
     // A new group wherever a word starts more than 500 ms after the previous one ended. Blank and
