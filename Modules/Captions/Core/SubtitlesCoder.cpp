@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -49,15 +50,33 @@ void appendTime(std::string& out, const Subtitles::Time& time) {
 }
 
 // Where the next line terminator at or after `from` starts, with its length; text.size() and 0 when
-// none follows. Only LF, CR and the lead bytes of U+0085, U+2028 and U+2029 can start one, so every
-// other byte is passed over without a call.
+// none follows. Only LF, CR and the lead bytes of U+0085, U+2028 and U+2029 can start one, so eight
+// bytes at a time are passed over unless one of those four bytes is among them.
 std::size_t findLineTerminator(std::string_view text, std::size_t from, std::size_t& length) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    // Non-zero exactly when some byte of `word` equals `byte`.
+    const auto holds = [](std::uint64_t word, unsigned char byte) {
+        const std::uint64_t x = word ^ (ones * byte);
+        return (x - ones) & ~x & highs;
+    };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = from; i < text.size(); ++i) {
-        const unsigned char byte = bytes[i];
-        if (byte != '\n' && byte != '\r' && byte != 0xC2 && byte != 0xE2) continue;
-        length = basekit::lineTerminatorLength(text, i);
-        if (length != 0) return i;
+    std::size_t i = from;
+    while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if ((holds(word, '\n') | holds(word, '\r') | holds(word, 0xC2) | holds(word, 0xE2)) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        for (const std::size_t end = std::min(i + 8, text.size()); i < end; ++i) {
+            const unsigned char byte = bytes[i];
+            if (byte != '\n' && byte != '\r' && byte != 0xC2 && byte != 0xE2) continue;
+            length = basekit::lineTerminatorLength(text, i);
+            if (length != 0) return i;
+        }
     }
     length = 0;
     return text.size();
