@@ -151,6 +151,8 @@ bool isMark(std::int32_t c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) 
 
 bool isPunctuation(std::int32_t c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0; }
 
+bool isDecimalDigit(std::int32_t c) { return c >= 0 && u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
+
 std::size_t lineTerminatorLength(std::string_view text, std::size_t index) {
     if (index >= text.size()) return 0;
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -194,6 +196,25 @@ std::string_view trimmingWhiteSpaceAndLineBreaks(std::string_view text) {
 
 // --- case ---
 
+namespace {
+
+// Below U+0530 (Latin, Greek, Cyrillic, Armenian capitals excluded) every character lowers to one
+// character by its simple mapping, but for U+0130 (which lowers to i and a combining dot) and the
+// capital sigma (whose lower form depends on what follows it). A text of such characters is lowered
+// here without building an ICU string.
+bool lowersSimply(std::string_view text, std::string& result) {
+    result.clear();
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::int32_t c = nextCodePoint(text, i);
+        if (c < 0 || c >= 0x0530 || c == 0x0130 || c == 0x03A3) return false;
+        appendUTF8(result, static_cast<std::uint32_t>(u_tolower(c)));
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string lowercased(std::string_view text) {
     std::string result;
     if (isASCII(text)) {
@@ -202,6 +223,8 @@ std::string lowercased(std::string_view text) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return result;
     }
+    if (lowersSimply(text, result)) return result;
+    result.clear();
     unicodeString(text).toLower(icu::Locale::getRoot()).toUTF8String(result);
     return result;
 }
@@ -229,9 +252,29 @@ GraphemeCounter::~GraphemeCounter() = default;
 GraphemeCounter::GraphemeCounter(GraphemeCounter&&) noexcept = default;
 GraphemeCounter& GraphemeCounter::operator=(GraphemeCounter&&) noexcept = default;
 
+namespace {
+
+// Code points that form a cluster of their own next to anything in this range: ASCII but CR,
+// Latin-1 and the Latin extensions up to U+02FF, Greek and Cyrillic but the combining U+0483 to
+// U+0489. None is an extending mark, a joiner, a prepended or spacing mark or a regional indicator,
+// so a text of them alone has as many clusters as code points, and most texts need no ICU at all.
+bool isOwnCluster(std::int32_t c) {
+    return (c >= 0 && c < 0x0300 && c != '\r') || (c >= 0x0370 && c <= 0x0482) || (c >= 0x048A && c <= 0x052F);
+}
+
+}  // namespace
+
 std::size_t GraphemeCounter::count(std::string_view text) {
     // Every ASCII character is a cluster of its own, except CR LF.
     if (isASCII(text) && text.find('\r') == std::string_view::npos) return text.size();
+    std::size_t codePoints = 0;
+    for (std::size_t i = 0; i < text.size(); ++codePoints) {
+        if (!isOwnCluster(nextCodePoint(text, i))) {
+            codePoints = std::string_view::npos;
+            break;
+        }
+    }
+    if (codePoints != std::string_view::npos) return codePoints;
     UErrorCode status = U_ZERO_ERROR;
     if (!iterator_) {
         auto made = std::make_unique<Iterator>();

@@ -58,6 +58,7 @@ bool isWhiteSpaceOrLineBreak(std::int32_t codePoint);
 bool isLetterOrDigit(std::int32_t codePoint);
 bool isMark(std::int32_t codePoint);  // M*: what follows a base in a grapheme
 bool isPunctuation(std::int32_t codePoint);
+bool isDecimalDigit(std::int32_t codePoint);  // Nd: "7", "٣", "７" (what \d matches in ICU patterns)
 
 // The length in bytes of the line terminator at `index` (1 for LF, CR, 2 for CR LF and U+0085, 3 for
 // U+2028 and U+2029), 0 when none starts there. VT and FF do not end a line of a file.

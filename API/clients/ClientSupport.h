@@ -14,6 +14,7 @@
 #include "API/transport/APIParameterKey.h"
 #include "API/transport/URLRequest.h"
 #include "BaseKit/DateDecodingStrategy.h"
+#include "BaseKit/UnicodeText.h"
 
 namespace api::detail {
 
@@ -49,6 +50,6 @@ T loadPayload(const URLRequest& request, std::string_view payloadKey, std::stop_
 }
 
 // Full Unicode lower case, as e-mail addresses and file names are sent.
-std::string lowercased(std::string_view text);
+using basekit::lowercased;
 
 }  // namespace api::detail

@@ -1,8 +1,12 @@
 #include "Modules/Captions/Core/FCPXMLDocument.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <unordered_set>
 
 #include "BaseKit/StringFormat.h"
@@ -149,6 +153,29 @@ std::vector<std::string> fcpxmlStyleIdentifiers(const std::vector<Subtitles::Cue
     return identifiers;
 }
 
+namespace {
+
+// A long document is tens of megabytes that the allocator maps fresh for every export; touching them
+// page by page as the text is appended costs one fault per 4 KiB page, which on a virtual machine
+// is many times the cost of the writing itself. The reserved pages are asked for as huge pages and
+// populated in one system call instead. Both are hints: where the kernel knows neither, the text
+// is written as before.
+void prefaulted(std::string& out) {
+    constexpr std::size_t worthIt = std::size_t{4} << 20;
+    if (out.capacity() < worthIt) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(out.data()) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(out.data()) + out.capacity()) / page * page;
+    if (end <= begin) return;
+    void* const start = reinterpret_cast<void*>(begin);
+    ::madvise(start, end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(start, end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace
+
 std::string makeFCPXMLTitle(const Subtitles::Cue& cue, const TextStyle& style, FPSOption frameRate,
                             std::string_view styleIdentifier) {
     std::string out;
@@ -182,6 +209,7 @@ std::string makeFCPXMLDocument(const std::vector<Subtitles::Cue>& cues, std::str
 
     std::string out;
     out.reserve(expectedSize);
+    prefaulted(out);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"1.10\">\n<resources>\n";
     out += "<format id=\"r1\" name=\"FFVideoFormat1080p";
     out += caseName(frameRate);

@@ -12,14 +12,9 @@ struct FCPXMLEnvironment {
     std::string userName;
     std::string projectUID;  // upper-case hexadecimal with hyphens
 
-    // The logged-in user's short name and a fresh random (version 4) identifier.
+    // The logged-in user's short name ("" when the system knows none) and a fresh random (version 4)
+    // identifier.
     static FCPXMLEnvironment current();
-
-    // A fresh random version 4 UUID in upper case, such as "3F2504E0-4F89-41D3-9A0C-0305E82C3301".
-    static std::string randomProjectUID();
-
-    // The short name of the user running the process ("" when the system knows none).
-    static std::string currentUserName();
 };
 
 }  // namespace captions

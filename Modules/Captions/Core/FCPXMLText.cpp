@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Modules/Captions/Core/SubtitlesText.h"
+#include "BaseKit/UnicodeText.h"
 
 namespace captions {
 
@@ -21,7 +21,7 @@ std::string fcpxmlEscaped(std::string_view text) {
     std::size_t index = 0;
     while (index < text.size()) {
         const std::size_t start = index;
-        const std::int32_t codePoint = SubtitlesText::nextCodePoint(text, index);
+        const std::int32_t codePoint = basekit::nextCodePoint(text, index);
         switch (codePoint) {
         case -1: out += "\xEF\xBF\xBD"; break;
         case '&': out += "&amp;"; break;
@@ -43,7 +43,7 @@ std::size_t fcpxmlLineCount(std::string_view text) {
     std::size_t index = 0;
     if (!text.empty()) lineOpen = true;
     while (index < text.size()) {
-        const std::int32_t codePoint = SubtitlesText::nextCodePoint(text, index);
+        const std::int32_t codePoint = basekit::nextCodePoint(text, index);
         const bool terminator = codePoint == 0x0A || codePoint == 0x0D || codePoint == 0x85 || codePoint == 0x2028 ||
                                 codePoint == 0x2029;
         if (!terminator) continue;

@@ -14,8 +14,6 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QUuid>
-
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -30,6 +28,7 @@ extern "C" {
 #include <string>
 
 #include "Platform/PlatformPaths.h"
+#include "Platform/RandomUUID.h"
 #include "UnaflowCore/errors/LocalizedError.h"
 
 namespace captions {
@@ -47,15 +46,15 @@ void quietenFFmpeg() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
-std::string newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
-
 // --- converter errors ---
 
-enum ConversionCode { notMedia = 1, noAudio = 2, undecodable = 3, damaged = 4, notResampled = 5 };
+enum ConversionCode { notMedia = 1, noAudio = 2, undecodable = 3, damaged = 4, notResampled = 5, notAFile = 6 };
 
 PCMAudioFileError conversionError(ConversionCode code, const fs::path& media) {
     const std::string name = "\u201C" + media.filename().string() + "\u201D";
     switch (code) {
+    case notAFile:
+        return {"AudioConversion", code, "\u201C" + media.string() + "\u201D is not a file."};
     case notMedia:
         return {"AudioConversion", code, "The file " + name + " is not an audio or video file that can be read."};
     case noAudio:
@@ -212,10 +211,34 @@ public:
     }
 
 private:
+    // Only a regular file is handed to FFmpeg: a FIFO without a writer would block its open for
+    // ever (beyond the reach of a stop request) and a device never ends. The path is checked first
+    // so that a missing file and a folder get their own errors, then opened without blocking and
+    // checked again, and FFmpeg reads that very file through the descriptor's name, so a path
+    // swapped for a FIFO in between cannot reach it either.
+    static int openRegularFile(const fs::path& media) {
+        struct stat status {};
+        if (::stat(media.c_str(), &status) != 0) throw PCMAudioFileError::fileSystem("read", media.string(), errno);
+        if (!S_ISREG(status.st_mode)) throw conversionError(notAFile, media);
+        const int fd = ::open(media.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) throw PCMAudioFileError::fileSystem("read", media.string(), errno);
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            throw conversionError(notAFile, media);
+        }
+        return fd;
+    }
+
     void open() {
+        const int fd = openRegularFile(media_);
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
         // The media is a local file: "file:" keeps a name with a colon from reading as a protocol,
         // and only the file protocol is allowed, so a playlist cannot make FFmpeg fetch anything.
-        const std::string url = "file:" + fs::absolute(media_).string();
+        const fs::path descriptorPath = "/proc/self/fd/" + std::to_string(fd);
+        const std::string url = "file:" + (fs::exists(descriptorPath) ? descriptorPath : fs::absolute(media_)).string();
         AVDictionary* options = nullptr;
         av_dict_set(&options, "protocol_whitelist", "file", 0);
         AVFormatContext* format = nullptr;
@@ -371,10 +394,10 @@ private:
 fs::path PCMAudioFile::newPCMFilePath() {
     fs::path folder = platform::PlatformPaths::temporary();
     if (folder.empty()) folder = fs::temp_directory_path();
-    return folder / (newUUID() + "-pcm-data.tmp");
+    return folder / (platform::randomUUIDString() + "-pcm-data.tmp");
 }
 
-fs::path PCMAudioFile::newWAVFilePath(const fs::path& folder) { return folder / newUUID(); }
+fs::path PCMAudioFile::newWAVFilePath(const fs::path& folder) { return folder / platform::randomUUIDString(); }
 
 void PCMAudioFile::convertToWAV(const fs::path& media, const fs::path& wav, std::stop_token stop) {
     try {

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "Modules/Captions/Core/Subtitles.h"
+#include "Platform/FileOperations.h"
 #include "WhisperBridge/Segment.h"
 
 namespace captions {
@@ -28,7 +27,9 @@ public:
     static Subtitles subtitles(const std::vector<whisper::Segment>& segments);
 
     // Each cue's SRT block followed by two line feeds, the whole trimmed of white space and line ends
-    // at both ends: cues are separated by two empty lines and the text ends with the last cue's text.
+    // at both ends (the line ends the reader knows; VT and FF belong to a text): cues are separated by
+    // two empty lines and the text ends with the last cue's text. Every cue reads back (see
+    // Subtitles::Coder::encode).
     // No cues give "".
     static std::string srtText(const Subtitles& subtitles);
 
@@ -39,27 +40,18 @@ public:
     // Writes `content` to <srtFilesDirectory>/<fileName>.srt, creating the folder when needed and
     // replacing a file of the same name. Returns the file's path. Ill-formed UTF-8 is written as
     // U+FFFD, so the file can always be read back.
-    static std::filesystem::path saveSRT(const std::string& fileName, const std::string& content);
+    // `operations` are the system calls of the write (a test double in tests); nullptr is the system.
+    static std::filesystem::path saveSRT(const std::string& fileName, const std::string& content,
+                                         platform::FileOperations* operations = nullptr);
 
     // The same for bytes fetched elsewhere (a remote transcription), written as they are.
-    static std::filesystem::path saveSRT(const std::string& fileName, const std::vector<std::byte>& data);
+    static std::filesystem::path saveSRT(const std::string& fileName, const std::vector<std::byte>& data,
+                                         platform::FileOperations* operations = nullptr);
 
     // Application Support/<bundle identifier>/srt_files; not created here. Throws
     // basekit::CustomError("There isn't access to Application Support Directory") when the platform
     // has no such folder.
     static std::filesystem::path srtFilesDirectory();
-
-    // The step that puts the bytes into the open temporary file. Tests replace it to make a write fail
-    // part-way; the temporary name, the flush, the rename and the clean-up stay the real ones.
-    using WriteStep = std::function<void(int fileDescriptor, std::span<const std::byte> bytes)>;
-
-    class ScopedWriteStepForTesting {
-    public:
-        explicit ScopedWriteStepForTesting(WriteStep step);
-        ~ScopedWriteStepForTesting();
-        ScopedWriteStepForTesting(const ScopedWriteStepForTesting&) = delete;
-        ScopedWriteStepForTesting& operator=(const ScopedWriteStepForTesting&) = delete;
-    };
 };
 
 }  // namespace captions

@@ -1,28 +1,22 @@
 #include "Modules/Captions/Core/SRTModifierService.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
 #include <unicode/regex.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utext.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
-#include "Modules/Captions/Core/SubtitlesText.h"
+#include "BaseKit/ICUText.h"
+#include "BaseKit/UnicodeText.h"
+#include "Platform/AtomicFileWriter.h"
 #include "Platform/PlatformPaths.h"
+#include "Platform/RandomUUID.h"
 
 namespace captions {
 
@@ -33,92 +27,42 @@ namespace {
 using ServiceError = SRTModifierService::ServiceError;
 
 // ---------------------------------------------------------------------------------------------
-// Unicode classes. One decision for the whole re-flow, made with ICU's character properties:
-// "white space" is the space separators (Zs) and the tab; line breaks are U+000A to U+000D, U+0085
-// and the line and paragraph separators; "a letter or a digit" is any letter, mark or number (L*,
-// M*, N*), so "東京", "été" and "٣" count as words; punctuation is P*. Ill-formed UTF-8 belongs to
-// no class.
+// Text. The character classes are basekit's; the re-flow's line breaks include VT and FF (a word
+// never spans them), unlike the line ends of a file.
 
-bool isWhiteSpace(UChar32 c) { return c == 0x09 || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR); }
-
-bool isWhiteSpaceOrLineBreak(UChar32 c) {
-    if (c < 0) return false;
-    if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
-    return (U_GET_GC_MASK(c) & U_GC_Z_MASK) != 0;
-}
-
-bool isLetterOrDigit(UChar32 c) {
-    return c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
-}
-
-bool isMark(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
-
-bool isPunctuation(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0; }
-
-int32_t lengthOf(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("text too long");
-    return static_cast<int32_t>(text.size());
-}
-
-template <class Predicate>
-std::string_view trimmed(std::string_view text, Predicate isTrimmed) {
-    const char* s = text.data();
-    int32_t begin = 0;
-    int32_t end = lengthOf(text);
-    while (begin < end) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(s, next, end, c);
-        if (!isTrimmed(c)) break;
-        begin = next;
-    }
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(s, begin, previous, c);
-        if (!isTrimmed(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
-
-std::string_view trimmedOfWhiteSpace(std::string_view text) { return trimmed(text, isWhiteSpace); }
-
-std::string_view trimmedOfWhiteSpaceAndLineBreaks(std::string_view text) {
-    return trimmed(text, isWhiteSpaceOrLineBreak);
-}
+using basekit::isLetterOrDigit;
+using basekit::isMark;
+using basekit::isPunctuation;
+using basekit::isWhiteSpace;
+using basekit::isWhiteSpaceOrLineBreak;
+using basekit::lowercased;
+using basekit::trimmingWhiteSpace;
+using basekit::trimmingWhiteSpaceAndLineBreaks;
+using basekit::uppercased;
 
 // The pieces of `text` between runs of white space and line breaks; no empty pieces.
 std::vector<std::string_view> wordsOf(std::string_view text) {
     std::vector<std::string_view> words;
-    const char* s = text.data();
-    const int32_t length = lengthOf(text);
-    int32_t index = 0;
-    int32_t wordStart = -1;
-    while (index < length) {
-        const int32_t at = index;
-        UChar32 c;
-        U8_NEXT(s, index, length, c);
-        if (isWhiteSpaceOrLineBreak(c)) {
-            if (wordStart >= 0) words.push_back(text.substr(wordStart, at - wordStart));
-            wordStart = -1;
-        } else if (wordStart < 0) {
+    std::size_t index = 0;
+    std::size_t wordStart = std::string_view::npos;
+    while (index < text.size()) {
+        const std::size_t at = index;
+        if (isWhiteSpaceOrLineBreak(basekit::nextCodePoint(text, index))) {
+            if (wordStart != std::string_view::npos) words.push_back(text.substr(wordStart, at - wordStart));
+            wordStart = std::string_view::npos;
+        } else if (wordStart == std::string_view::npos) {
             wordStart = at;
         }
     }
-    if (wordStart >= 0) words.push_back(text.substr(wordStart, length - wordStart));
+    if (wordStart != std::string_view::npos) words.push_back(text.substr(wordStart));
     return words;
 }
 
 template <class Predicate>
 bool anyCodePoint(std::string_view text, Predicate predicate) {
-    const char* s = text.data();
-    const int32_t length = lengthOf(text);
-    int32_t index = 0;
-    while (index < length) {
-        UChar32 c;
-        U8_NEXT(s, index, length, c);
-        if (predicate(c)) return true;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        if (predicate(basekit::nextCodePoint(text, index))) return true;
     }
     return false;
 }
@@ -128,82 +72,21 @@ bool containsLetterOrDigit(std::string_view text) { return anyCodePoint(text, is
 // Non-empty once spaces are trimmed, and nothing but punctuation and white space: a dash or a comma
 // that belongs to the end of the line before it.
 bool isPunctuationOnly(std::string_view text) {
-    if (trimmedOfWhiteSpace(text).empty()) return false;
-    return !anyCodePoint(text, [](UChar32 c) { return !isPunctuation(c) && !isWhiteSpaceOrLineBreak(c); });
+    if (trimmingWhiteSpace(text).empty()) return false;
+    return !anyCodePoint(text, [](std::int32_t c) { return !isPunctuation(c) && !isWhiteSpaceOrLineBreak(c); });
 }
 
 // Whether the last character (its base, past any combining marks) is punctuation.
 bool endsWithPunctuation(std::string_view text) {
-    const char* s = text.data();
-    int32_t index = lengthOf(text);
+    std::size_t index = text.size();
     while (index > 0) {
-        UChar32 c;
-        U8_PREV(s, 0, index, c);
+        std::size_t previous = index;
+        const std::int32_t c = basekit::previousCodePoint(text, 0, previous);
         if (!isMark(c)) return isPunctuation(c);
+        index = previous;
     }
     return false;
 }
-
-bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-icu::UnicodeString unicodeOf(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), lengthOf(text)));
-}
-
-// Full, language-neutral case mapping ("STRASSE" and "Straße" differ, "ÉTÉ" lowers to "été").
-std::string lowercased(std::string_view text) {
-    std::string result;
-    if (isASCII(text)) {
-        result.assign(text);
-        for (char& c : result)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return result;
-    }
-    unicodeOf(text).toLower(icu::Locale::getRoot()).toUTF8String(result);
-    return result;
-}
-
-std::string uppercased(std::string_view text) {
-    std::string result;
-    if (isASCII(text)) {
-        result.assign(text);
-        for (char& c : result)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return result;
-    }
-    unicodeOf(text).toUpper(icu::Locale::getRoot()).toUTF8String(result);
-    return result;
-}
-
-// Counts user-perceived characters (grapheme clusters): "é" written as e and a combining accent is
-// one, as is a flag or an emoji with a skin tone. One break iterator per re-flow call.
-class CharacterCounter {
-public:
-    std::size_t count(std::string_view text) {
-        if (isASCII(text) && text.find('\r') == std::string_view::npos) return text.size();
-        UErrorCode status = U_ZERO_ERROR;
-        if (!iterator_) {
-            iterator_.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-            if (U_FAILURE(status) || !iterator_) throw std::runtime_error("ICU character break iterator unavailable");
-        }
-        UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-        if (U_FAILURE(status)) throw std::runtime_error("ICU could not open the text");
-        iterator_->setText(utext, status);
-        std::size_t characters = 0;
-        if (U_SUCCESS(status)) {
-            iterator_->first();
-            while (iterator_->next() != icu::BreakIterator::DONE) ++characters;
-        }
-        utext_close(utext);
-        if (U_FAILURE(status)) throw std::runtime_error("ICU could not count characters");
-        return characters;
-    }
-
-private:
-    std::unique_ptr<icu::BreakIterator> iterator_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Control tokens.
@@ -219,7 +102,7 @@ const std::array<std::unique_ptr<icu::RegexPattern>, 3>& controlTokenPatterns() 
         for (std::size_t i = 0; i < sources.size(); ++i) {
             UParseError parseError{};
             UErrorCode status = U_ZERO_ERROR;
-            compiled[i].reset(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(sources[i]), 0, parseError, status));
+            compiled[i].reset(icu::RegexPattern::compile(basekit::unicodeString(sources[i]), 0, parseError, status));
             if (U_FAILURE(status)) throw std::logic_error("control token pattern does not compile");
         }
         return compiled;
@@ -281,25 +164,6 @@ Subtitles::Time timeFromSeconds(double seconds) {
 // ---------------------------------------------------------------------------------------------
 // The output file.
 
-std::string randomUUID() {
-    std::random_device device;
-    std::array<unsigned char, 16> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const auto value = static_cast<std::uint32_t>(device());
-        for (std::size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(value >> (8 * j));
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += hex[bytes[i] >> 4];
-        text += hex[bytes[i] & 0x0F];
-    }
-    return text;
-}
-
 // The media name as the first part of a file name. It comes from outside (the picked file, a saved
 // session), so a path separator must not lead the file out of the caches folder, and the whole
 // name must stay within the 255 bytes a file name may have.
@@ -310,11 +174,7 @@ std::string safeNameStem(std::string_view fileName) {
         const auto byte = static_cast<unsigned char>(c);
         stem += (c == '/' || byte < 0x20 || byte == 0x7F) ? '_' : c;
     }
-    if (stem.size() > maxStemBytes) {
-        std::size_t cut = maxStemBytes;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
-        stem.resize(cut);
-    }
+    stem.resize(basekit::utf8Prefix(stem, maxStemBytes).size());
     return stem;
 }
 
@@ -331,49 +191,6 @@ fs::path preparedFolder(const SRTModifierService::Environment& environment) {
     }
     return folder;
 }
-
-// Writes the re-flowed file under a temporary name beside its final one; commit() renames it into
-// place. Until then nobody sees a partial file, and a failed re-flow leaves nothing behind.
-class OutputFile {
-public:
-    OutputFile(const fs::path& folder, const std::string& name)
-        : final_(folder / name), temporary_(folder / ("." + name + ".part")) {
-        stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-        if (!stream_.is_open()) throw ServiceError::failedToSaveFile();
-    }
-
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    ~OutputFile() {
-        if (committed_) return;
-        stream_.close();
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
-    }
-
-    void write(std::string_view bytes) {
-        stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!stream_) throw ServiceError::failedToSaveFile();
-    }
-
-    // A failure to flush or close means the file is incomplete; it is reported, never returned.
-    fs::path commit() {
-        stream_.close();
-        if (stream_.fail()) throw ServiceError::failedToSaveFile();
-        std::error_code error;
-        fs::rename(temporary_, final_, error);
-        if (error) throw ServiceError::failedToSaveFile();
-        committed_ = true;
-        return final_;
-    }
-
-private:
-    fs::path final_;
-    fs::path temporary_;
-    std::ofstream stream_;
-    bool committed_ = false;
-};
 
 // ---------------------------------------------------------------------------------------------
 // The token path.
@@ -403,7 +220,7 @@ public:
         std::vector<const SubtitleToken*> speech;
         for (const SubtitleToken& token : cue.tokens) {
             if (SRTModifierService::isControlToken(token.text)) continue;
-            if (trimmedOfWhiteSpaceAndLineBreaks(token.text).empty()) continue;
+            if (trimmingWhiteSpaceAndLineBreaks(token.text).empty()) continue;
             speech.push_back(&token);
         }
 
@@ -436,7 +253,7 @@ private:
             // A cue without text keeps its tokens as the recogniser gave them.
             for (const SubtitleToken* token : speech) {
                 SubtitleToken copy = *token;
-                copy.text = SubtitlesText::validUTF8(copy.text);
+                copy.text = basekit::repairedUTF8(copy.text);
                 copy.startTime = clampedMilliseconds(copy.startTime);
                 copy.endTime = clampedMilliseconds(copy.endTime);
                 result.push_back(std::move(copy));
@@ -446,17 +263,17 @@ private:
         std::size_t cursor = 0;
         for (std::string_view word : words) {
             if (cursor >= speech.size()) break;  // speech ran out: this word and all later ones are dropped
-            const std::string key = lowercased(trimmedOfWhiteSpace(word));
+            const std::string key = lowercased(trimmingWhiteSpace(word));
             const std::size_t keyLength = counter_.count(key);
             std::string spelled;
             std::vector<const SubtitleToken*> group;
             while (cursor < speech.size()) {
                 const SubtitleToken* token = speech[cursor++];
-                const std::string_view piece = trimmedOfWhiteSpace(token->text);
+                const std::string_view piece = trimmingWhiteSpace(token->text);
                 if (piece.empty()) continue;
                 spelled += piece;
                 group.push_back(token);
-                if (lowercased(spelled) == key || counter_.count(spelled) >= keyLength) break;
+                if (counter_.count(spelled) >= keyLength || spellsWord(spelled, word, key)) break;
             }
             if (group.empty()) break;
 
@@ -468,7 +285,7 @@ private:
                 }
             }
             SubtitleToken wordToken;
-            wordToken.text = SubtitlesText::validUTF8(word);
+            wordToken.text = basekit::repairedUTF8(word);
             wordToken.startTime = clampedMilliseconds(group.front()->startTime);
             wordToken.endTime = clampedMilliseconds(endToken->endTime);
             wordToken.probability = group.front()->probability;
@@ -482,6 +299,18 @@ private:
         return result;
     }
 
+    // Whether the tokens so far spell `word` (whose lower case is `key`), ignoring case. Most tokens
+    // spell a word piece by piece: a proper prefix of the word cannot lower to the word's lower case
+    // (every character lowers to at least one, and only the form of a final sigma depends on what
+    // follows), so only other spellings need the case mapping. Called after the grapheme count, as
+    // the two tests of a word's end are independent.
+    static bool spellsWord(std::string_view spelled, std::string_view word, std::string_view key) {
+        if (spelled == word) return true;
+        // Cut between two characters (not inside one, where a broken sequence could read alike).
+        if (word.starts_with(spelled) && (static_cast<unsigned char>(word[spelled.size()]) & 0xC0u) != 0x80u) return false;
+        return lowercased(spelled) == key;
+    }
+
     // A new group wherever a word starts more than 500 ms after the previous one ended. Blank and
     // control words are dropped here; their start still pulls the next word's start earlier.
     std::vector<std::vector<SubtitleToken>> groupsSplitAtPauses() {
@@ -490,7 +319,7 @@ private:
         std::optional<std::int64_t> pendingStart;
         std::optional<std::int64_t> previousEnd;
         for (SubtitleToken& token : flat_) {
-            if (trimmedOfWhiteSpaceAndLineBreaks(token.text).empty() || SRTModifierService::isControlToken(token.text)) {
+            if (trimmingWhiteSpaceAndLineBreaks(token.text).empty() || SRTModifierService::isControlToken(token.text)) {
                 if (token.startTime > 0) pendingStart = pendingStart ? std::min(*pendingStart, token.startTime) : token.startTime;
                 continue;
             }
@@ -576,14 +405,14 @@ private:
     std::size_t maxWordsPerLine_;
     std::size_t maxLinesPerCue_;
     std::vector<SubtitleToken> flat_;
-    CharacterCounter counter_;
+    basekit::GraphemeCounter counter_;
 };
 
 // ---------------------------------------------------------------------------------------------
 // The text path: each cue split by its words, its time shared evenly between the pieces.
 
 void reflowByText(const std::vector<Subtitles::Cue>& cues, std::size_t maxWordsPerLine, std::size_t maxLinesPerCue,
-                  OutputFile& file, std::vector<Subtitles::Cue>& result) {
+                  platform::AtomicFileWriter& file, std::vector<Subtitles::Cue>& result) {
     const Subtitles::Coder coder;
     std::int64_t position = 1;
     for (const Subtitles::Cue& cue : cues) {
@@ -620,10 +449,38 @@ void reflowByText(const std::vector<Subtitles::Cue>& cues, std::size_t maxWordsP
             piece.position = position++;
             piece.startTime = timeFromSeconds(pieceStart);
             piece.endTime = timeFromSeconds(pieceEnd);
-            piece.text = SubtitlesText::validUTF8(pieces[k]);
+            piece.text = basekit::repairedUTF8(pieces[k]);
             file.write(coder.encode(piece));
             file.write("\n");
             result.push_back(std::move(piece));
+        }
+    }
+}
+
+void writeCues(const std::vector<Subtitles::Cue>& cues, bool hasTokens, std::size_t wordsPerLine, std::size_t linesPerCue,
+               platform::AtomicFileWriter& file, std::vector<Subtitles::Cue>& out) {
+    if (!hasTokens) {
+        reflowByText(cues, wordsPerLine, linesPerCue, file, out);
+    } else {
+        TokenReflow reflow(wordsPerLine, linesPerCue);
+        for (const Subtitles::Cue& cue : cues) {
+            if (cue.tokens.empty()) throw ServiceError::missingTokenData();
+            reflow.addCue(cue);
+        }
+        std::vector<Candidate> candidates = reflow.candidates();
+        const Subtitles::Coder coder;
+        out.reserve(candidates.size());
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            Candidate& candidate = candidates[i];
+            Subtitles::Cue cue;
+            cue.position = static_cast<std::int64_t>(i + 1);
+            cue.startTime = timeFromMilliseconds(candidate.tokens.front().startTime);
+            cue.endTime = timeFromMilliseconds(candidate.tokens.back().endTime);
+            cue.text = std::move(candidate.text);
+            cue.tokens = std::move(candidate.tokens);
+            file.write(coder.encode(cue));
+            file.write("\n");
+            out.push_back(std::move(cue));
         }
     }
 }
@@ -675,11 +532,11 @@ std::string SRTModifierService::ServiceError::caseDescription() const {
 }
 
 SRTModifierService::SRTModifierService()
-    : SRTModifierService(Environment{[] { return platform::PlatformPaths::caches(); }, randomUUID}) {}
+    : SRTModifierService(Environment{[] { return platform::PlatformPaths::caches(); }, platform::randomUUIDString}) {}
 
 SRTModifierService::SRTModifierService(Environment environment) : environment_(std::move(environment)) {
     if (!environment_.cachesFolder) environment_.cachesFolder = [] { return platform::PlatformPaths::caches(); };
-    if (!environment_.makeUUID) environment_.makeUUID = randomUUID;
+    if (!environment_.makeUUID) environment_.makeUUID = platform::randomUUIDString;
 }
 
 bool SRTModifierService::isControlToken(std::string_view text) {
@@ -689,7 +546,7 @@ bool SRTModifierService::isControlToken(std::string_view text) {
         "[_PAD_]", "[_MASK_]", "[_CLS_]", "[_SEP_]", "[_UNK_]"};
     const std::string upper = uppercased(text);
     if (std::find(markers.begin(), markers.end(), upper) != markers.end()) return true;
-    const icu::UnicodeString subject = unicodeOf(upper);
+    const icu::UnicodeString subject = basekit::unicodeString(upper);
     for (const auto& pattern : controlTokenPatterns()) {
         UErrorCode status = U_ZERO_ERROR;
         const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(subject, status));
@@ -710,35 +567,15 @@ SRTModifierService::Result SRTModifierService::modifySubtitles(std::string_view 
     const bool hasTokens = std::any_of(cues.begin(), cues.end(), [](const Subtitles::Cue& cue) { return !cue.tokens.empty(); });
 
     const fs::path folder = preparedFolder(environment_);
-    OutputFile file(folder, safeNameStem(fileName) + "_" + environment_.makeUUID() + ".srt");
-
     Result result;
-    if (!hasTokens) {
-        reflowByText(cues, wordsPerLine, linesPerCue, file, result.cues);
-    } else {
-        TokenReflow reflow(wordsPerLine, linesPerCue);
-        for (const Subtitles::Cue& cue : cues) {
-            if (cue.tokens.empty()) throw ServiceError::missingTokenData();
-            reflow.addCue(cue);
-        }
-        std::vector<Candidate> candidates = reflow.candidates();
-        const Subtitles::Coder coder;
-        result.cues.reserve(candidates.size());
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            Candidate& candidate = candidates[i];
-            Subtitles::Cue cue;
-            cue.position = static_cast<std::int64_t>(i + 1);
-            cue.startTime = timeFromMilliseconds(candidate.tokens.front().startTime);
-            cue.endTime = timeFromMilliseconds(candidate.tokens.back().endTime);
-            cue.text = std::move(candidate.text);
-            cue.tokens = std::move(candidate.tokens);
-            file.write(coder.encode(cue));
-            file.write("\n");
-            result.cues.push_back(std::move(cue));
-        }
+    try {
+        platform::AtomicFileWriter file(folder / (safeNameStem(fileName) + "_" + environment_.makeUUID() + ".srt"));
+        writeCues(cues, hasTokens, wordsPerLine, linesPerCue, file, result.cues);
+        file.commit();
+        result.url = file.destination();
+    } catch (const platform::AtomicFileWriter::Error&) {
+        throw ServiceError::failedToSaveFile();
     }
-
-    result.url = file.commit();
     Subtitles::sortCuesByStartTime(result.cues);
     return result;
 }

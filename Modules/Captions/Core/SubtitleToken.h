@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "BaseKit/Hashing.h"
+
 namespace captions {
 
 // One recognised token of a cue, copied field for field from the speech recogniser's token
@@ -24,15 +26,6 @@ struct SubtitleToken {
     friend bool operator==(const SubtitleToken&, const SubtitleToken&) = default;
 };
 
-namespace detail {
-
-// Folds `value` into `seed` (the usual golden-ratio mix), so that field order matters.
-inline void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-
-}  // namespace detail
-
 }  // namespace captions
 
 // A token hashes its text and its two times only; equal tokens therefore hash alike.
@@ -40,8 +33,8 @@ template <>
 struct std::hash<captions::SubtitleToken> {
     std::size_t operator()(const captions::SubtitleToken& token) const noexcept {
         std::size_t seed = std::hash<std::string>{}(token.text);
-        captions::detail::combine(seed, std::hash<std::int64_t>{}(token.startTime));
-        captions::detail::combine(seed, std::hash<std::int64_t>{}(token.endTime));
+        seed = basekit::hashCombine(seed, std::hash<std::int64_t>{}(token.startTime));
+        seed = basekit::hashCombine(seed, std::hash<std::int64_t>{}(token.endTime));
         return seed;
     }
 };

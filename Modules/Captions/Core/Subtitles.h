@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BaseKit/Hashing.h"
 #include "Modules/Captions/Core/CopyOnWriteVector.h"
 #include "Modules/Captions/Core/SubtitleToken.h"
 
@@ -58,6 +59,11 @@ struct Subtitles {
     // Writes and reads SRT text. Stateless; errors are SubtitlesCodingError.
     class Coder {
     public:
+        // Every block reads back as the same cue, so the writer leaves out what the reader would take
+        // otherwise: lines of a text that are empty once padded space is gone (they would end the
+        // cue), an end before the start (written as the start) and a negative position (written as
+        // 0). Everything else is written as it stands.
+        //
         // Appends the cue's block to `text`, after a single line feed when `text` is not empty.
         void encode(const Cue& cue, std::string& text) const;
         // The cue's block alone: position, time line, text, each followed by a line feed.
@@ -70,7 +76,8 @@ struct Subtitles {
 
         // Reads an SRT file: strips one leading UTF-8 byte-order mark, as text decoding of the
         // platform does, refuses text that is not UTF-8 (invalidEncoding), then decodes. A file that
-        // cannot be read throws unaflow::LocalizedError naming the file.
+        // cannot be read throws unaflow::LocalizedError naming the file; so does anything but a
+        // regular file (refused before it is opened, so a FIFO cannot block) and a file above 64 MiB.
         Subtitles decodeFile(const std::filesystem::path& file) const;
     };
 
@@ -103,12 +110,12 @@ template <>
 struct std::hash<captions::Subtitles::Cue> {
     std::size_t operator()(const captions::Subtitles::Cue& cue) const noexcept {
         std::size_t seed = std::hash<std::int64_t>{}(cue.position);
-        captions::detail::combine(seed, std::hash<captions::Subtitles::Time>{}(cue.startTime));
-        captions::detail::combine(seed, std::hash<captions::Subtitles::Time>{}(cue.endTime));
-        captions::detail::combine(seed, std::hash<std::string>{}(cue.text));
-        captions::detail::combine(seed, std::hash<std::size_t>{}(cue.tokens.size()));
+        seed = basekit::hashCombine(seed, std::hash<captions::Subtitles::Time>{}(cue.startTime));
+        seed = basekit::hashCombine(seed, std::hash<captions::Subtitles::Time>{}(cue.endTime));
+        seed = basekit::hashCombine(seed, std::hash<std::string>{}(cue.text));
+        seed = basekit::hashCombine(seed, std::hash<std::size_t>{}(cue.tokens.size()));
         for (const captions::SubtitleToken& token : cue.tokens) {
-            captions::detail::combine(seed, std::hash<captions::SubtitleToken>{}(token));
+            seed = basekit::hashCombine(seed, std::hash<captions::SubtitleToken>{}(token));
         }
         return seed;
     }

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Modules/Captions/Core/SubtitlesText.h"
+#include "BaseKit/UnicodeText.h"
 
 namespace captions {
 
@@ -97,7 +97,7 @@ Json floatValue(float value) {
 
 void to_json(Json& json, const SubtitleToken& token) {
     json = Json::object();
-    json["text"] = SubtitlesText::validUTF8(token.text);
+    json["text"] = basekit::repairedUTF8(token.text);
     json["startTime"] = token.startTime;
     json["endTime"] = token.endTime;
     json["probability"] = floatValue(token.probability);
@@ -150,7 +150,7 @@ void to_json(Json& json, const Subtitles::Cue& cue) {
     json["position"] = cue.position;
     json["startTime"] = cue.startTime;
     json["endTime"] = cue.endTime;
-    json["text"] = SubtitlesText::validUTF8(cue.text);
+    json["text"] = basekit::repairedUTF8(cue.text);
     json["tokens"] = cue.tokens;
 }
 

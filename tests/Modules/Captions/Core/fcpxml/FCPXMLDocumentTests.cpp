@@ -12,6 +12,7 @@
 #include "FCPXMLTestSupport.h"
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
 #include "Modules/Captions/Core/FCPXMLDocument.h"
+#include "Platform/UserAccount.h"
 
 using namespace captions;
 
@@ -259,7 +260,7 @@ TEST(FCPXMLDocument, TheEventIsFixedAndEveryProjectIsNew) {
     EXPECT_EQ(attributeValues(second, "event", "uid"), attributeValues(first, "event", "uid"));
     // The address of the template names the user who runs the export.
     EXPECT_EQ(attributeValues(first, "effect", "src"),
-              std::vector<std::string>{"file:///Users/" + FCPXMLEnvironment::currentUserName() +
+              std::vector<std::string>{"file:///Users/" + platform::currentUserName() +
                                        "/Movies/Motion%20Templates.localized/Titles.localized/"
                                        "TessaloomTitles.localized/TextEffectsTitle.moti"});
 }

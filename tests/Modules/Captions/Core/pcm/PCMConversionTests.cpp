@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -156,7 +161,6 @@ TEST(PCMConversion, MediaItCannotUseIsReportedAndLeavesNothing) {
              Refused{"truncated.mp4", 1,
                      "The file \u201Ctruncated.mp4\u201D is not an audio or video file that can be read."},
              Refused{"silent_film.mp4", 2, "The file \u201Csilent_film.mp4\u201D has no audio."},
-             Refused{"missing.wav", 1, "The file \u201Cmissing.wav\u201D is not an audio or video file that can be read."},
          }) {
         SCOPED_TRACE(row.name);
         const fs::path wav = folder.path() / "converted";
@@ -166,6 +170,44 @@ TEST(PCMConversion, MediaItCannotUseIsReportedAndLeavesNothing) {
             ADD_FAILURE() << "converted";
         } catch (const PCMAudioFileError& error) {
             EXPECT_EQ(error.domain(), "AudioConversion");
+            EXPECT_EQ(error.code(), row.code);
+            EXPECT_EQ(error.localizedDescription(), row.description);
+        }
+        EXPECT_FALSE(fs::exists(wav));
+    }
+}
+
+// What is not a regular file is refused before anything opens it, so nothing can block or run
+// without end, and a missing file is reported as missing, not as a file of the wrong kind.
+TEST(PCMConversion, RefusesWhatIsNotAFileAtOnce) {
+    testsupport::TemporaryDirectory folder;
+    const fs::path fifo = folder.path() / "pipe.mp3";  // nobody ever writes to it
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder.path() / "folder.mp4");
+    fs::create_symlink("/dev/zero", folder.path() / "zero.wav");
+    fs::create_symlink(folder.path() / "gone.mp3", folder.path() / "dangling.mp3");
+    struct Row {
+        std::string name;
+        std::string domain;
+        int code;
+        std::string description;
+    };
+    const auto path = [&](const std::string& name) { return (folder.path() / name).string(); };
+    const std::string missing = std::string(": ") + std::strerror(ENOENT) + ".";
+    for (const Row& row : {
+             Row{"pipe.mp3", "AudioConversion", 6, "\u201C" + path("pipe.mp3") + "\u201D is not a file."},
+             Row{"folder.mp4", "AudioConversion", 6, "\u201C" + path("folder.mp4") + "\u201D is not a file."},
+             Row{"zero.wav", "AudioConversion", 6, "\u201C" + path("zero.wav") + "\u201D is not a file."},
+             Row{"missing.wav", "POSIX", ENOENT, "Could not read the audio file \u201C" + path("missing.wav") + "\u201D" + missing},
+             Row{"dangling.mp3", "POSIX", ENOENT, "Could not read the audio file \u201C" + path("dangling.mp3") + "\u201D" + missing},
+         }) {
+        SCOPED_TRACE(row.name);
+        const fs::path wav = folder.path() / "converted";
+        try {
+            PCMAudioFile::convertToWAV(folder.path() / row.name, wav);
+            ADD_FAILURE() << "converted";
+        } catch (const PCMAudioFileError& error) {
+            EXPECT_EQ(error.domain(), row.domain);
             EXPECT_EQ(error.code(), row.code);
             EXPECT_EQ(error.localizedDescription(), row.description);
         }

@@ -2,16 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "Modules/Captions/Core/SRTConverter.h"
+#include "Platform/FileOperations.h"
 #include "Platform/PlatformPaths.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -36,6 +39,32 @@ std::vector<std::byte> bytes(std::string_view text) {
 Segment segment(std::int64_t start, std::int64_t end, std::string text, std::vector<Token> tokens = {}) {
     return Segment{start, end, std::move(text), std::move(tokens)};
 }
+
+// The real system calls, except that the disk is full once `room` bytes have been written.
+class DiskFullAfter : public platform::FileOperations {
+public:
+    explicit DiskFullAfter(std::size_t room) : room_(room) {}
+    int open(const char* path, int flags, mode_t mode) override { return system().open(path, flags, mode); }
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (room_ == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t count = std::min(size, room_);
+        const ssize_t written = system().write(fd, data, count);
+        if (written > 0) room_ -= static_cast<std::size_t>(written);
+        return written;
+    }
+    int fsync(int fd) override { return system().fsync(fd); }
+    int fchmod(int fd, mode_t mode) override { return system().fchmod(fd, mode); }
+    int close(int fd) override { return system().close(fd); }
+    int lstat(const char* path, struct stat* status) override { return system().lstat(path, status); }
+    int rename(const char* from, const char* to) override { return system().rename(from, to); }
+    int unlink(const char* path) override { return system().unlink(path); }
+
+private:
+    std::size_t room_;
+};
 
 class SRTFiles : public testing::Test {
 protected:
@@ -123,15 +152,12 @@ TEST_F(SRTFiles, FailedWriteLeavesTheEarlierFileIntact) {
 
     {
         // The disk fills up after a few bytes of the new text.
-        SRTConverter::ScopedWriteStepForTesting failing([](int fd, std::span<const std::byte> data) {
-            ASSERT_EQ(::write(fd, data.data(), 4), 4);
-            throw std::system_error(ENOSPC, std::generic_category());
-        });
-        EXPECT_LOCALIZED_ERROR(SRTConverter::saveSRT("talk", std::string("new captions that do not fit")),
+        DiskFullAfter failing(4);
+        EXPECT_LOCALIZED_ERROR(SRTConverter::saveSRT("talk", std::string("new captions that do not fit"), &failing),
                                unaflow::LocalizedError,
                                "Could not save the captions file \u201C" + file.string() + "\u201D: " +
                                    std::strerror(ENOSPC) + ".");
-        EXPECT_THROW(SRTConverter::saveSRT("talk", bytes("new bytes")), unaflow::LocalizedError);
+        EXPECT_THROW(SRTConverter::saveSRT("talk", bytes("new bytes"), &failing), unaflow::LocalizedError);
     }
     EXPECT_EQ(contents(file), "earlier captions");
     EXPECT_EQ(folderListing(), std::vector<std::string>{"talk.srt"});  // no temporary file left behind

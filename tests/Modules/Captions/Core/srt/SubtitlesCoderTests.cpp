@@ -158,14 +158,10 @@ TEST(SRTReader, SmallTextsAndSigns) {
         SCOPED_TRACE(index);
         EXPECT_THROW(coder.decode(std::string(index) + "\n00:00:01,000 --> 00:00:02,000\na"), SubtitlesCodingError);
     }
-    // A text holding an empty line cannot come back as one cue: its next line is read as an index.
-    try {
-        coder.decode(coder.encode(cue(1, at(0, 0, 1, 0), at(0, 0, 2, 0), "para one\n\npara two")));
-        ADD_FAILURE() << "an empty line inside a text was read as part of it";
-    } catch (const SubtitlesCodingError& error) {
-        EXPECT_EQ(error.kind(), Kind::invalidPosition);
-        EXPECT_EQ(error.line(), 5);
-    }
+    // A text holding an empty line comes back as one cue: the writer leaves the empty line out.
+    const auto paragraphs = coder.decode(coder.encode(cue(1, at(0, 0, 1, 0), at(0, 0, 2, 0), "para one\n\npara two")));
+    ASSERT_EQ(paragraphs.cues.size(), 1u);
+    EXPECT_EQ(paragraphs.cues[0].text, "para one\npara two");
     // Fields are kept as read, never normalised.
     const auto wide = coder.decode("1\n00:75:00,000 --> 00:75:00,1500\nx");
     EXPECT_EQ(wide.cues[0].startTime.minute, 75u);
@@ -212,7 +208,16 @@ TEST(SRTWriter, BlockLayout) {
     const Subtitles::Coder coder;
     EXPECT_EQ(coder.encode(cue(1, at(3, 7, 9, 5), at(100, 0, 0, 0), "Two\nlines")),
               "1\n03:07:09,005 --> 100:00:00,000\nTwo\nlines\n");
-    EXPECT_EQ(coder.encode(cue(-12, at(0, 0, 0, 0), at(0, 0, 0, 1234), "")), "-12\n00:00:00,000 --> 00:00:00,1234\n\n");
+    EXPECT_EQ(coder.encode(cue(12, at(0, 0, 0, 0), at(0, 0, 0, 1234), "")), "12\n00:00:00,000 --> 00:00:00,1234\n\n");
+    // What the reader would refuse or misread is written so that it reads back: a negative position
+    // as 0, an end before the start as the start, blank lines (also of padding alone, also at the
+    // ends, whatever their terminator) left out. VT and FF do not end a line and stay.
+    EXPECT_EQ(coder.encode(cue(-12, at(0, 0, 5, 0), at(0, 0, 4, 999), "a")), "0\n00:00:05,000 --> 00:00:05,000\na\n");
+    EXPECT_EQ(coder.encode(cue(-1, at(0, 0, 60, 0), at(0, 1, 0, 0), "a")), "0\n00:00:60,000 --> 00:01:00,000\na\n");
+    EXPECT_EQ(coder.encode(cue(1, at(0, 0, 1, 0), at(0, 0, 2, 0), "\na\r\n \t\r\n\xE3\x80\x80\xE2\x80\xA8" "b\rc\n\n")),
+              "1\n00:00:01,000 --> 00:00:02,000\na\r\nb\rc\n\n");
+    EXPECT_EQ(coder.encode(cue(1, at(0, 0, 1, 0), at(0, 0, 2, 0), "\n \n")), "1\n00:00:01,000 --> 00:00:02,000\n\n");
+    EXPECT_EQ(coder.encode(cue(1, at(0, 0, 1, 0), at(0, 0, 2, 0), "a\v\n\fb")), "1\n00:00:01,000 --> 00:00:02,000\na\v\n\fb\n");
 
     std::string text;
     coder.encode(cue(1, at(0, 0, 1, 0), at(0, 0, 2, 0), "a"), text);
@@ -234,6 +239,7 @@ TEST(SRTWriter, RoundTripsThroughTheReader) {
     for (const Cue& c : cues) coder.encode(c, text);
 
     std::vector<Cue> expected = cues;
+    expected[4].position = 0;  // negative positions are written as 0
     Subtitles::sortCuesByStartTime(expected);
     expectSameCues(coder.decode(text).cues, expected);
 }

@@ -12,7 +12,7 @@
 
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/SubtitlesJSON.h"
-#include "Modules/Captions/Core/SubtitlesText.h"
+#include "BaseKit/UnicodeText.h"
 
 using namespace captions;
 
@@ -288,11 +288,11 @@ TEST(SubtitlesText, RepairsIllFormedUTF8PerMaximalSubpart) {
                                            {"\xF4\x90\x80\x80", r + r + r + r},   // above U+10FFFF
                                            {"\xF0\x9F\x8E", r},                   // truncated emoji
                                            {"a\x80" "b", "a" + r + "b"}}) {
-        EXPECT_EQ(SubtitlesText::validUTF8(row.in), row.out) << row.in;
-        EXPECT_EQ(SubtitlesText::isValidUTF8(row.in), row.in == row.out);
+        EXPECT_EQ(basekit::repairedUTF8(row.in), row.out) << row.in;
+        EXPECT_EQ(basekit::isValidUTF8(row.in), row.in == row.out);
     }
-    EXPECT_EQ(SubtitlesText::trimmingWhitespaceAndNewlines(" \n\t\xE2\x80\xA8 x y \xC2\xA0\r\n\xE3\x80\x80"), "x y");
-    EXPECT_EQ(SubtitlesText::trimmingWhitespaceAndNewlines(" \n "), "");
+    EXPECT_EQ(basekit::trimmingWhiteSpaceAndLineBreaks(" \n\t\xE2\x80\xA8 x y \xC2\xA0\r\n\xE3\x80\x80"), "x y");
+    EXPECT_EQ(basekit::trimmingWhiteSpaceAndLineBreaks(" \n "), "");
 }
 
 }  // namespace
