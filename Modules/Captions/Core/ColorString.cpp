@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Modules/Captions/Core/DecimalText.h"
+#include "BaseKit/DecimalText.h"
 
 namespace captions {
 
@@ -12,7 +12,7 @@ std::optional<std::string> rgbaString(const Color& color) {
     for (const double component : components) {
         if (!std::isfinite(component)) return std::nullopt;
         if (!text.empty()) text += ' ';
-        text += shortestDecimalText(component);
+        text += basekit::shortestDecimalText(component);
     }
     return text;
 }

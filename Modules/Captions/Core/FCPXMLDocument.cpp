@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "BaseKit/StringFormat.h"
-#include "Modules/Captions/Core/DecimalText.h"
+#include "BaseKit/DecimalText.h"
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
 #include "Modules/Captions/Core/FCPXMLParams.h"
 #include "Modules/Captions/Core/FCPXMLText.h"
@@ -43,13 +43,13 @@ std::int64_t cueFrame(FPSOption frameRate, const Subtitles::Cue& cue, double sec
         throw FCPXMLConverterError::invalidContent(basekit::format(
             platform::Localizer::localized(
                 "The titles could not be written: the time %@ s of cue %@ cannot be expressed at %@."),
-            shortestDecimalText(seconds), integerText(cue.position), std::string(rawValue(frameRate))));
+            basekit::shortestDecimalText(seconds), integerText(cue.position), std::string(rawValue(frameRate))));
     }
     if (frames < 0) {
         throw FCPXMLConverterError::invalidContent(
             basekit::format(platform::Localizer::localized(
                                 "The titles could not be written: cue %@ has a time before the start (%@ s)."),
-                            integerText(cue.position), shortestDecimalText(seconds)));
+                            integerText(cue.position), basekit::shortestDecimalText(seconds)));
     }
     return frames;
 }
@@ -60,10 +60,10 @@ class TitleWriter {
 public:
     TitleWriter(const TextStyle& style, FPSOption frameRate) : style_(style), frameRate_(frameRate) {
         appendFCPXMLParam(leading_, "Position", "9999/999166631/999166633/1/100/101",
-                        shortestDecimalText(style.position.x) + ' ' + shortestDecimalText(style.position.y) + ' ' +
-                            shortestDecimalText(style.position.z));
+                        basekit::shortestDecimalText(style.position.x) + ' ' + basekit::shortestDecimalText(style.position.y) + ' ' +
+                            basekit::shortestDecimalText(style.position.z));
         appendFCPXMLParam(leading_, "Tracking", "9999/999166631/999166633/5/999166635/81/79",
-                        shortestDecimalText(style.tracking / 100));
+                        basekit::shortestDecimalText(style.tracking / 100));
 
         middle_ = "\n";
         if (style.isTextBackgroundEnabled) middle_ += fcpxmlTextBackgroundParams(style);
@@ -72,7 +72,7 @@ public:
         middle_ += "\n<text>\n";
 
         definition_ = "<text-style font=\"" + fcpxmlEscaped(style.font) + "\" fontSize=\"" +
-                      shortestDecimalText(style.fontSize) + "\" fontFace=\"" + fcpxmlEscaped(style.fontFace) +
+                      basekit::shortestDecimalText(style.fontSize) + "\" fontFace=\"" + fcpxmlEscaped(style.fontFace) +
                       "\" fontColor=\"" + fcpxmlEscaped(style.fontColor) + '"' + fcpxmlTextStyleAttributes(style) +
                       "/>\n";
     }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "Modules/Captions/Core/ColorString.h"
-#include "Modules/Captions/Core/DecimalText.h"
+#include "BaseKit/DecimalText.h"
 #include "Modules/Captions/Core/FCPXMLText.h"
 
 namespace captions {
@@ -32,11 +32,11 @@ void appendKeyedParam(std::string& out, std::string_view name, std::string_view 
 }
 
 std::string blurText(double blur) {
-    const std::string once = twoDecimalsText(blur);
+    const std::string once = basekit::twoDecimalsText(blur);
     return once + ' ' + once;
 }
 
-std::string opacityText(double percent) { return shortestDecimalText(percent / 100); }
+std::string opacityText(double percent) { return basekit::shortestDecimalText(percent / 100); }
 
 std::string_view alignmentValue(TextStyle::TextAlignment alignment) {
     using A = TextStyle::TextAlignment;
@@ -92,7 +92,7 @@ std::string fcpxmlAlignmentParams(TextStyle::TextAlignment alignment, std::size_
     std::string out;
     const std::string_view value = alignmentValue(alignment);
     if (value.empty()) return out;
-    const std::string spacing = shortestDecimalText(lineSpacing);
+    const std::string spacing = basekit::shortestDecimalText(lineSpacing);
     const std::size_t lines = lineCount < paragraphKeys.size() ? lineCount : paragraphKeys.size();
     for (std::size_t line = 0; line < lines; ++line) {
         appendKeyedParam(out, "Alignment", paragraphKeys[line], "/401", value);
@@ -107,7 +107,7 @@ std::string fcpxmlOutlineParams(const OutlineEffect& effect) {
     std::string out;
     appendKeyedParam(out, "Color", effectKeyBase, "/30/32", fcpxmlColorParam(on ? effect.color : Color::white()));
     appendKeyedParam(out, "Opacity", effectKeyBase, "/30/35", opacityText(on ? effect.opacity : 0));
-    appendKeyedParam(out, "Width", effectKeyBase, "/30/36", shortestDecimalText(on ? effect.width : 0));
+    appendKeyedParam(out, "Width", effectKeyBase, "/30/36", basekit::shortestDecimalText(on ? effect.width : 0));
     appendKeyedParam(out, "Blur", effectKeyBase, "/30/76", blurText(on ? effect.blur : 0));
     return out;
 }
@@ -127,10 +127,10 @@ std::string fcpxmlFaceParams(const FaceEffect& effect) {
         appendFaceColor(out, "Face Start", "/17/1/999140132", e.gradient.startColor);
         appendFaceColor(out, "Face End", "/17/1/999140133", e.gradient.endColor);
         appendKeyedParam(out, "Face Start Location", faceFillKeyBase, "/17/1/999140132/1",
-                         shortestDecimalText(e.gradient.startLocation));
+                         basekit::shortestDecimalText(e.gradient.startLocation));
         appendKeyedParam(out, "Face End Location", faceFillKeyBase, "/17/1/999140133/1",
-                         shortestDecimalText(e.gradient.endLocation));
-        appendKeyedParam(out, "Face Midpoint", faceFillKeyBase, "/17/1/999140132/2", shortestDecimalText(e.gradient.midpoint));
+                         basekit::shortestDecimalText(e.gradient.endLocation));
+        appendKeyedParam(out, "Face Midpoint", faceFillKeyBase, "/17/1/999140132/2", basekit::shortestDecimalText(e.gradient.midpoint));
     } else {
         appendFaceColor(out, "Face Color", "/17/1/999140132", e.color);
         appendFaceColor(out, "Face Color2", "/17/1/999140133", e.color);
@@ -145,7 +145,7 @@ std::string fcpxmlGlowParams(const GlowEffect& effect) {
     std::string out;
     appendKeyedParam(out, "Color", effectKeyBase, "/38/40", fcpxmlColorParam(on ? effect.color : Color::white()));
     appendKeyedParam(out, "Opacity", effectKeyBase, "/38/43", opacityText(on ? effect.opacity : 0));
-    appendKeyedParam(out, "Radius", effectKeyBase, "/38/45", shortestDecimalText(on ? effect.radius : 0));
+    appendKeyedParam(out, "Radius", effectKeyBase, "/38/45", basekit::shortestDecimalText(on ? effect.radius : 0));
     appendKeyedParam(out, "Blur", effectKeyBase, "/38/77", blurText(on ? effect.blur : 0));
     return out;
 }
@@ -155,8 +155,8 @@ std::string fcpxmlDropShadowParams(const DropShadowEffect& effect) {
     std::string out;
     appendKeyedParam(out, "Color", effectKeyBase, "/21/23", fcpxmlColorParam(on ? effect.color : Color::white()));
     appendKeyedParam(out, "Opacity", effectKeyBase, "/21/26", opacityText(on ? effect.opacity : 0));
-    appendKeyedParam(out, "Distance", effectKeyBase, "/21/27", shortestDecimalText(on ? effect.distance : 0));
-    appendKeyedParam(out, "Angle", effectKeyBase, "/21/29", shortestDecimalText(on ? effect.angle : 0));
+    appendKeyedParam(out, "Distance", effectKeyBase, "/21/27", basekit::shortestDecimalText(on ? effect.distance : 0));
+    appendKeyedParam(out, "Angle", effectKeyBase, "/21/29", basekit::shortestDecimalText(on ? effect.angle : 0));
     appendKeyedParam(out, "Blur", effectKeyBase, "/21/75", blurText(on ? effect.blur : 0));
     return out;
 }
@@ -172,17 +172,17 @@ std::string fcpxmlTextStyleAttributes(const TextStyle& style) {
         appendAttribute(out, "strokeColor", rgbaStringOrWhite(outline.color));
         // The negated width, not a minus sign put before it: a negative width must give a number,
         // never "--2.0". For every width of zero or more the two texts are the same.
-        appendAttribute(out, "strokeWidth", shortestDecimalText(-outline.width));
+        appendAttribute(out, "strokeWidth", basekit::shortestDecimalText(-outline.width));
     }
     if (const DropShadowEffect& shadow = style.dropShadowEffect; shadow.isEnabled) {
         appendAttribute(out, "shadowColor", fcpxmlColorParam(shadow.color) + ' ' + opacityText(shadow.opacity));
-        appendAttribute(out, "shadowOffset", shortestDecimalText(shadow.distance) + ' ' + shortestDecimalText(shadow.angle));
-        appendAttribute(out, "shadowBlurRadius", shortestDecimalText(2 * shadow.blur));
+        appendAttribute(out, "shadowOffset", basekit::shortestDecimalText(shadow.distance) + ' ' + basekit::shortestDecimalText(shadow.angle));
+        appendAttribute(out, "shadowBlurRadius", basekit::shortestDecimalText(2 * shadow.blur));
     }
     appendAttribute(out, "alignment", textStyleAlignment(style.alignment));
-    appendAttribute(out, "lineSpacing", shortestDecimalText(style.lineSpacing));
-    appendAttribute(out, "baseline", shortestDecimalText(style.baseline));
-    appendAttribute(out, "baselineOffset", shortestDecimalText(style.baselineOffset));
+    appendAttribute(out, "lineSpacing", basekit::shortestDecimalText(style.lineSpacing));
+    appendAttribute(out, "baseline", basekit::shortestDecimalText(style.baseline));
+    appendAttribute(out, "baselineOffset", basekit::shortestDecimalText(style.baselineOffset));
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "BaseKit/StringFormat.h"
-#include "Modules/Captions/Core/DecimalText.h"
+#include "BaseKit/DecimalText.h"
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
 #include "Platform/Localizer.h"
 
@@ -91,7 +91,7 @@ std::int64_t frameCount(FPSOption option, double seconds) {
         return FCPXMLConverterError::invalidContent(basekit::format(
             platform::Localizer::localized(
                 "The titles could not be written: the time %@ s cannot be expressed in frames at %@."),
-            shortestDecimalText(seconds), std::string(r.rawValue)));
+            basekit::shortestDecimalText(seconds), std::string(r.rawValue)));
     };
     if (!std::isfinite(seconds)) throw outOfRange();
     const double magnitude = std::fabs(seconds);

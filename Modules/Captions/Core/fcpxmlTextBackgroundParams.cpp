@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Modules/Captions/Core/DecimalText.h"
+#include "BaseKit/DecimalText.h"
 #include "Modules/Captions/Core/FCPXMLText.h"
 
 namespace captions {
@@ -25,7 +25,7 @@ std::string fcpxmlTextBackgroundParams(const TextStyle& style) {
     appendFCPXMLParam(block, "Opacity", "9999/3331026837/3331026838/2/353/113/141", lastBlankSeparatedPiece(color), "");
     block += '\n';
     appendFCPXMLParam(block, "Roundness", "9999/3331026837/3331026810/2/353/144",
-                shortestDecimalText(style.textBackgroundCornerRadius), "");
+                basekit::shortestDecimalText(style.textBackgroundCornerRadius), "");
     return block;
 }
 
