@@ -18,9 +18,9 @@ using viewkit::AnimatedRedactedModifier;
 
 QLinearGradient band() {
     QLinearGradient gradient(QPointF(0, 0.5), QPointF(1, 0.5));
-    gradient.setColorAt(0.0, QColor(255, 255, 255, 0));
-    gradient.setColorAt(0.5, QColor(255, 255, 255, 200));
-    gradient.setColorAt(1.0, QColor(255, 255, 255, 0));
+    gradient.setColorAt(0.35, QColor(255, 255, 255, 0));
+    gradient.setColorAt(0.5, QColor(255, 255, 255, 255));
+    gradient.setColorAt(0.65, QColor(255, 255, 255, 0));
     return gradient;
 }
 
@@ -37,7 +37,7 @@ TEST(AnimatedRedactedModifierTest, ScaleIsTheDiagonalOverTheShorterSide) {
 TEST(AnimatedRedactedModifierTest, NothingIsDrawnOutsideTheContent) {
     QLabel content("Loading title");
     content.resize(200, 100);
-    AnimatedRedactedModifier redaction(&content, true, QColor(220, 220, 220), band());
+    AnimatedRedactedModifier redaction(&content, true, QColor(170, 170, 175), band());
     for (double phase : {0.0, 0.25, 0.5, 0.75, 1.0}) {
         QImage canvas(400, 300, QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
@@ -61,7 +61,7 @@ TEST(AnimatedRedactedModifierTest, NothingIsDrawnOutsideTheContent) {
 TEST(AnimatedRedactedModifierTest, InactiveShowsTheContentAloneAndFramesRender) {
     QLabel content("Loading title");
     content.resize(200, 100);
-    AnimatedRedactedModifier redaction(&content, false, QColor(220, 220, 220), band());
+    AnimatedRedactedModifier redaction(&content, false, QColor(170, 170, 175), band());
     content.show();
     EXPECT_FALSE(redaction.isVisible());
     EXPECT_FALSE(redaction.animated());
