@@ -17,6 +17,12 @@ namespace colorpickerpopover {
 // edge instead of the floating panel. One well is active at a time: activating one deactivates every
 // registered well first. A colour picked in the pop-over becomes the well's colour, and then the
 // delegate hears of it; opening the pop-over never reports the well's own colour.
+//
+// QColorDialog has no toolbar of picker modes to mirror above the borrowed picker, no swatch that
+// needs a refresh after moving, and no private message that deactivates every other colour well, so
+// those steps of activation are absent; the dialog keeps its own size instead of 200 by 350, which
+// would crop it. A well outside any window has nothing to attach a pop-over to: activating it only
+// deactivates the others.
 class PopoverColorWell : public QToolButton, public ColorPanelViewControllerDelegate {
 public:
     explicit PopoverColorWell(QWidget* parent = nullptr, platform::ColorPanel& panel = platform::ColorPanel::shared());

@@ -19,6 +19,12 @@ class QToolButton;
 
 namespace viewkit {
 
+// Composition helpers for widgets. Several declarative-UI operations have no meaning here and are not
+// provided: embedding in a navigation view, stack or link (screens navigate through RouterView),
+// type erasure (every view already is a QWidget*), and equatable views (a component redraws only
+// from setProps, which the container calls only for props that differ). The two alert shorthands
+// driven by an optional text are errorAlert and messageAlert in Unaflow/Qt/AlertPresenter.h.
+
 // Conditional composition. Every helper takes the widget and returns the widget to use (the same or
 // a new one that adopted it); the transform is called only on the branch taken.
 template <class Transform>

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "AccessibilityIds/EditName.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Unaflow/Qt/Container.h"
 #include "Unaflow/Qt/EditorSetters.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
@@ -64,6 +66,7 @@ public:
     };
 
     NameComponent() : edit(new QLineEdit(this)) {
+        AccessibilityIds::setAccessiblityId(*edit, AccessibilityIds::EditName::nameTextField);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(edit);
         connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -86,7 +89,9 @@ private:
 
 class NameContainer : public unaflow::Container<TwoSliceState, NameComponent> {
 public:
-    using Container::Container;
+    explicit NameContainer(std::shared_ptr<Store> store) : Container(std::move(store)) {
+        AccessibilityIds::setAccessiblityScreen(*this, AccessibilityIds::Screens::editName);
+    }
 
     std::vector<std::string> hooks;
     mutable int mapCalls = 0;
@@ -166,7 +171,10 @@ TEST_F(ContainerTest, TypingSurvivesTheStoresEchoOfEveryKey) {
     container.show();
     container.activateWindow();
     QApplication::setActiveWindow(&container);
-    QLineEdit* edit = container.component()->edit;
+    // Found the way UI automation finds it.
+    auto* edit = container.findChild<QLineEdit*>("editName_nameTextField");
+    ASSERT_EQ(edit, container.component()->edit);
+    EXPECT_EQ(container.objectName(), "editName");
     edit->setFocus();
     pump();
     ASSERT_TRUE(edit->hasFocus());
