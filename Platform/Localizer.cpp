@@ -21,7 +21,7 @@ constexpr Entry englishTable[] = {
     {"Error", "Error"},
     {"Success", "Success"},
     {"Incorrect input", "Incorrect input"},
-    {"Ok", "OK"},
+    {"Ok", "Ok"},
     {"Some error occurred. Please try again later", "Some error occurred. Please try again later"},
 
     // Shared controls

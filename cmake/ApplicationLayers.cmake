@@ -5,6 +5,25 @@
 # links nothing of QtGui or QtWidgets, so a widget include outside UI/ does not compile, and the
 # core-only presets build and sanitise all of the logic.
 
+# Splits TESSALOOM_FOLDERS at TessaloomLogic: the logic layer is everything up to and including it,
+# the widget layer everything after it (Platform/Widgets to Loomcut). Sets TESSALOOM_LOGIC_FOLDERS,
+# TESSALOOM_WIDGET_FOLDERS and TESSALOOM_BUILT_FOLDERS, the entries this build adds (the top level
+# and tests/ walk the same list): a core-only build leaves out the whole widget layer, so no
+# sanitizer preset ever makes a target that links QtWidgets.
+macro(tessaloom_split_layers)
+  list(FIND TESSALOOM_FOLDERS TessaloomLogic _tessaloom_logic_index)
+  if(_tessaloom_logic_index EQUAL -1)
+    message(FATAL_ERROR "TESSALOOM_FOLDERS must list TessaloomLogic, where the widget layer begins")
+  endif()
+  math(EXPR _tessaloom_logic_count "${_tessaloom_logic_index} + 1")
+  list(SUBLIST TESSALOOM_FOLDERS 0 ${_tessaloom_logic_count} TESSALOOM_LOGIC_FOLDERS)
+  list(SUBLIST TESSALOOM_FOLDERS ${_tessaloom_logic_count} -1 TESSALOOM_WIDGET_FOLDERS)
+  set(TESSALOOM_BUILT_FOLDERS ${TESSALOOM_LOGIC_FOLDERS})
+  if(NOT TESSALOOM_CORE_ONLY)
+    list(APPEND TESSALOOM_BUILT_FOLDERS ${TESSALOOM_WIDGET_FOLDERS})
+  endif()
+endmacro()
+
 # Sources of one layer: every .cpp under Code/ and Modules/ except the captions core (a library of
 # its own), inside (WIDGETS) or outside a UI/ folder.
 function(tessaloom_application_sources out)

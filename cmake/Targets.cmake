@@ -86,15 +86,24 @@ endfunction()
 # tessaloom_test(NAME <target> [CORE] [WIDGETS] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
 # CORE marks the tests of libraries without widgets: they run under the sanitizers too (ctest -L core).
 # Without CORE the test is left out of a TESSALOOM_CORE_ONLY build. WIDGETS runs the test on the
-# offscreen Qt platform. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
+# offscreen Qt platform and links the widget-test main (tests/support/WidgetTestMain.cpp); it never
+# goes with CORE, as a core-only build has no widget layer. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
 # (compile definitions) and write what a person may want to inspect under the latter.
 function(tessaloom_test)
   cmake_parse_arguments(ARG "CORE;WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  if(ARG_CORE AND ARG_WIDGETS)
+    message(FATAL_ERROR "${ARG_NAME}: a WIDGETS test is never CORE; the sanitizer presets build no widgets")
+  endif()
   if(TESSALOOM_CORE_ONLY AND NOT ARG_CORE)
     return()
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} TestSupport GTest::gmock GTest::gtest_main tessaloom_warnings)
+  # Widget tests need one QApplication for the whole program, so they bring their own main.
+  set(main GTest::gtest_main)
+  if(ARG_WIDGETS)
+    set(main WidgetTestMain)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} TestSupport GTest::gmock ${main} tessaloom_warnings)
   if(ARG_WIDGETS)
     tessaloom_test_precompiled_headers(${ARG_NAME} WIDGETS)
   else()

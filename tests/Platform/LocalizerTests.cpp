@@ -8,7 +8,7 @@ using platform::Localizer;
 
 TEST(LocalizerTest, KnownKeysGiveTheirEnglishText) {
     EXPECT_EQ(Localizer::localized("common_back"), "Back");
-    EXPECT_EQ(Localizer::localized("Ok"), "OK");
+    EXPECT_EQ(Localizer::localized("Ok"), "Ok");
     EXPECT_EQ(Localizer::localized("sideBar_transactions"), "Transitions");
 }
 

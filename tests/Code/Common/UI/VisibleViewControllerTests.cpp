@@ -11,14 +11,6 @@ namespace {
 
 class VisibleViewControllerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "CommonUI_tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-    }
-
     void TearDown() override { QApplication::setActiveWindow(nullptr); }
 };
 

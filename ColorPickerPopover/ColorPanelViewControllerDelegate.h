@@ -1,0 +1,14 @@
+#pragma once
+
+class QColor;
+
+namespace colorpickerpopover {
+
+// Hears the colours picked in a borrowed colour panel.
+class ColorPanelViewControllerDelegate {
+public:
+    virtual ~ColorPanelViewControllerDelegate() = default;
+    virtual void colorPanelDidChangeColor(const QColor& color) = 0;
+};
+
+}  // namespace colorpickerpopover

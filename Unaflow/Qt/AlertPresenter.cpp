@@ -1,0 +1,137 @@
+#include "Unaflow/Qt/AlertPresenter.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+namespace unaflow {
+
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QMessageBox* makeBox(QWidget* host, const QString& title, const QString& message) {
+    auto* box = new QMessageBox(host);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(message);
+    return box;
+}
+
+QMessageBox::ButtonRole roleOf(Alert::Button::Kind kind) {
+    switch (kind) {
+        case Alert::Button::Kind::cancel: return QMessageBox::RejectRole;
+        case Alert::Button::Kind::destructive: return QMessageBox::DestructiveRole;
+        case Alert::Button::Kind::standard: break;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+}  // namespace
+
+AlertPresenter::AlertPresenter(QWidget* host, Binding<AlertStatus> status, std::shared_ptr<Executor> main)
+    : host_(host) {
+    modifier_ = std::make_unique<AlertModifier>(std::move(status), std::move(main), [this] { showItem(); });
+    // A status presented when the screen is made is shown at once.
+    showItem();
+}
+
+AlertPresenter::~AlertPresenter() { closeBoxQuietly(); }
+
+void AlertPresenter::reconcile() { modifier_->reconcile(); }
+
+void AlertPresenter::closeBoxQuietly() {
+    if (!box_) return;
+    QMessageBox* box = box_;
+    box_ = nullptr;
+    box->disconnect(this);
+    box->close();
+}
+
+void AlertPresenter::showItem() {
+    const auto& item = modifier_->item();
+    if (item == shown_ && (box_ || !item)) return;
+    closeBoxQuietly();
+    shown_ = item;
+    if (!item || !host_) return;
+
+    const Alert alert = AlertModifier::alertContent(*item);
+    auto* box = makeBox(host_, text(alert.title), alert.message ? text(*alert.message) : QString());
+    // The actions run after the box closed, in the order the user could see them.
+    auto actions = std::make_shared<std::vector<std::pair<QAbstractButton*, std::function<void()>>>>();
+    for (const auto& button : alert.buttons) {
+        QPushButton* added = box->addButton(text(button.label), roleOf(button.kind));
+        if (button.kind == Alert::Button::Kind::cancel) box->setEscapeButton(added);
+        actions->emplace_back(added, button.action);
+    }
+    box_ = box;
+    connect(box, &QMessageBox::finished, this, [this, box, actions] {
+        QAbstractButton* clicked = box->clickedButton();
+        userClosed(box);
+        for (const auto& [button, action] : *actions) {
+            if (button == clicked && action) action();
+        }
+    });
+    box->open();
+}
+
+void AlertPresenter::userClosed(QMessageBox* box) {
+    if (box != box_) return;
+    box_ = nullptr;
+    shown_.reset();
+    modifier_->setItem(std::nullopt);
+}
+
+TextAlertPresenter::TextAlertPresenter(QWidget* host, Binding<std::optional<std::string>> text, std::string title,
+                                       std::string dismissButtonTitle)
+    : host_(host), text_(std::move(text)), title_(std::move(title)),
+      dismissButtonTitle_(std::move(dismissButtonTitle)) {
+    reconcile();
+}
+
+TextAlertPresenter::~TextAlertPresenter() { closeBoxQuietly(); }
+
+void TextAlertPresenter::closeBoxQuietly() {
+    if (!box_) return;
+    QMessageBox* box = box_;
+    box_ = nullptr;
+    box->disconnect(this);
+    box->close();
+}
+
+void TextAlertPresenter::reconcile() {
+    const std::optional<std::string> current = text_.get();
+    if (current == shown_ && (box_ || !current)) return;
+    closeBoxQuietly();
+    shown_ = current;
+    if (!current || !host_) return;
+    auto* box = makeBox(host_, text(title_), text(*current));
+    box->addButton(text(dismissButtonTitle_), QMessageBox::AcceptRole);
+    box_ = box;
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (box != box_) return;
+        box_ = nullptr;
+        shown_.reset();
+        text_.set(std::nullopt);
+    });
+    box->open();
+}
+
+std::unique_ptr<TextAlertPresenter> errorAlert(QWidget* host, Binding<std::optional<std::string>> error,
+                                               std::string title, std::string dismissButtonTitle) {
+    return std::make_unique<TextAlertPresenter>(host, std::move(error), std::move(title), std::move(dismissButtonTitle));
+}
+
+std::unique_ptr<TextAlertPresenter> messageAlert(QWidget* host, Binding<std::optional<std::string>> message,
+                                                 std::string title, std::string dismissButtonTitle) {
+    return std::make_unique<TextAlertPresenter>(host, std::move(message), std::move(title), std::move(dismissButtonTitle));
+}
+
+}  // namespace unaflow

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+
+#include "Unaflow/AlertModifier.h"
+#include "UnaflowCore/Binding.h"
+#include "UnaflowCore/Executor.h"
+
+class QMessageBox;
+class QWidget;
+
+namespace unaflow {
+
+// Shows a screen's alert status as a window-modal QMessageBox over `host`. AlertModifier decides what
+// is on screen; this class only turns its item into a message box and the user's closing into
+// setItem(nullopt), which writes one fresh dismissed status back. Call reconcile() whenever the bound
+// status may have changed (with every new props). The box is opened, never exec()'d, so the event
+// loop and the store keep running under it. A button's action runs after the box closed.
+class AlertPresenter : public QObject {
+public:
+    using AlertStatus = AlertModifier::AlertStatus;
+
+    AlertPresenter(QWidget* host, Binding<AlertStatus> status, std::shared_ptr<Executor> main);
+    ~AlertPresenter() override;
+
+    void reconcile();
+
+    // The box on screen, or nullptr.
+    QMessageBox* messageBox() const { return box_; }
+    const AlertModifier& modifier() const { return *modifier_; }
+
+private:
+    void showItem();
+    void closeBoxQuietly();
+    void userClosed(QMessageBox* box);
+
+    QPointer<QWidget> host_;
+    std::unique_ptr<AlertModifier> modifier_;
+    QPointer<QMessageBox> box_;
+    std::optional<AlertStatus> shown_;
+};
+
+// The two alerts driven by an optional text: shown while the text is present (keyed by the text),
+// title and message and one default button as given, not looked up in the localisation table.
+// Closing the box clears the binding. Both behave the same; the names tell the reader which it is.
+class TextAlertPresenter : public QObject {
+public:
+    TextAlertPresenter(QWidget* host, Binding<std::optional<std::string>> text, std::string title,
+                       std::string dismissButtonTitle);
+    ~TextAlertPresenter() override;
+
+    // Call whenever the bound text may have changed.
+    void reconcile();
+    QMessageBox* messageBox() const { return box_; }
+
+private:
+    void closeBoxQuietly();
+
+    QPointer<QWidget> host_;
+    Binding<std::optional<std::string>> text_;
+    std::string title_;
+    std::string dismissButtonTitle_;
+    QPointer<QMessageBox> box_;
+    std::optional<std::string> shown_;
+};
+
+std::unique_ptr<TextAlertPresenter> errorAlert(QWidget* host, Binding<std::optional<std::string>> error,
+                                               std::string title, std::string dismissButtonTitle);
+std::unique_ptr<TextAlertPresenter> messageAlert(QWidget* host, Binding<std::optional<std::string>> message,
+                                                 std::string title, std::string dismissButtonTitle);
+
+}  // namespace unaflow

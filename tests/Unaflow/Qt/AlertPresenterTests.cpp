@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unaflow/AlertBuilder.h"
+#include "Unaflow/Qt/AlertPresenter.h"
+#include "Unaflow/Qt/QtMainExecutor.h"
+
+namespace {
+
+using unaflow::AlertBuilder;
+using AlertStatus = AlertBuilder::AlertStatus;
+
+// The screen's alert field, and every write the presenter makes into it.
+struct BoundStatus {
+    AlertStatus value = AlertStatus::dismissed();
+    std::vector<AlertStatus> writes;
+    unaflow::Binding<AlertStatus> binding() {
+        return unaflow::Binding<AlertStatus>([this] { return value; }, [this](const AlertStatus& status) {
+            writes.push_back(status);
+            value = status;
+        });
+    }
+};
+
+class AlertPresenterTest : public ::testing::Test {
+protected:
+    std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
+    QWidget window;
+    BoundStatus bound;
+    void SetUp() override {
+        window.resize(480, 320);
+        window.show();
+    }
+    void pump() { unaflow::pumpEvents(main.get()); }
+    static QString informative(QMessageBox* box) { return box ? box->informativeText() : QString(); }
+};
+
+TEST_F(AlertPresenterTest, APresentedStatusAtCreationShowsAtOnce) {
+    bound.value = AlertStatus::error("Disk full");
+    unaflow::AlertPresenter presenter(&window, bound.binding(), main);
+    ASSERT_NE(presenter.messageBox(), nullptr);
+    EXPECT_EQ(informative(presenter.messageBox()), "Disk full");
+    EXPECT_EQ(presenter.messageBox()->windowModality(), Qt::WindowModal);
+}
+
+// The reconciliation table as the user sees it: what is on screen before and right after the next
+// turn of the loop, for each change of the bound status.
+TEST_F(AlertPresenterTest, FollowsTheBoundStatusOneTurnLater) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> before;  // the message shown first (none: dismissed)
+        std::optional<std::string> after;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Row> rows = {
+        {"dismissed stays hidden", std::nullopt, std::nullopt, std::nullopt},
+        {"presented shows", std::nullopt, "one", "one"},
+        {"another presented replaces", "one", "two", "two"},
+        {"withdrawn hides", "one", std::nullopt, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        BoundStatus status;
+        status.value = row.before ? AlertStatus::error(*row.before) : AlertStatus::dismissed();
+        unaflow::AlertPresenter presenter(&window, status.binding(), main);
+        pump();
+        status.value = row.after ? AlertStatus::error(*row.after) : AlertStatus::dismissed();
+        presenter.reconcile();
+        EXPECT_EQ(informative(presenter.messageBox()), row.before ? QString::fromStdString(*row.before) : QString())
+            << "nothing changes before the turn";
+        pump();
+        EXPECT_EQ(informative(presenter.messageBox()), row.expected ? QString::fromStdString(*row.expected) : QString());
+        EXPECT_TRUE(status.writes.empty()) << "following the state writes nothing back";
+    }
+}
+
+TEST_F(AlertPresenterTest, ClosingWritesOneFreshDismissedStatusAndTheClosedOneStaysHidden) {
+    unaflow::AlertPresenter presenter(&window, bound.binding(), main);
+    const AlertStatus shown = AlertStatus::error("Upload failed");
+    bound.value = shown;
+    presenter.reconcile();
+    pump();
+    QMessageBox* box = presenter.messageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons().front()->text().toStdString(), std::string("Ok"));
+    box->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/alert-failure.png"));
+
+    QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(presenter.messageBox(), nullptr);
+    ASSERT_EQ(bound.writes.size(), 1u);
+    EXPECT_FALSE(bound.writes.front().isPresented());
+    EXPECT_NE(bound.writes.front().id, shown.id);
+
+    // The store has not applied the write yet, or the same status is bound again: still hidden.
+    bound.value = shown;
+    presenter.reconcile();
+    pump();
+    EXPECT_EQ(presenter.messageBox(), nullptr);
+
+    bound.value = AlertStatus::error("Upload failed");
+    presenter.reconcile();
+    pump();
+    EXPECT_NE(presenter.messageBox(), nullptr) << "a new status with a new id is shown";
+    EXPECT_EQ(bound.writes.size(), 1u);
+}
+
+TEST_F(AlertPresenterTest, AButtonActionRunsAfterTheBoxClosed) {
+    bool wasOpenWhenRun = true;
+    unaflow::AlertPresenter* presenterPointer = nullptr;
+    auto style = AlertBuilder::AlertStyle::custom("Delete?", "It cannot be undone",
+                                                  unaflow::Alert::Button::destructive("Delete", [&] {
+                                                      wasOpenWhenRun = presenterPointer->messageBox() != nullptr;
+                                                  }),
+                                                  unaflow::Alert::Button::cancel("Keep"));
+    bound.value = AlertStatus(style);
+    unaflow::AlertPresenter presenter(&window, bound.binding(), main);
+    presenterPointer = &presenter;
+    ASSERT_NE(presenter.messageBox(), nullptr);
+    presenter.messageBox()->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/alert-custom.png"));
+    QAbstractButton* remove = nullptr;
+    for (auto* button : presenter.messageBox()->buttons()) {
+        if (button->text() == "Delete") remove = button;
+    }
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    pump();
+    EXPECT_FALSE(wasOpenWhenRun);
+    EXPECT_EQ(bound.writes.size(), 1u);
+}
+
+TEST_F(AlertPresenterTest, TextAlertShowsWhilePresentAndClosingClearsIt) {
+    std::optional<std::string> error = "Network lost";
+    unaflow::Binding<std::optional<std::string>> binding([&] { return error; },
+                                                         [&](const std::optional<std::string>& value) { error = value; });
+    auto presenter = unaflow::errorAlert(&window, binding, "Error", "Close");
+    ASSERT_NE(presenter->messageBox(), nullptr);
+    EXPECT_EQ(presenter->messageBox()->text(), "Error");
+    EXPECT_EQ(presenter->messageBox()->informativeText(), "Network lost");
+    ASSERT_EQ(presenter->messageBox()->buttons().size(), 1);
+    EXPECT_EQ(presenter->messageBox()->buttons().front()->text(), "Close");
+    QTest::mouseClick(presenter->messageBox()->buttons().front(), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(presenter->messageBox(), nullptr);
+
+    error = "Again";
+    presenter->reconcile();
+    ASSERT_NE(presenter->messageBox(), nullptr);
+    error.reset();
+    presenter->reconcile();
+    EXPECT_EQ(presenter->messageBox(), nullptr);
+}
+
+}  // namespace
