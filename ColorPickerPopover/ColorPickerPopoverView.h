@@ -7,8 +7,8 @@
 #include "ColorPickerPopover/PopoverColorWell.h"
 #include "ColorPickerPopover/PopoverColorWellDelegate.h"
 #include "Modules/Captions/Core/Color.h"
-#include "UnaflowCore/Binding.h"
-#include "UnaflowCore/Executor.h"
+#include "UnaflowCore/store/Binding.h"
+#include "UnaflowCore/runtime/Executor.h"
 
 namespace colorpickerpopover {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "UnaflowCore/Binding.h"
-#include "UnaflowCore/Executor.h"
+#include "UnaflowCore/store/Binding.h"
+#include "UnaflowCore/runtime/Executor.h"
 #include "ViewKit/Animation.h"
 #include "ViewKit/PresentationMode.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "Unaflow/ConditionalContent.h"
+#include "Unaflow/flows/ConditionalContent.h"
 
 class QWidget;
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "UnaflowCore/Binding.h"
-#include "UnaflowCore/MainExecutor.h"
+#include "UnaflowCore/store/Binding.h"
+#include "UnaflowCore/runtime/MainExecutor.h"
 
 namespace viewkit {
 

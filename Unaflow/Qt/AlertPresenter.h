@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QPointer>
 
-#include "Unaflow/AlertModifier.h"
-#include "UnaflowCore/Binding.h"
-#include "UnaflowCore/Executor.h"
+#include "Unaflow/alerts/AlertModifier.h"
+#include "UnaflowCore/store/Binding.h"
+#include "UnaflowCore/runtime/Executor.h"
 
 class QMessageBox;
 class QWidget;

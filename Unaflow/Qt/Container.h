@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/Observation.h"
-#include "UnaflowCore/Scope.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/store/Observation.h"
+#include "UnaflowCore/store/Scope.h"
 
 namespace unaflow {
 

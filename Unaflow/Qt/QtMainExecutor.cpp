@@ -8,7 +8,7 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "UnaflowCore/UncaughtError.h"
+#include "UnaflowCore/errors/UncaughtError.h"
 
 namespace unaflow {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "UnaflowCore/MainExecutor.h"
-#include "UnaflowCore/Timer.h"
+#include "UnaflowCore/runtime/MainExecutor.h"
+#include "UnaflowCore/runtime/Timer.h"
 
 namespace unaflow {
 

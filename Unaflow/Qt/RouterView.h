@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Unaflow/Router.h"
+#include "Unaflow/flows/Router.h"
 
 namespace unaflow {
 

@@ -11,7 +11,7 @@
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
 #include "ColorPickerPopover/ColorPickerTestView.h"
 #include "ColorPickerPopover/PopoverColorWell.h"
-#include "UnaflowCore/ManualExecutor.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
 
 namespace {
 

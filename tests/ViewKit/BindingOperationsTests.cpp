@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UnaflowCore/ManualExecutor.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
 #include "ViewKit/BindingOperations.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
 #include "ViewKit/AnimatedRedactedModifier.h"
 #include "ViewKit/PreviewDevice.h"
 #include "ViewKit/PullToRefresh.h"

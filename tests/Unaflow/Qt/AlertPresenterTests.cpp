@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Unaflow/AlertBuilder.h"
+#include "Unaflow/alerts/AlertBuilder.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 

@@ -17,10 +17,10 @@
 #include "Unaflow/Qt/Container.h"
 #include "Unaflow/Qt/EditorSetters.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/FieldPath.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/UpdateFormField.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/store/FieldPath.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/store/UpdateFormField.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Unaflow/Qt/QtMainExecutor.h"
-#include "UnaflowCore/EnvironmentStore.h"
-#include "UnaflowCore/ManualClock.h"
-#include "UnaflowCore/ManualExecutor.h"
-#include "UnaflowCore/Timer.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/Timer.h"
 
 namespace {
 
