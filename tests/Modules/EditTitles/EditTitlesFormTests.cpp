@@ -124,7 +124,6 @@ TEST_F(EditTitlesFormTest, AResetAfterAnUnavailableLoadWritesNothing) {
     auto form = makeForm();
     EXPECT_TRUE(form.isFirstTimeOpeningInFCP.wrappedValue());
     defaults->unavailable = false;
-    defaults->refusesWrites = false;
 
     // The store answers again, but the reset must not have put the failed load's default over it.
     form.reduce(unaflow::AnyAction(Actions::ResetCaptions{}));
