@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "Unaflow/actions/DidLoadItems.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/actions/LoadPage.h"
+#include "Unaflow/paginator/Paginator.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/AnyHashable.h"
+
+namespace unaflow {
+
+// The paging rules every paged list shares: which page to ask for next, how the screen's flow follows
+// a request, and how a middleware runs the requests so that a stale answer never reaches the store.
+//
+// Why: the Paginator cannot tell a stale page after a restart, because deliveries carry no page number
+// (a page 2 arriving after a new sort would land on the new first page). So the middleware drops it:
+// every request carries a key (the list's flow id, the page, and the list's parameters as they stood
+// when it started), and each action the request produces is dispatched only while the state still
+// matches that key. The flow or the paginator therefore never sees a stale page or a stale error.
+//
+// The rules, for a list whose paginator holds `perPage` items a page (every catalog list states 25):
+//   - flow: LoadPage of the list -> loading(n); its DidLoadItems or its Error -> none (pageFlowAfter);
+//   - next page: n + 1 only when the paginator is not on its last page and the flow is none (nextPage);
+//   - requests (PageRequestRunner): a request for the initial page (which a new type, query, sort,
+//     category or section always asks for) cancels the list's running request and starts anew, even
+//     when the flow value does not change; a later page while a request runs starts nothing.
+
+// A list's own flow: none, or loading one page.
+struct PageFlow {
+    std::optional<int> loadingPage;
+
+    static PageFlow none() { return {}; }
+    static PageFlow loading(int page) { return PageFlow{page}; }
+    bool isNone() const { return !loadingPage.has_value(); }
+
+    friend bool operator==(const PageFlow&, const PageFlow&) = default;
+};
+
+// The flow after `action` for the list addressed by `listId`; other actions leave it as it is.
+template <class Item>
+PageFlow pageFlowAfter(const PageFlow& flow, const AnyAction& action, const AnyHashable& listId) {
+    if (const auto* load = action.as<Actions::LoadPage>()) {
+        if (load->id == listId) return PageFlow::loading(load->pageNumber);
+    } else if (const auto* loaded = action.as<Actions::DidLoadItems<Item>>()) {
+        if (loaded->id == listId) return PageFlow::none();
+    } else if (const auto* error = action.as<Actions::Error>()) {
+        if (error->id == listId) return PageFlow::none();
+    }
+    return flow;
+}
+
+// The page to ask for when the user reaches the end of the list, or none.
+template <class Item, class FlowId>
+std::optional<int> nextPage(const Paginator<Item, FlowId>& paginator, const PageFlow& flow) {
+    if (!flow.isNone() || paginator.page().isLastPage()) return std::nullopt;
+    return paginator.page().pageNumber() + 1;
+}
+
+// Runs a list's page requests for a reducible middleware: call handle() from reduce(action, state)
+// with every action; it reacts to the list's LoadPage only. Call it on the middleware's queue.
+template <class State, class Parameters>
+class PageRequestRunner {
+public:
+    // What a request was started for; the effect maker receives it.
+    struct Key {
+        AnyHashable flowId;
+        int page = 0;
+        Parameters parameters;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    // The list's parameters (type, query, sort, category, section…) as the state holds them.
+    using ReadParameters = std::function<Parameters(const State&)>;
+    // The page the list's paginator is loading, or none when it is not loading.
+    using ReadLoadingPage = std::function<std::optional<int>(const State&)>;
+
+    PageRequestRunner(AnyHashable flowId, int initialPage, ReadParameters readParameters, ReadLoadingPage readLoadingPage)
+        : flowId_(std::move(flowId)),
+          initialPage_(initialPage),
+          readParameters_(std::move(readParameters)),
+          readLoadingPage_(std::move(readLoadingPage)) {}
+
+    // Starts makeEffect(key) for the list's LoadPage. Answers whether a request was started.
+    template <class Middleware, class MakeEffect>
+    bool handle(Middleware& middleware, const AnyAction& action, const State& state, MakeEffect&& makeEffect) {
+        const auto* load = action.as<Actions::LoadPage>();
+        if (load == nullptr || load->id != flowId_) return false;
+        const AnyHashable cancelation = flowId_;
+        if (load->pageNumber == initialPage_) {
+            middleware.cancel(cancelation);
+        } else if (middleware.isRunning(cancelation)) {
+            return false;
+        }
+        Key key{flowId_, load->pageNumber, readParameters_(state)};
+        auto effect = makeEffect(key);
+        middleware.run(std::move(effect), cancelation, {},
+                       [key, readParameters = readParameters_, readLoadingPage = readLoadingPage_](const State& now, const AnyAction&) {
+                           return readLoadingPage(now) == key.page && readParameters(now) == key.parameters;
+                       });
+        return true;
+    }
+
+private:
+    AnyHashable flowId_;
+    int initialPage_;
+    ReadParameters readParameters_;
+    ReadLoadingPage readLoadingPage_;
+};
+
+}  // namespace unaflow

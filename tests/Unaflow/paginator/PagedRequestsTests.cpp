@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unaflow/actions/DidLoadItems.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/actions/LoadPage.h"
+#include "Unaflow/middleware/BaseMiddleware.h"
+#include "Unaflow/paginator/PagedRequests.h"
+#include "UnaflowCore/store/ReducibleMiddleware.h"
+#include "UnaflowCore/store/XCTestStore.h"
+#include "unaflow/ManualSource.h"
+
+namespace {
+
+using unaflow::AnyAction;
+using unaflow::AnyHashable;
+using unaflow::PageFlow;
+
+struct Row {
+    int id = 0;
+    friend bool operator==(const Row&, const Row&) = default;
+};
+
+struct SetSort {
+    std::string sort;
+    friend bool operator==(const SetSort&, const SetSort&) = default;
+};
+
+const AnyHashable listId = std::string("RowsFlow");
+
+// One paged list as a screen's form keeps it: its sort, its flow and its paginator.
+struct List {
+    std::string sort = "newest";
+    PageFlow flow;
+    unaflow::Paginator<Row, AnyHashable> paginator{listId, 25, false, 1};
+
+    void reduce(const AnyAction& action) {
+        if (const auto* set = action.as<SetSort>()) sort = set->sort;
+        flow = unaflow::pageFlowAfter<Row>(flow, action, listId);
+        paginator.reduce(action);
+    }
+    friend bool operator==(const List&, const List&) = default;
+};
+
+struct State {
+    List list;
+    template <class Visitor>
+    void forEachPart(Visitor&& visit) {
+        visit(list);
+    }
+    friend bool operator==(const State&, const State&) = default;
+};
+
+using Source = unaflowtest::ManualSource<AnyAction, unaflow::Never>;
+
+struct SourceEffect {
+    Source source;
+    unaflow::EffectStream upstream() const { return source.publisher(); }
+};
+
+using Runner = unaflow::PageRequestRunner<State, std::string>;
+
+// Each request gets its own source, which the test answers in any order.
+class RowsMiddleware : public unaflow::BaseMiddleware<State>, public unaflow::ReducibleMiddleware<State> {
+public:
+    using BaseMiddleware::BaseMiddleware;
+
+    void reduce(const AnyAction& action, const State& state) override {
+        runner_.handle(*this, action, state, [this](const Runner::Key& key) {
+            requests.push_back({key, Source{}});
+            return SourceEffect{requests.back().source};
+        });
+    }
+
+    struct Request {
+        Runner::Key key;
+        Source source;
+    };
+    std::vector<Request> requests;
+
+private:
+    Runner runner_{listId, 1, [](const State& state) { return state.list.sort; },
+                   [](const State& state) -> std::optional<int> {
+                       if (!state.list.paginator.isLoading()) return std::nullopt;
+                       return state.list.paginator.page().pageNumber();
+                   }};
+};
+
+std::vector<Row> rows(int count, int from = 0) {
+    std::vector<Row> made;
+    for (int i = 0; i < count; ++i) made.push_back(Row{from + i});
+    return made;
+}
+
+AnyAction loaded(int count, int from = 0) { return AnyAction(Actions::DidLoadItems<Row>(rows(count, from), listId, true)); }
+
+struct PagedRequestsTest : ::testing::Test {
+    unaflow::XCTestStore<State> test;
+    std::shared_ptr<RowsMiddleware> middleware = test.attach<RowsMiddleware>("RowsMiddleware");
+
+    const List& list() const { return test.state()->list; }
+    void dispatch(AnyAction action) {
+        test.dispatch(std::move(action));
+        test.runUntilIdle();
+    }
+    void answer(std::size_t request, AnyAction action) {
+        middleware->requests.at(request).source.send(action);
+        middleware->requests.at(request).source.finish();
+        test.runUntilIdle();
+    }
+    void loadNext() {
+        if (const auto page = unaflow::nextPage(list().paginator, list().flow)) dispatch(AnyAction(Actions::LoadPage(*page, listId)));
+    }
+};
+
+TEST_F(PagedRequestsTest, FullPagesAskForMoreAndAShortOrEmptyPageEndsTheList) {
+    struct Case {
+        const char* name;
+        std::vector<int> pageSizes;  // answers to pages 1, 2, ...
+        unaflow::PaginationPage endsOn;
+        std::size_t items;
+    };
+    const std::vector<Case> cases{{"full then short", {25, 24}, unaflow::PaginationPage::lastPage(2), 49},
+                                  {"short first page", {24}, unaflow::PaginationPage::lastPage(1), 24},
+                                  {"empty second page", {25, 0}, unaflow::PaginationPage::lastPage(2), 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unaflow::XCTestStore<State> store;
+        auto runner = store.attach<RowsMiddleware>("RowsMiddleware");
+        store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+        store.runUntilIdle();
+        for (std::size_t i = 0; i < c.pageSizes.size(); ++i) {
+            ASSERT_EQ(runner->requests.size(), i + 1);
+            EXPECT_EQ(runner->requests[i].key.page, static_cast<int>(i + 1));
+            runner->requests[i].source.send(loaded(c.pageSizes[i], static_cast<int>(i) * 100));
+            runner->requests[i].source.finish();
+            store.runUntilIdle();
+            const auto& now = store.state()->list;
+            if (const auto page = unaflow::nextPage(now.paginator, now.flow)) {
+                store.dispatch(AnyAction(Actions::LoadPage(*page, listId)));
+                store.runUntilIdle();
+            }
+        }
+        EXPECT_EQ(runner->requests.size(), c.pageSizes.size()) << "no request after the last page";
+        EXPECT_EQ(store.state()->list.paginator.page(), c.endsOn);
+        EXPECT_EQ(store.state()->list.paginator.items().size(), c.items);
+        EXPECT_TRUE(store.state()->list.flow.isNone());
+    }
+}
+
+TEST_F(PagedRequestsTest, AFailedPageStepsBackAndIsAskedForAgain) {
+    dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    answer(0, loaded(25));
+    loadNext();
+    answer(1, loaded(25, 100));
+    loadNext();
+    ASSERT_EQ(middleware->requests.size(), 3u);
+    answer(2, AnyAction(Actions::Error(std::string("offline"), listId)));
+    EXPECT_EQ(list().paginator.page(), unaflow::PaginationPage::number(2));
+    EXPECT_TRUE(list().flow.isNone());
+    loadNext();
+    ASSERT_EQ(middleware->requests.size(), 4u);
+    EXPECT_EQ(middleware->requests[3].key.page, 3);
+}
+
+TEST_F(PagedRequestsTest, ATriggerWhileLoadingAsksForNothing) {
+    dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    answer(0, loaded(25));
+    loadNext();
+    EXPECT_EQ(list().flow, PageFlow::loading(2));
+    EXPECT_EQ(unaflow::nextPage(list().paginator, list().flow), std::nullopt);
+    // A screen that asks again anyway still starts nothing while page 2 runs.
+    dispatch(AnyAction(Actions::LoadPage(2, listId)));
+    EXPECT_EQ(middleware->requests.size(), 2u);
+}
+
+TEST_F(PagedRequestsTest, ANewSortDropsTheOldRequestsLateAnswerAndError) {
+    for (const bool failLate : {false, true}) {
+        SCOPED_TRACE(failLate ? "late error" : "late answer");
+        unaflow::XCTestStore<State> store;
+        auto runner = store.attach<RowsMiddleware>("RowsMiddleware");
+        store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+        store.runUntilIdle();
+        store.dispatch(AnyAction(SetSort{"oldest"}));
+        store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+        store.runUntilIdle();
+        ASSERT_EQ(runner->requests.size(), 2u);
+        EXPECT_EQ(runner->requests[1].key.parameters, "oldest");
+
+        runner->requests[0].source.send(failLate ? AnyAction(Actions::Error(std::string("late"), listId)) : loaded(25, 900));
+        store.runUntilIdle();
+        EXPECT_EQ(store.state()->list.flow, PageFlow::loading(1)) << "the stale result reached the store";
+        EXPECT_TRUE(store.state()->list.paginator.items().empty());
+
+        runner->requests[1].source.send(loaded(3));
+        store.runUntilIdle();
+        EXPECT_EQ(store.state()->list.paginator.items().size(), 3u);
+        EXPECT_EQ(*store.state()->list.paginator.items().begin(), 0);
+    }
+}
+
+TEST_F(PagedRequestsTest, AnAnswerQueuedBeforeTheNewRequestIsDropped) {
+    dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    // The old answer's delivery waits on the middleware's queue; the store then takes the new sort and
+    // its request, whose reduce block (which would cancel the old request) queues behind the delivery.
+    middleware->requests[0].source.send(loaded(25, 900));
+    test.dispatch(AnyAction(SetSort{"oldest"}));
+    test.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    test.main().drain();
+    EXPECT_EQ(list().sort, "oldest");
+    test.runUntilIdle();
+    ASSERT_EQ(middleware->requests.size(), 2u);
+    EXPECT_EQ(list().flow, PageFlow::loading(1));
+    EXPECT_TRUE(list().paginator.items().empty()) << "the old sort's page reached the new list";
+}
+
+}  // namespace
