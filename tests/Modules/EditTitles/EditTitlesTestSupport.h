@@ -47,6 +47,14 @@ public:
         if (unavailable || refusesWrites) throw basekit::StorageUnavailableError("read-only");
         store.setString(text, key);
     }
+    std::optional<bool> boolean(const std::string& key) const override {
+        if (unavailable) throw basekit::StorageUnavailableError("locked");
+        return store.boolean(key);
+    }
+    void setBoolean(bool value, const std::string& key) override {
+        if (unavailable || refusesWrites) throw basekit::StorageUnavailableError("read-only");
+        store.setBoolean(value, key);
+    }
     void removeObject(const std::string& key) override {
         if (unavailable || refusesWrites) throw basekit::StorageUnavailableError("read-only");
         store.removeObject(key);
