@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <iostream>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -49,7 +50,7 @@ TEST(ColorFromRgbaString, IgnoresADecimalCommaLocale) {
             break;
         }
     }
-    if (!switched) GTEST_SKIP() << "no decimal-comma locale installed";
+    if (!switched) std::cout << "No locale with a decimal comma is installed; checking under the C locale only\n";
     expectRows();
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
