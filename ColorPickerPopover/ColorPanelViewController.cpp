@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-namespace colorpickerpopover {
+namespace basekit {
 
 ColorPanelViewController::ColorPanelViewController(platform::ColorPanel& panel, QWidget* parent)
     : QWidget(parent), panel_(panel) {
@@ -38,4 +38,4 @@ void ColorPanelViewController::viewWillDisappear() {
     }
 }
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

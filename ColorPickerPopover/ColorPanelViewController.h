@@ -6,7 +6,7 @@
 #include "ColorPickerPopover/ColorPanelViewControllerDelegate.h"
 #include "Platform/Widgets/ColorPanel.h"
 
-namespace colorpickerpopover {
+namespace basekit {
 
 // The content of a colour well's pop-over: while shown it borrows the colour panel's picker and
 // reports every colour picked in it to its delegate; when it goes away it gives the picker back, so
@@ -36,4 +36,4 @@ private:
     platform::ColorPanel::Subscription observation_;
 };
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

@@ -2,7 +2,7 @@
 
 class QColor;
 
-namespace colorpickerpopover {
+namespace basekit {
 
 // Hears the colours picked in a borrowed colour panel.
 class ColorPanelViewControllerDelegate {
@@ -11,4 +11,4 @@ public:
     virtual void colorPanelDidChangeColor(const QColor& color) = 0;
 };
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

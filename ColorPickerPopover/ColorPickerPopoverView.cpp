@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace colorpickerpopover {
+namespace basekit {
 
 QColor toQColor(const captions::Color& color) { return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green), static_cast<float>(color.blue), static_cast<float>(color.alpha)); }
 
@@ -32,4 +32,4 @@ ColorPickerPopoverView::ColorPickerPopoverView(unaflow::Binding<captions::Color>
 
 void ColorPickerPopoverView::updateFromBinding() { well_->setColor(toQColor(selectedColor.get())); }
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

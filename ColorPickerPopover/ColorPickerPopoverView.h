@@ -10,7 +10,7 @@
 #include "UnaflowCore/store/Binding.h"
 #include "UnaflowCore/runtime/Executor.h"
 
-namespace colorpickerpopover {
+namespace basekit {
 
 QColor toQColor(const captions::Color& color);
 captions::Color fromQColor(const QColor& color);
@@ -42,4 +42,4 @@ private:
     PopoverColorWell* well_;
 };
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace colorpickerpopover {
+namespace basekit {
 
 namespace {
 
@@ -56,4 +56,4 @@ void ColorPickerTestView::apply() {
     picker_->updateFromBinding();
 }
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

@@ -9,7 +9,7 @@
 
 class QLabel;
 
-namespace colorpickerpopover {
+namespace basekit {
 
 // A small window to try the well by hand: a title, the well, and a text in the picked colour.
 class ColorPickerTestView : public QWidget {
@@ -29,4 +29,4 @@ private:
     ColorPickerPopoverView* picker_;
 };
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

@@ -7,7 +7,7 @@
 #include <QStyleOptionToolButton>
 #include <QVBoxLayout>
 
-namespace colorpickerpopover {
+namespace basekit {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool PopoverColorWell::eventFilter(QObject* watched, QEvent* event) {
     return QToolButton::eventFilter(watched, event);
 }
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

@@ -11,7 +11,7 @@
 #include "ColorPickerPopover/ColorPanelViewControllerDelegate.h"
 #include "ColorPickerPopover/PopoverColorWellDelegate.h"
 
-namespace colorpickerpopover {
+namespace basekit {
 
 // A colour swatch that, when clicked, opens the colour panel's picker in a pop-over at its right
 // edge instead of the floating panel. One well is active at a time: activating one deactivates every
@@ -65,4 +65,4 @@ private:
     bool closing_ = false;
 };
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

@@ -2,7 +2,7 @@
 
 class QColor;
 
-namespace colorpickerpopover {
+namespace basekit {
 
 class PopoverColorWell;
 
@@ -13,4 +13,4 @@ public:
     virtual void colorWell(PopoverColorWell& well, const QColor& color) = 0;
 };
 
-}  // namespace colorpickerpopover
+}  // namespace basekit

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace viewkit {
+namespace basekit {
 
 AnimatedRedactedModifier::AnimatedRedactedModifier(QWidget* content, bool isActive, QColor backgroundColor,
                                                    QLinearGradient overlayGradient)
@@ -108,4 +108,4 @@ bool AnimatedRedactedModifier::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -7,7 +7,7 @@
 class QVariantAnimation;
 class QPainter;
 
-namespace viewkit {
+namespace basekit {
 
 // The shimmer over content that is still loading: an overlay child that covers its parent (the
 // content) with `backgroundColor` and a gradient band sweeping across it, forever, while active.
@@ -58,4 +58,4 @@ private:
     QVariantAnimation* sweep_;
 };
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -1,6 +1,6 @@
 #include "ViewKit/Animation.h"
 
-namespace viewkit {
+namespace basekit {
 
 namespace {
 thread_local std::optional<Animation> current;
@@ -18,4 +18,4 @@ void withAnimation(const Animation& animation, const std::function<void()>& work
 
 std::optional<Animation> currentAnimation() { return current; }
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace viewkit {
+namespace basekit {
 
 // How a change should be animated. Widgets have no implicit animation of state changes, so this is a
 // request a component may honour: work run inside withAnimation() can read currentAnimation() and
@@ -26,4 +26,4 @@ void withAnimation(const Animation& animation, const std::function<void()>& work
 // The animation of the innermost withAnimation() running on this thread, if any.
 std::optional<Animation> currentAnimation();
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -4,7 +4,7 @@
 #include <QFontMetricsF>
 #include <utility>
 
-namespace viewkit {
+namespace basekit {
 
 AttributedText::AttributedText(QString text, TextAttributes attributes) : text_(std::move(text)) {
     if (!text_.isEmpty()) runs_.push_back({text_.size(), std::move(attributes)});
@@ -199,4 +199,4 @@ AttributedText attributedStringByTrimmingCharacterSet(const AttributedText& rece
     return copy;
 }
 
-}  // namespace viewkit
+}  // namespace basekit

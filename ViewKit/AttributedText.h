@@ -9,7 +9,7 @@
 
 #include "Modules/Captions/Core/Color.h"
 
-namespace viewkit {
+namespace basekit {
 
 // Positions and lengths count UTF-16 code units of the plain text. The text is held as a QString so
 // that these are plain indices into it, the same units the rich-text ranges of the original used.
@@ -105,4 +105,4 @@ CharacterSet whitespaceCharacterSet();
 void trimCharactersInSet(AttributedText& text, const CharacterSet& charSet);
 AttributedText attributedStringByTrimmingCharacterSet(const AttributedText& receiver, const CharacterSet& charSet);
 
-}  // namespace viewkit
+}  // namespace basekit

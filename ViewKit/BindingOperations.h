@@ -11,7 +11,7 @@
 #include "ViewKit/Animation.h"
 #include "ViewKit/PresentationMode.h"
 
-namespace viewkit {
+namespace basekit {
 
 using unaflow::Binding;
 
@@ -89,4 +89,4 @@ inline void asyncWithAnimation(unaflow::Executor& queue, Animation animation, st
     queue.post([animation, work = std::move(work)] { withAnimation(animation, work); });
 }
 
-}  // namespace viewkit
+}  // namespace basekit

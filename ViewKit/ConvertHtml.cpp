@@ -5,7 +5,7 @@
 
 #include "BaseKit/UnicodeText.h"
 
-namespace viewkit {
+namespace basekit {
 
 namespace {
 
@@ -24,4 +24,4 @@ std::unique_ptr<QTextDocument> convertHtml(std::string_view text) {
     return document;
 }
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace viewkit {
+namespace basekit {
 
 // Insets in the order top, leading, bottom, trailing (leading is the left side in a left-to-right
 // layout).
@@ -22,4 +22,4 @@ struct EdgeInsets {
     friend bool operator==(const EdgeInsets&, const EdgeInsets&) = default;
 };
 
-}  // namespace viewkit
+}  // namespace basekit

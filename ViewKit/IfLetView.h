@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace viewkit {
+namespace basekit {
 
 // Content built from an optional value, only while the value is present. body() examines the value
 // afresh on every call and calls the builder then (never ahead of time); nothing is kept, so replacing
@@ -23,4 +23,4 @@ struct IfLetView {
     }
 };
 
-}  // namespace viewkit
+}  // namespace basekit

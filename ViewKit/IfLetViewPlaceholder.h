@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace viewkit {
+namespace basekit {
 
 // Like IfLetView, but without a value the body is the placeholder, built by its own builder. The body
 // says which branch it is: the first holds the content, the second the placeholder.
@@ -26,4 +26,4 @@ struct IfLetViewPlaceholder {
     }
 };
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace viewkit {
+namespace basekit {
 
 // Whether a sheet or pushed page is on screen, as a value a screen can hold in its state and bind to.
 // dismiss() only changes the value; whoever presents reacts to it.
@@ -10,4 +10,4 @@ struct PresentationMode {
     friend bool operator==(const PresentationMode&, const PresentationMode&) = default;
 };
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -1,6 +1,6 @@
 #include "ViewKit/PreviewDevice.h"
 
-namespace viewkit {
+namespace basekit {
 
 const PreviewDevice& PreviewDevice::iPhoneSE() {
     static const PreviewDevice device{"iPhone SE (1st generation)"};
@@ -36,4 +36,4 @@ std::vector<PreviewDevice>& PreviewDevice::allCases() {
     return devices;
 }
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace viewkit {
+namespace basekit {
 
 // Named screen sizes for looking at a component at several device sizes during development (a
 // gallery window, PNG renders); nothing at run time uses them.
@@ -38,4 +38,4 @@ struct PreviewDevice {
     friend bool operator==(const PreviewDevice&, const PreviewDevice&) = default;
 };
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace viewkit {
+namespace basekit {
 
 PullToRefresh::PullToRefresh(unaflow::Binding<bool> isRefreshing, std::shared_ptr<unaflow::MainExecutor> main)
     : isRefreshing_(std::move(isRefreshing)), main_(std::move(main)), state_(std::make_shared<State>()) {
@@ -25,4 +25,4 @@ void PullToRefresh::valueChanged(bool value) {
     continuation();
 }
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -6,7 +6,7 @@
 #include "UnaflowCore/store/Binding.h"
 #include "UnaflowCore/runtime/MainExecutor.h"
 
-namespace viewkit {
+namespace basekit {
 
 // Connects a refresh gesture to a Boolean the screen's state owns. Widgets have no built-in refresh
 // gesture, so any widget triggers it (a button, a pull past the top of a list): refresh() writes
@@ -36,4 +36,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace viewkit {
+namespace basekit {
 
 namespace {
 
@@ -197,4 +197,4 @@ QToolButton* imageButton(const QImage& image, std::function<void()> action) {
     return button;
 }
 
-}  // namespace viewkit
+}  // namespace basekit

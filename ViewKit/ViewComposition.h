@@ -17,7 +17,7 @@
 class QGraphicsOpacityEffect;
 class QToolButton;
 
-namespace viewkit {
+namespace basekit {
 
 // Composition helpers for widgets. Several declarative-UI operations have no meaning here and are not
 // provided: embedding in a navigation view, stack or link (screens navigate through RouterView),
@@ -133,4 +133,4 @@ private:
 // the style's disabled or active look).
 QToolButton* imageButton(const QImage& image, std::function<void()> action);
 
-}  // namespace viewkit
+}  // namespace basekit

@@ -15,9 +15,9 @@
 
 namespace {
 
-using colorpickerpopover::PopoverColorWell;
+using basekit::PopoverColorWell;
 
-struct RecordingDelegate : colorpickerpopover::PopoverColorWellDelegate {
+struct RecordingDelegate : basekit::PopoverColorWellDelegate {
     std::vector<std::string> log;
     void colorWell(PopoverColorWell& well, const QColor& color) override {
         log.push_back(color.name().toStdString() + (well.color() == color ? " (well already)" : " (well behind)"));
@@ -120,7 +120,7 @@ TEST(ColorPickerPopoverViewTest, APickedColourReachesTheBindingOneTurnLater) {
     captions::Color bound{1, 0, 0, 1};
     std::vector<captions::Color> writes;
     QWidget window;
-    auto* view = new colorpickerpopover::ColorPickerPopoverView(
+    auto* view = new basekit::ColorPickerPopoverView(
         unaflow::Binding<captions::Color>([&] { return bound; },
                                           [&](const captions::Color& color) {
                                               writes.push_back(color);
@@ -147,7 +147,7 @@ TEST(ColorPickerPopoverViewTest, APickedColourReachesTheBindingOneTurnLater) {
 TEST(ColorPickerTestViewTest, StartsBlueAndFollowsAPick) {
     platform::ColorPanel panel;
     auto main = std::make_shared<unaflow::ManualExecutor>();
-    colorpickerpopover::ColorPickerTestView view(main, nullptr, panel);
+    basekit::ColorPickerTestView view(main, nullptr, panel);
     view.show();
     EXPECT_EQ(view.selectedColor(), (captions::Color{0, 0, 1, 1}));
     view.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/color-picker-test-view.png"));

@@ -9,9 +9,9 @@
 
 namespace {
 
-using viewkit::AttributedText;
-using viewkit::TextAttributes;
-using viewkit::TextRange;
+using basekit::AttributedText;
+using basekit::TextAttributes;
+using basekit::TextRange;
 
 struct SearchCase {
     const char* name;
@@ -36,16 +36,16 @@ TEST(AttributedTextSearchTest, FindsNonOverlappingOccurrencesLeftToRight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(viewkit::ranges(c.text, c.of, c.options), c.expected);
+        EXPECT_EQ(basekit::ranges(c.text, c.of, c.options), c.expected);
         std::vector<qsizetype> starts, ends;
         for (const auto& r : c.expected) {
             starts.push_back(r.location);
             ends.push_back(r.upperBound());
         }
-        EXPECT_EQ(viewkit::indices(c.text, c.of, c.options), starts);
-        EXPECT_EQ(viewkit::endIndices(c.text, c.of, c.options), ends);
-        const auto first = viewkit::index(c.text, c.of, c.options);
-        const auto firstEnd = viewkit::endIndex(c.text, c.of, c.options);
+        EXPECT_EQ(basekit::indices(c.text, c.of, c.options), starts);
+        EXPECT_EQ(basekit::endIndices(c.text, c.of, c.options), ends);
+        const auto first = basekit::index(c.text, c.of, c.options);
+        const auto firstEnd = basekit::endIndex(c.text, c.of, c.options);
         if (c.expected.empty()) {
             EXPECT_EQ(first, std::nullopt);
             EXPECT_EQ(firstEnd, std::nullopt);
@@ -58,16 +58,16 @@ TEST(AttributedTextSearchTest, FindsNonOverlappingOccurrencesLeftToRight) {
 
 TEST(AttributedTextStyleTest, SetColorWithoutMatchLeavesTheValueUnchanged) {
     const AttributedText text("hello world", {.underlineStyle = 1});
-    EXPECT_EQ(viewkit::setColor(text, QStringLiteral("xyz"), captions::Color::white()), text);
-    EXPECT_EQ(viewkit::setFont(text, QStringLiteral(""), QFont("Serif", 20)), text);
+    EXPECT_EQ(basekit::setColor(text, QStringLiteral("xyz"), captions::Color::white()), text);
+    EXPECT_EQ(basekit::setFont(text, QStringLiteral(""), QFont("Serif", 20)), text);
 }
 
 TEST(AttributedTextStyleTest, SetColorStylesOnlyTheOccurrencesAndKeepsOtherAttributes) {
     const captions::Color red{1, 0, 0, 1};
     const AttributedText text("ab ab", {.underlineStyle = 1});
-    const AttributedText styled = viewkit::setColor(text, QStringLiteral("ab"), red);
+    const AttributedText styled = basekit::setColor(text, QStringLiteral("ab"), red);
     EXPECT_EQ(styled.text(), text.text());
-    const std::vector<viewkit::StyledRun> expected = {
+    const std::vector<basekit::StyledRun> expected = {
         {{0, 2}, {.color = red, .underlineStyle = 1}},
         {{2, 1}, {.underlineStyle = 1}},
         {{3, 2}, {.color = red, .underlineStyle = 1}},
@@ -76,7 +76,7 @@ TEST(AttributedTextStyleTest, SetColorStylesOnlyTheOccurrencesAndKeepsOtherAttri
 }
 
 TEST(AttributedTextStyleTest, MakeUnderscoredSetsStyleTwoOnEachOccurrence) {
-    const AttributedText styled = viewkit::makeUnderscored(AttributedText("x-x-y"), QStringLiteral("x"));
+    const AttributedText styled = basekit::makeUnderscored(AttributedText("x-x-y"), QStringLiteral("x"));
     for (qsizetype i = 0; i < styled.text().size(); ++i) {
         SCOPED_TRACE(i);
         const auto expected = styled.text()[i] == u'x' ? std::optional<int>(2) : std::nullopt;
@@ -87,18 +87,18 @@ TEST(AttributedTextStyleTest, MakeUnderscoredSetsStyleTwoOnEachOccurrence) {
 TEST(AttributedTextStyleTest, SetFontWithListStylesEveryListedText) {
     const QFont bold("Sans", 18, QFont::Bold);
     const AttributedText text("one two three");
-    const AttributedText styled = viewkit::setFont(text, std::vector<QString>{"one", "three", "four"}, bold);
+    const AttributedText styled = basekit::setFont(text, std::vector<QString>{"one", "three", "four"}, bold);
     EXPECT_EQ(styled.attributesAt(0).font, bold);
     EXPECT_EQ(styled.attributesAt(4).font, std::nullopt);
     EXPECT_EQ(styled.attributesAt(12).font, bold);
-    EXPECT_EQ(viewkit::setFont(text, std::vector<QString>{"none"}, bold), text);
+    EXPECT_EQ(basekit::setFont(text, std::vector<QString>{"none"}, bold), text);
 }
 
 TEST(AttributedTextStyleTest, ChangeLineReplacesAnyEarlierParagraphStyleOverTheWholeText) {
     const captions::Color red{1, 0, 0, 1};
-    const AttributedText first = viewkit::changeLine(viewkit::setColor(AttributedText("abc"), u"b", red), 10, 2);
-    const AttributedText second = viewkit::changeLine(first, 14, 3);
-    const viewkit::ParagraphStyle expected{14, 14, 3};
+    const AttributedText first = basekit::changeLine(basekit::setColor(AttributedText("abc"), u"b", red), 10, 2);
+    const AttributedText second = basekit::changeLine(first, 14, 3);
+    const basekit::ParagraphStyle expected{14, 14, 3};
     for (qsizetype i = 0; i < 3; ++i) EXPECT_EQ(second.attributesAt(i).paragraphStyle, expected);
     EXPECT_EQ(second.attributesAt(1).color, red);
     EXPECT_EQ(second.runs().size(), 3u);
@@ -109,13 +109,13 @@ struct ReplaceCase {
     TextRange in;
     QString with;
     QString expectedText;
-    std::vector<viewkit::StyledRun> expectedRuns;
+    std::vector<basekit::StyledRun> expectedRuns;
 };
 
 TEST(AttributedTextEditTest, ReplaceSubstringTakesTheStyleOfTheReplacedText) {
     const captions::Color red{1, 0, 0, 1};
     // "hello world" with "world" red.
-    const AttributedText text = viewkit::setColor(AttributedText("hello world"), u"world", red);
+    const AttributedText text = basekit::setColor(AttributedText("hello world"), u"world", red);
     const TextAttributes plain;
     const TextAttributes redAttrs{.color = red};
     const std::vector<ReplaceCase> cases = {
@@ -128,7 +128,7 @@ TEST(AttributedTextEditTest, ReplaceSubstringTakesTheStyleOfTheReplacedText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const AttributedText replaced = viewkit::replaceSubstring(text, c.in, c.with);
+        const AttributedText replaced = basekit::replaceSubstring(text, c.in, c.with);
         EXPECT_EQ(replaced.text(), c.expectedText);
         EXPECT_EQ(replaced.runs(), c.expectedRuns);
     }
@@ -151,10 +151,10 @@ TEST(AttributedTextEditTest, TrimmingRemovesSetCharactersAtBothEndsOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const AttributedText source(c.text, {.underlineStyle = 1});
-        const AttributedText trimmed = viewkit::attributedStringByTrimmingCharacterSet(source, viewkit::whitespaceCharacterSet());
+        const AttributedText trimmed = basekit::attributedStringByTrimmingCharacterSet(source, basekit::whitespaceCharacterSet());
         EXPECT_EQ(trimmed, AttributedText(c.expected, {.underlineStyle = 1}));
         AttributedText inPlace = source;
-        viewkit::trimCharactersInSet(inPlace, viewkit::whitespaceCharacterSet());
+        basekit::trimCharactersInSet(inPlace, basekit::whitespaceCharacterSet());
         EXPECT_EQ(inPlace, trimmed);
     }
 }
@@ -164,16 +164,16 @@ TEST(AttributedTextEditTest, TrimmingTreatsASurrogatePairAsOneCharacter) {
     const auto isGrin = [grin](char32_t c) { return c == grin; };
     const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
     const AttributedText trimmed =
-        viewkit::attributedStringByTrimmingCharacterSet(AttributedText(face + "a" + face + face), isGrin);
+        basekit::attributedStringByTrimmingCharacterSet(AttributedText(face + "a" + face + face), isGrin);
     EXPECT_EQ(trimmed.text(), QStringLiteral("a"));
 }
 
 TEST(AttributedTextMeasureTest, WidthOfStringGrowsWithTheTextAndIsZeroWhenEmpty) {
     const QFont font("Sans", 14);
-    EXPECT_EQ(viewkit::widthOfString("", font), 0.0);
-    const qreal one = viewkit::widthOfString("m", font);
+    EXPECT_EQ(basekit::widthOfString("", font), 0.0);
+    const qreal one = basekit::widthOfString("m", font);
     EXPECT_GT(one, 0.0);
-    EXPECT_GT(viewkit::widthOfString("mmmm", font), one);
+    EXPECT_GT(basekit::widthOfString("mmmm", font), one);
 }
 
 }  // namespace

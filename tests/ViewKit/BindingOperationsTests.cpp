@@ -35,7 +35,7 @@ TEST(BindingOperationsTest, DidSetStoresFirstThenTellsEvenForTheSameValue) {
     std::vector<std::string> log;
     Source<int> source(1);
     source.log = &log;
-    auto derived = viewkit::didSet(source.binding(), [&](const int& now, const int& old) {
+    auto derived = basekit::didSet(source.binding(), [&](const int& now, const int& old) {
         log.push_back("handler " + std::to_string(now) + "/" + std::to_string(old) + " stored " + std::to_string(source.value));
     });
     derived.set(2);
@@ -47,7 +47,7 @@ TEST(BindingOperationsTest, WillSetTellsFirstAndStoresWhatTheHandlerLeft) {
     std::vector<std::string> log;
     Source<int> source(1);
     source.log = &log;
-    auto derived = viewkit::willSet(source.binding(), [&](int& now, const int& old) {
+    auto derived = basekit::willSet(source.binding(), [&](int& now, const int& old) {
         log.push_back("handler " + std::to_string(now) + "/" + std::to_string(old));
         now = 10;
     });
@@ -66,7 +66,7 @@ TEST(BindingOperationsTest, CreatedBindingsAndActionsAsATable) {
     const std::vector<Row> rows = {
         {"action without argument runs on every write",
          [](auto& out) {
-             auto binding = viewkit::makeBinding<int>([] { return 7; }, [&out] { out.push_back("action"); });
+             auto binding = basekit::makeBinding<int>([] { return 7; }, [&out] { out.push_back("action"); });
              binding.set(1);
              binding.set(7);
              out.push_back(std::to_string(binding.get()));
@@ -74,7 +74,7 @@ TEST(BindingOperationsTest, CreatedBindingsAndActionsAsATable) {
          {"action", "action", "7"}},
         {"action with the value",
          [](auto& out) {
-             auto binding = viewkit::makeBinding<int>([] { return 0; }, [&out](const int& v) { out.push_back(std::to_string(v)); });
+             auto binding = basekit::makeBinding<int>([] { return 0; }, [&out](const int& v) { out.push_back(std::to_string(v)); });
              binding.set(3);
          },
          {"3"}},
@@ -88,7 +88,7 @@ TEST(BindingOperationsTest, CreatedBindingsAndActionsAsATable) {
         {"toggle twice restores",
          [](auto& out) {
              Source<bool> flag(false);
-             auto toggle = viewkit::toggleAction(flag.binding());
+             auto toggle = basekit::toggleAction(flag.binding());
              toggle();
              out.push_back(flag.value ? "on" : "off");
              toggle();
@@ -98,7 +98,7 @@ TEST(BindingOperationsTest, CreatedBindingsAndActionsAsATable) {
         {"isPresented: true leaves empty empty, false clears",
          [](auto& out) {
              Source<std::optional<int>> item(std::nullopt);
-             auto presented = viewkit::isPresented(item.binding());
+             auto presented = basekit::isPresented(item.binding());
              presented.set(true);
              out.push_back(item.value ? "value" : "empty");
              item.value = 3;
@@ -110,8 +110,8 @@ TEST(BindingOperationsTest, CreatedBindingsAndActionsAsATable) {
          {"empty", "true", "empty", "false"}},
         {"dismiss writes the dismissed copy back",
          [](auto& out) {
-             Source<viewkit::PresentationMode> mode(viewkit::PresentationMode{});
-             viewkit::dismissAction(mode.binding())();
+             Source<basekit::PresentationMode> mode(basekit::PresentationMode{});
+             basekit::dismissAction(mode.binding())();
              out.push_back(mode.value.isPresented ? "presented" : "dismissed");
          },
          {"dismissed"}},
@@ -124,24 +124,24 @@ TEST(BindingOperationsTest, CreatedBindingsAndActionsAsATable) {
 }
 
 TEST(BindingOperationsTest, AnimatedWorkRunsInsideItsAnimationAndOnlyWhenPosted) {
-    const auto slow = viewkit::Animation::linear(std::chrono::milliseconds(800));
+    const auto slow = basekit::Animation::linear(std::chrono::milliseconds(800));
     bool sawAnimation = false;
     Source<bool> flag(false);
     auto binding = Binding<bool>([&] { return flag.value; }, [&](const bool& v) {
-        sawAnimation = viewkit::currentAnimation() == slow;
+        sawAnimation = basekit::currentAnimation() == slow;
         flag.value = v;
     });
-    viewkit::animationToggleAction(binding, slow)();
+    basekit::animationToggleAction(binding, slow)();
     EXPECT_TRUE(flag.value);
     EXPECT_TRUE(sawAnimation);
-    EXPECT_FALSE(viewkit::currentAnimation().has_value());
+    EXPECT_FALSE(basekit::currentAnimation().has_value());
 
     unaflow::ManualExecutor main;
-    std::optional<viewkit::Animation> inside;
-    viewkit::asyncWithAnimation(main, viewkit::Animation::defaultAnimation(), [&] { inside = viewkit::currentAnimation(); });
+    std::optional<basekit::Animation> inside;
+    basekit::asyncWithAnimation(main, basekit::Animation::defaultAnimation(), [&] { inside = basekit::currentAnimation(); });
     EXPECT_FALSE(inside.has_value()) << "posted, not run";
     main.drain();
-    EXPECT_EQ(inside, viewkit::Animation::defaultAnimation());
+    EXPECT_EQ(inside, basekit::Animation::defaultAnimation());
 }
 
 }  // namespace

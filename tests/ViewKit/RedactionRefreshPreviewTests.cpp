@@ -14,7 +14,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using viewkit::AnimatedRedactedModifier;
+using basekit::AnimatedRedactedModifier;
 
 QLinearGradient band() {
     QLinearGradient gradient(QPointF(0, 0.5), QPointF(1, 0.5));
@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(PullToRefreshTest, TrueOneSecondLaterAndDoneWhenItTurnsFalse) {
-    viewkit::PullToRefresh refresh(binding, main);
+    basekit::PullToRefresh refresh(binding, main);
     int done = 0;
     refresh.refresh([&] { ++done; });
     clock->advance(999ms);
@@ -106,7 +106,7 @@ TEST_F(PullToRefreshTest, TrueOneSecondLaterAndDoneWhenItTurnsFalse) {
 }
 
 TEST_F(PullToRefreshTest, OnlyARealChangeFromTrueToFalseEndsIt) {
-    viewkit::PullToRefresh refresh(binding, main);
+    basekit::PullToRefresh refresh(binding, main);
     int done = 0;
     refresh.valueChanged(false);  // nothing waits: no effect
     refresh.refresh([&] { ++done; });
@@ -124,21 +124,21 @@ TEST_F(PullToRefreshTest, OnlyARealChangeFromTrueToFalseEndsIt) {
 }
 
 TEST(PreviewDeviceTest, SixCasesAndOneBuildPerDevice) {
-    const auto& all = viewkit::PreviewDevice::allCases();
+    const auto& all = basekit::PreviewDevice::allCases();
     ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all.front().rawValue, "iPhone 11 Pro Max");
     EXPECT_EQ(all.back().rawValue, "iPhone SE (1st generation)");
-    EXPECT_EQ(viewkit::PreviewDevice::iPhoneSE2().id(), "iPhone SE (2nd generation)");
+    EXPECT_EQ(basekit::PreviewDevice::iPhoneSE2().id(), "iPhone SE (2nd generation)");
 
     int builds = 0;
-    auto group = viewkit::PreviewDevice::previewOnDevices(
-        {viewkit::PreviewDevice::iPhone8(), viewkit::PreviewDevice::iPhone11()}, [&](const viewkit::PreviewDevice& device) {
+    auto group = basekit::PreviewDevice::previewOnDevices(
+        {basekit::PreviewDevice::iPhone8(), basekit::PreviewDevice::iPhone11()}, [&](const basekit::PreviewDevice& device) {
             ++builds;
             return device.rawValue;
         });
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(group.at(1).second, "iPhone 11");
-    EXPECT_TRUE(viewkit::PreviewDevice::previewOnDevices({}, [](const viewkit::PreviewDevice&) { return 0; }).empty());
+    EXPECT_TRUE(basekit::PreviewDevice::previewOnDevices({}, [](const basekit::PreviewDevice&) { return 0; }).empty());
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ TEST(ViewCompositionTest, ConditionalHelpersCallOnlyTheBranchTaken) {
         ++transforms;
         return &wrapped;
     };
-    EXPECT_EQ(viewkit::if_(&label, false, transform), &label);
-    EXPECT_EQ(viewkit::if_(&label, [&] { return ++conditions > 0; }, transform), &wrapped);
+    EXPECT_EQ(basekit::if_(&label, false, transform), &label);
+    EXPECT_EQ(basekit::if_(&label, [&] { return ++conditions > 0; }, transform), &wrapped);
     EXPECT_EQ(conditions, 1);
-    EXPECT_EQ(viewkit::if_(&label, false, transform, [](QWidget* view) { return view; }), &label);
-    EXPECT_EQ(viewkit::ifLet(&label, std::optional<int>(), [&](QWidget*, int) -> QWidget* { return transform(nullptr); }), &label);
+    EXPECT_EQ(basekit::if_(&label, false, transform, [](QWidget* view) { return view; }), &label);
+    EXPECT_EQ(basekit::ifLet(&label, std::optional<int>(), [&](QWidget*, int) -> QWidget* { return transform(nullptr); }), &label);
     EXPECT_EQ(transforms, 1);
 }
 
@@ -42,7 +42,7 @@ TEST(ViewCompositionTest, AClickInAnEmptyCornerOfAPlainButtonRunsItsAction) {
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(new QLabel("Row"), 0, Qt::AlignCenter);
     int clicks = 0;
-    std::unique_ptr<viewkit::PlainButton> button(viewkit::embedInPlainButton(content, [&] { ++clicks; }));
+    std::unique_ptr<basekit::PlainButton> button(basekit::embedInPlainButton(content, [&] { ++clicks; }));
     button->resize(300, 80);
     button->show();
     QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(2, 2));
@@ -53,7 +53,7 @@ TEST(ViewCompositionTest, AClickInAnEmptyCornerOfAPlainButtonRunsItsAction) {
 TEST(ViewCompositionTest, ClearBackgroundDrawsNothingButTakesTheClick) {
     QWidget parent;
     parent.resize(100, 100);
-    auto* row = viewkit::clickableClearBackground(new QWidget(&parent));
+    auto* row = basekit::clickableClearBackground(new QWidget(&parent));
     row->setGeometry(0, 0, 100, 100);
     parent.show();
     QImage image(100, 100, QImage::Format_ARGB32);
@@ -67,7 +67,7 @@ TEST(ViewCompositionTest, ClearBackgroundDrawsNothingButTakesTheClick) {
 
 TEST(ViewCompositionTest, ShortScrollContentFillsTheViewportWithoutIndicators) {
     auto* label = new QLabel("short");
-    std::unique_ptr<viewkit::ScrollEmbed> scroll(viewkit::embedInScroll(label, Qt::AlignBottom));
+    std::unique_ptr<basekit::ScrollEmbed> scroll(basekit::embedInScroll(label, Qt::AlignBottom));
     scroll->resize(200, 300);
     scroll->show();
     QApplication::processEvents();
@@ -77,7 +77,7 @@ TEST(ViewCompositionTest, ShortScrollContentFillsTheViewportWithoutIndicators) {
 
     auto* tall = new QWidget;
     tall->setMinimumHeight(1000);
-    std::unique_ptr<viewkit::ScrollEmbed> scrolling(viewkit::embedInScroll(tall));
+    std::unique_ptr<basekit::ScrollEmbed> scrolling(basekit::embedInScroll(tall));
     scrolling->resize(200, 300);
     scrolling->show();
     QApplication::processEvents();
@@ -87,7 +87,7 @@ TEST(ViewCompositionTest, ShortScrollContentFillsTheViewportWithoutIndicators) {
 
 TEST(ViewCompositionTest, APlaceholderIsAlwaysBuiltAndShownByOpacity) {
     int built = 0;
-    std::unique_ptr<viewkit::PlaceholderStack> stack(viewkit::placeholder(new QLabel("content"), false, Qt::AlignCenter, [&] {
+    std::unique_ptr<basekit::PlaceholderStack> stack(basekit::placeholder(new QLabel("content"), false, Qt::AlignCenter, [&] {
         ++built;
         return new QLabel("loading");
     }));
@@ -100,18 +100,18 @@ TEST(ViewCompositionTest, APlaceholderIsAlwaysBuiltAndShownByOpacity) {
 }
 
 TEST(ViewCompositionTest, InsetsFramesAndImageFit) {
-    EXPECT_EQ(viewkit::EdgeInsets::vertical(5), (viewkit::EdgeInsets{5, 0, 5, 0}));
-    EXPECT_EQ(viewkit::EdgeInsets::horizontal(5), (viewkit::EdgeInsets{0, 5, 0, 5}));
-    EXPECT_EQ(viewkit::EdgeInsets::topOnly(5), (viewkit::EdgeInsets{5, 0, 0, 0}));
-    EXPECT_EQ(viewkit::EdgeInsets::zero(), viewkit::EdgeInsets{});
+    EXPECT_EQ(basekit::EdgeInsets::vertical(5), (basekit::EdgeInsets{5, 0, 5, 0}));
+    EXPECT_EQ(basekit::EdgeInsets::horizontal(5), (basekit::EdgeInsets{0, 5, 0, 5}));
+    EXPECT_EQ(basekit::EdgeInsets::topOnly(5), (basekit::EdgeInsets{5, 0, 0, 0}));
+    EXPECT_EQ(basekit::EdgeInsets::zero(), basekit::EdgeInsets{});
 
-    std::unique_ptr<QWidget> box(viewkit::frame(new QLabel("x"), 40));
+    std::unique_ptr<QWidget> box(basekit::frame(new QLabel("x"), 40));
     EXPECT_EQ(box->minimumSize(), QSize(40, 40));
     EXPECT_EQ(box->maximumSize(), QSize(40, 40));
 
     QImage wide(200, 100, QImage::Format_ARGB32);
     wide.fill(Qt::red);
-    viewkit::ImageView image(wide);
+    basekit::ImageView image(wide);
     EXPECT_EQ(image.aspectFit()->targetRect(QRectF(0, 0, 100, 100)), QRectF(0, 25, 100, 50));
     EXPECT_EQ(image.aspectFill()->targetRect(QRectF(0, 0, 100, 100)), QRectF(-50, 0, 200, 100));
 
@@ -125,7 +125,7 @@ TEST(ViewCompositionTest, ImageButtonKeepsTheImagesColoursWhenDisabled) {
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(QColor(200, 30, 30));
     int pressed = 0;
-    std::unique_ptr<QToolButton> button(viewkit::imageButton(image, [&] { ++pressed; }));
+    std::unique_ptr<QToolButton> button(basekit::imageButton(image, [&] { ++pressed; }));
     button->click();
     EXPECT_EQ(pressed, 1);
     const QImage disabled = button->icon().pixmap(QSize(16, 16), QIcon::Disabled).toImage();
@@ -135,14 +135,14 @@ TEST(ViewCompositionTest, ImageButtonKeepsTheImagesColoursWhenDisabled) {
 TEST(IfLetViewTest, BuildersRunAfreshOnlyForTheirBranch) {
     int contents = 0;
     int placeholders = 0;
-    viewkit::IfLetView<int, std::string> absent{std::nullopt, [&](const int&) {
+    basekit::IfLetView<int, std::string> absent{std::nullopt, [&](const int&) {
                                                     ++contents;
                                                     return std::string("content");
                                                 }};
     EXPECT_EQ(absent.body(), "");
     EXPECT_EQ(contents, 0);
 
-    viewkit::IfLetViewPlaceholder<int, std::string> view{
+    basekit::IfLetViewPlaceholder<int, std::string> view{
         5, [&](const int& v) { ++contents; return "content " + std::to_string(v); },
         [&] { ++placeholders; return std::string("placeholder"); }};
     auto body = view.body();
@@ -152,13 +152,13 @@ TEST(IfLetViewTest, BuildersRunAfreshOnlyForTheirBranch) {
     EXPECT_EQ(view.body().trueContent(), "replaced");
     EXPECT_EQ(placeholders, 0);
 
-    viewkit::IfLetViewPlaceholder<int, std::string> empty{std::nullopt, view.content, view.placeholder};
+    basekit::IfLetViewPlaceholder<int, std::string> empty{std::nullopt, view.content, view.placeholder};
     EXPECT_EQ(empty.body().falseContent(), "placeholder");
     EXPECT_EQ(placeholders, 1);
 }
 
 TEST(ConvertHtmlTest, ReadsStylesAndEntitiesAndLoadsNothing) {
-    auto document = viewkit::convertHtml("<p>plain <b>bold</b> &amp; more <img src=\"" TESSALOOM_SOURCE_DIR "/README.md\"></p>");
+    auto document = basekit::convertHtml("<p>plain <b>bold</b> &amp; more <img src=\"" TESSALOOM_SOURCE_DIR "/README.md\"></p>");
     ASSERT_NE(document, nullptr);
     const QString text = document->toPlainText();
     EXPECT_TRUE(text.startsWith("plain bold & more")) << text.toStdString();
@@ -176,8 +176,8 @@ TEST(ConvertHtmlTest, ReadsStylesAndEntitiesAndLoadsNothing) {
     EXPECT_TRUE(sawBold);
     EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(TESSALOOM_SOURCE_DIR "/README.md")).isValid());
 
-    EXPECT_EQ(viewkit::convertHtml(std::string_view("\xC3\x28", 2)), nullptr);
-    EXPECT_NE(viewkit::convertHtml(""), nullptr);
+    EXPECT_EQ(basekit::convertHtml(std::string_view("\xC3\x28", 2)), nullptr);
+    EXPECT_NE(basekit::convertHtml(""), nullptr);
 }
 
 }  // namespace
