@@ -1,5 +1,6 @@
 #include "Code/Common/UI/KitGlyphs.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -107,7 +108,10 @@ QPixmap kitGlyph(std::string_view name, QSize size, std::optional<QColor> tint) 
     if (size.isEmpty()) return pixmap;
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size.width() / 24.0, size.height() / 24.0);
+    // The glyph keeps its proportions, centred in a box of another shape.
+    const double scale = std::min(size.width(), size.height()) / 24.0;
+    painter.translate((size.width() - 24.0 * scale) / 2, (size.height() - 24.0 * scale) / 2);
+    painter.scale(scale, scale);
     const QColor color = tint.value_or(found ? qColor(found->ownColor) : QColor(255, 0, 255));
     (found ? found->paint : fallback)(painter, color);
     return pixmap;

@@ -30,6 +30,8 @@ QString MarkdownView::markdownToHtml(const std::string& markdown) {
     char* rendered = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
     QString html = QString::fromUtf8(rendered);
     cmark_get_default_mem_allocator()->free(rendered);
+    // Qt's rich text knows strikethrough as <s>, not <del>.
+    html.replace(QStringLiteral("<del>"), QStringLiteral("<s>")).replace(QStringLiteral("</del>"), QStringLiteral("</s>"));
     return html;
 }
 

@@ -20,6 +20,7 @@ TextView::TextView(unaflow::Binding<std::string> text, QWidget* parent) : QTextB
     palette.setColor(QPalette::Text, qColor("grey70"));
     palette.setColor(QPalette::Link, qColor("tlSecondary"));
     setPalette(palette);
+    document()->setDefaultStyleSheet(QStringLiteral("a { color: %1; }").arg(qColor("tlSecondary").name()));
     setHtml(linkified(QString::fromStdString(text_.get())));
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { MarkdownView::openLink(url.toString().toStdString()); });
 }

@@ -13,7 +13,7 @@ namespace {
 TEST(MarkdownViewTest, RendersMarkdownAndDropsRawHtml) {
     const QString html = MarkdownView::markdownToHtml("Some **bold** and ~~gone~~.\n\n<script>alert(1)</script>\n\n<b>raw</b> text");
     EXPECT_TRUE(html.contains(QStringLiteral("<strong>bold</strong>"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("<del>gone</del>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<s>gone</s>"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<script>"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<b>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("text")));
