@@ -116,6 +116,26 @@ TEST(StackNavigationTest, WithoutDomainThePageReplacesTheRootWhichIsRebuiltOnPop
     EXPECT_EQ(owner.rootsBuilt, 2) << "the root is built anew, its state starting afresh";
 }
 
+// On screen, pages slide; a change that arrives while a page slides completes that slide first.
+TEST(StackNavigationTest, OnScreenThePageSlidesInAndAChangeMidSlideLeavesNothingHalfWay) {
+    Owner owner;
+    Stack stack(unaflow::Router<PageRouting>{}, owner.binding(), owner.root(), false, true, {});
+    stack.resize(600, 400);
+    stack.show();
+    owner.route = Page::fonts;
+    stack.refresh();
+    ASSERT_NE(stack.page(), nullptr);
+    EXPECT_EQ(stack.page()->pos().x(), 600) << "the page enters from the trailing edge";
+    EXPECT_NE(stack.rootView(), nullptr) << "the root goes once the page has covered it";
+
+    owner.route.reset();
+    stack.refresh();
+    EXPECT_EQ(stack.page(), nullptr);
+    ASSERT_NE(stack.rootView(), nullptr);
+    EXPECT_EQ(owner.rootsBuilt, 2) << "the push completed (root removed) before the pop rebuilt it";
+    EXPECT_EQ(stack.findChildren<QLabel*>("rootView").size(), 1);
+}
+
 TEST(StackNavigationTest, TrailingItemsComeFromTheNearestOwnersBarOnlyWhileVisible) {
     QWidget screen;
     TrailingNavigationBar bar;
