@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include "Code/Common/UI/Font.h"
@@ -61,8 +62,8 @@ StyledButton::StyledButton(ButtonStyle style, const QString& text, QWidget* pare
         spinnerAngle_ = value.toDouble();
         update();
     });
-    connect(this, &QAbstractButton::pressed, this, [this] { lookMayHaveChanged(); });
-    connect(this, &QAbstractButton::released, this, [this] { lookMayHaveChanged(); });
+    connect(this, &QAbstractButton::pressed, this, [this] { showPressLater(true); });
+    connect(this, &QAbstractButton::released, this, [this] { showPressLater(false); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });
@@ -101,7 +102,27 @@ void StyledButton::setExtraPadding(QMargins padding) {
 
 void StyledButton::setAction(std::function<void()> action) { action_ = std::move(action); }
 
-ButtonLook StyledButton::currentLook() const { return buttonLook(style_, {isDown(), hover_, isEnabled()}); }
+namespace {
+
+// The styles whose press look follows one turn after the press; the others read isDown() directly.
+bool defersPress(const ButtonStyle& style) {
+    return !std::holds_alternative<BorderedButtonStyle>(style) && !std::holds_alternative<AlertButtonStyle>(style);
+}
+
+}  // namespace
+
+ButtonLook StyledButton::currentLook() const {
+    const bool pressed = defersPress(style_) ? pressShown_ : isDown();
+    return buttonLook(style_, {pressed, hover_, isEnabled()});
+}
+
+void StyledButton::showPressLater(bool pressed) {
+    QTimer::singleShot(0, this, [this, pressed] {
+        pressShown_ = pressed;
+        lookMayHaveChanged();
+    });
+    lookMayHaveChanged();
+}
 
 void StyledButton::lookMayHaveChanged() {
     const auto look = currentLook();

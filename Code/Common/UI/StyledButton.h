@@ -18,6 +18,8 @@ namespace tessaloom {
 // subheadline font, a picture, or a picture then a text. A style never blocks the click: a style
 // whose isEnabled is false still emits clicked(); only setEnabled(false) does, and only the bordered
 // style draws that as disabled. Colour changes animate briefly while the button is on screen.
+// The main, secondary, warning and plain styles show a press (and its release) one event-loop turn
+// after Qt reports it; the bordered and alert styles show it at once.
 class StyledButton : public QAbstractButton {
 public:
     // How the picture is coloured: as drawn, in the label's colour, or in a colour of its own.
@@ -62,11 +64,13 @@ protected:
 
 private:
     void lookMayHaveChanged();
+    void showPressLater(bool pressed);
     QSize labelSize() const;
     QMargins padding() const;
 
     ButtonStyle style_;
     bool hover_ = false;
+    bool pressShown_ = false;  // the deferred copy of isDown() of the styles that defer it
     std::function<QPixmap(QSize, std::optional<QColor>)> image_;
     QSize imageSize_;
     ImageTint tint_;

@@ -160,7 +160,8 @@ TEST(GalleryTest, Buttons) {
         board.add(row.name + specialName, new StyledButton(special, QStringLiteral("Continue")));
     }
     board.prepare_ = [&pressed] {
-        for (auto* button : pressed) button->setDown(true);
+        for (auto* button : pressed) QTest::mousePress(button, Qt::LeftButton, {}, QPoint(4, 4));
+        QApplication::processEvents();  // the deferred press looks follow one turn later
     };
     board.save(QStringLiteral("buttons"));
 }

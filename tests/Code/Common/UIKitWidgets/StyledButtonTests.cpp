@@ -58,8 +58,13 @@ TEST(StyledButtonTest, HoverAndPressChangeTheLookAndLoadingReplacesTheLabel) {
     EXPECT_TRUE(button.isHovered());
     EXPECT_EQ(button.currentLook().tint, withOpacity(captions::Color::white(), 0.1));
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.currentLook().tint, withOpacity(captions::Color::white(), 0.1)) << "the press shows one turn later";
+    QApplication::processEvents();
     EXPECT_EQ(button.currentLook().tint, withOpacity(NamedColors::grey(), 0.2));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.currentLook().tint, withOpacity(NamedColors::grey(), 0.2)) << "and so does the release";
+    QApplication::processEvents();
+    EXPECT_EQ(button.currentLook().tint, withOpacity(captions::Color::white(), 0.1));
     hover(button, false);
     EXPECT_FALSE(button.currentLook().tint.has_value());
 
@@ -67,6 +72,15 @@ TEST(StyledButtonTest, HoverAndPressChangeTheLookAndLoadingReplacesTheLabel) {
     button.setButtonStyle(MainButtonStyle(true, true));
     EXPECT_TRUE(button.showsIndicator());
     EXPECT_LT(button.sizeHint().width(), labelWidth) << "the 20-pixel indicator replaces the label";
+}
+
+TEST(StyledButtonTest, BorderedAndAlertShowThePressAtOnce) {
+    StyledButton alert(AlertButtonStyle{NamedColors::tlPrimary()}, QStringLiteral("OK"));
+    alert.resize(alert.sizeHint());
+    QTest::mousePress(&alert, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(alert.currentLook().base, withOpacity(NamedColors::tlPrimary(), 0.9));
+    QTest::mouseRelease(&alert, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(alert.currentLook().base, NamedColors::tlPrimary());
 }
 
 TEST(StyledButtonTest, PaddingsAndTheAlertMinimumWidth) {
