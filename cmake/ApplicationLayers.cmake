@@ -66,4 +66,5 @@ function(tessaloom_widgets_library)
   tessaloom_library(NAME TessaloomWidgets
     SOURCES ${sources}
     PUBLIC TessaloomLogic Qt6::Widgets Qt6::Gui)
+  tessaloom_kit_widgets(TessaloomWidgets)
 endfunction()
