@@ -118,7 +118,7 @@ bool FCPXMLConvertionMiddleware::openInFCP(const fs::path& document, bool isFirs
         workspace->openFile(document);
         const auto alive = weak.lock();
         if (const auto store = alive ? alive->store() : nullptr) {
-            store->dispatch(Actions::UpdateFormField(EditTitlesFormFields::isFirstTimeOpeningInFCP(), false));
+            store->dispatch(::Actions::UpdateFormField(EditTitlesFormFields::isFirstTimeOpeningInFCP(), false));
         }
     });
     return true;
