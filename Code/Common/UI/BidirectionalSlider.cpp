@@ -32,8 +32,10 @@ QSize BidirectionalSlider::sizeHint() const {
 void BidirectionalSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double w = width();
+    const double inset = this->inset();
+    const double w = width() - 2 * inset;
     const double middle = height() / 2.0;
+    painter.translate(inset, 0);
     QPainterPath track;
     track.addRoundedRect(QRectF(0, middle - trackHeight / 2, w, trackHeight), 4, 4);
     painter.fillPath(track, basekit::toQColor(NamedColors::grey20()));
@@ -45,7 +47,7 @@ void BidirectionalSlider::paintEvent(QPaintEvent*) {
                             trackHeight / 2, trackHeight / 2);
         painter.fillPath(fill, basekit::toQColor(NamedColors::quaternary()));
     }
-    const double radius = std::clamp(thumbRadius_, 0.0, height() / 2.0);
+    const double radius = inset;
     painter.setPen(Qt::NoPen);
     painter.setBrush(basekit::toQColor(NamedColors::grey()));
     painter.drawEllipse(QPointF(geometry.thumbCenterX, middle), radius, radius);
@@ -63,8 +65,13 @@ void BidirectionalSlider::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
+double BidirectionalSlider::inset() const {
+    return std::clamp(thumbRadius_, 0.0, height() / 2.0);
+}
+
 void BidirectionalSlider::dragTo(double x) {
-    if (const auto value = bidirectionalSliderValue(x, width(), minValue_, maxValue_)) {
+    const double inset = this->inset();
+    if (const auto value = bidirectionalSliderValue(x - inset, width() - 2 * inset, minValue_, maxValue_)) {
         value_.set(*value);
         update();
     }

@@ -8,7 +8,8 @@ namespace tessaloom {
 
 // A slider for values that may be negative: 20 points tall, a 4-point track, a fill that grows from
 // the middle of the track towards the value (see bidirectionalSliderGeometry) and a round thumb. A
-// press or drag anywhere on it writes the value under the pointer, a whole number within the range.
+// press or drag anywhere on it writes the value under the pointer (the track is inset by the thumb's
+// radius at both ends, so the thumb is never cut off), a whole number within the range.
 // Before it has a width, or with an empty range, it writes nothing. Part for tests:
 // "bidirectionalSlider".
 class BidirectionalSlider : public QWidget {
@@ -25,6 +26,8 @@ protected:
 
 private:
     void dragTo(double x);
+    // The track runs between the thumb's centres at both ends, so the thumb stays inside the widget.
+    double inset() const;
 
     unaflow::Binding<double> value_;
     double minValue_;

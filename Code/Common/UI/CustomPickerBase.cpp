@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollArea>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -238,6 +239,8 @@ void CustomPickerBase::openList() {
         column->addWidget(rowsHost);
     }
     frame->resize(boxWidth, contentHeight);
+    const RoundedCornersShape outline{cornerRadius, RectCorner::bottomLeft() | RectCorner::bottomRight()};
+    frame->setMask(QRegion(outline.path(frame->rect()).toFillPolygon().toPolygon()));
     content->setGeometry(0, 0, boxWidth, contentHeight);
     list_ = frame;
     placeList();

@@ -1,5 +1,11 @@
 #include "Code/Common/UI/SteppableNSSlider.h"
 
+#include "Code/Common/UIKit/NamedColors.h"
+#include "ColorPickerPopover/ColorPickerPopoverView.h"
+
+#include <cmath>
+
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -14,8 +20,10 @@ SteppableNSSlider::SteppableNSSlider(unaflow::Binding<double> value, double minV
     setRange(0, scale_.tickCount() - 1);
     setSingleStep(1);
     setPageStep(1);
-    setTickInterval(1);
-    setTickPosition(QSlider::TicksBelow);
+    // The tick marks are painted here, in the kit's grey: the style's own follow the window colour and
+    // vanish on the dark background.
+    setTickPosition(QSlider::NoTicks);
+    setMinimumHeight(26);
     setTracking(true);
     connect(this, &QSlider::valueChanged, this, [this](int tick) { value_.set(scale_.valueAt(tick)); });
     refresh();
@@ -24,6 +32,17 @@ SteppableNSSlider::SteppableNSSlider(unaflow::Binding<double> value, double minV
 void SteppableNSSlider::refresh() {
     const QSignalBlocker quiet(this);
     setValue(scale_.tickNearest(value_.get()));
+}
+
+void SteppableNSSlider::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(basekit::toQColor(NamedColors::grey50()), 1));
+    const int bottom = height() - 1;
+    for (int tick = 0; tick < scale_.tickCount(); ++tick) {
+        const double x = std::floor(tickCentre(tick)) + 0.5;
+        painter.drawLine(QPointF(x, bottom - 4), QPointF(x, bottom));
+    }
 }
 
 double SteppableNSSlider::tickCentre(int tick) const {

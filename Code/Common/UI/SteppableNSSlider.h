@@ -21,6 +21,9 @@ public:
     // The x of tick `tick`'s centre, in the slider's coordinates.
     double tickCentre(int tick) const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     unaflow::Binding<double> value_;
     SteppedScale scale_;

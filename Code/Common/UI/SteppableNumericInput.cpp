@@ -96,6 +96,7 @@ SteppableNumericInput::SteppableNumericInput(double value, Axis axis, std::funct
                                                           [this](const double& typed) { setValue(typed); }),
                                  this);
     row->addWidget(field_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
 }
 
 void SteppableNumericInput::beginDrag(DragVector position, std::uint64_t timestamp) {

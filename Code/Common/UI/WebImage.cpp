@@ -167,6 +167,10 @@ void WebImage::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::Antialiasing);
         const double side = std::min(20.0, std::min(width(), height()) * 0.5);
         const QRectF ring(rect().center().x() - side / 2, rect().center().y() - side / 2, side, side);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 140));
+        painter.drawEllipse(ring.adjusted(-6, -6, 6, 6));
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(255, 255, 255, 60), 2.5));
         painter.drawEllipse(ring);
         painter.setPen(QPen(QColor(255, 255, 255, 220), 2.5, Qt::SolidLine, Qt::RoundCap));

@@ -243,9 +243,9 @@ TEST(SteppableNumericInputTest, StepsAddUpFromTheStartingValueAndRecentSpeedCoun
 TEST(BidirectionalSliderTest, APressSetsTheValueUnderThePointer) {
     Bound<double> value{0};
     BidirectionalSlider slider(value.binding(), -10, 10, 8);
-    slider.resize(200, 20);
+    slider.resize(216, 20);  // a track of 200 between the thumb's centres at both ends
     slider.show();
-    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(150, 10));
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(158, 10));
     EXPECT_DOUBLE_EQ(value.value, 5);
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(100, 10));
     QTest::mouseMove(&slider, QPoint(-40, 10));
