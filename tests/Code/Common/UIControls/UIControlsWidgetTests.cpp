@@ -199,17 +199,23 @@ TEST(SteppableNumericInputTest, DraggingTheHandleStepsTheNumberByAxis) {
         Axis axis;
         QPoint to;
         double expected;
+        Qt::CursorShape cursor;
+        const char* shown;
     };
     // Pointer moves through the real handle; 0.1 per point, and the speed term adds 0.2 per point of
     // predicted travel. Every move here is one event with a timestamp far from the previous one, so no
     // speed is predicted.
-    for (const auto& c : std::vector<Case>{{Axis::x, {10, 0}, 11}, {Axis::y, {0, -10}, 11}, {Axis::y, {0, 10}, 9},
-                                           {Axis::z, {-20, 0}, 8}}) {
+    for (const auto& c : std::vector<Case>{{Axis::x, {10, 0}, 11, Qt::SizeHorCursor, "11px"},
+                                           {Axis::y, {0, -10}, 11, Qt::SizeVerCursor, "11px"},
+                                           {Axis::y, {0, 10}, 9, Qt::SizeVerCursor, "9px"},
+                                           {Axis::z, {-20, 0}, 8, Qt::ClosedHandCursor, "8px"},
+                                           {Axis::all, {5, 0}, 10.5, Qt::ArrowCursor, "10.50px"}}) {
         std::vector<double> reported;
         SteppableNumericInput input(10, c.axis, [&](double value) { reported.push_back(value); });
         input.show();
         auto* handle = input.findChild<QWidget*>(QStringLiteral("axisHandle"));
         ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(handle->cursor().shape(), c.cursor);
         const QPoint start(12, 10);
         QTest::mousePress(handle, Qt::LeftButton, {}, start);
         QTest::mouseMove(handle, start + c.to, 200);
@@ -218,7 +224,7 @@ TEST(SteppableNumericInputTest, DraggingTheHandleStepsTheNumberByAxis) {
         ASSERT_FALSE(reported.empty());
         EXPECT_NEAR(reported.back(), c.expected, 1e-9);
         auto* field = input.findChild<QLineEdit*>(QStringLiteral("pixelsTextField"));
-        EXPECT_EQ(field->text().toStdString(), QString::number(c.expected).toStdString() + "px");
+        EXPECT_EQ(field->text().toStdString(), c.shown);
     }
 }
 
