@@ -228,8 +228,8 @@ void CustomPickerBase::openList() {
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
-        rowsHost->setAutoFillBackground(false);
         scroll->setWidget(rowsHost);
+        rowsHost->setAutoFillBackground(false);  // after setWidget, which turns it on: the frame's grey shows
         const int frameHeight = static_cast<int>(std::lround(layout.listHeight));
         scroll->setFixedHeight(frameHeight);
         column->addWidget(scroll);
