@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCache>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -79,6 +80,7 @@ std::optional<LoadedImage> decode(const QByteArray& data, LoadedImage::Source so
 struct RemoteImageLoader::State {
     std::filesystem::path diskCacheFolder;
     std::unique_ptr<QNetworkAccessManager> manager;
+    QNetworkDiskCache* disk = nullptr;  // owned by the manager; none without a folder
     QCache<QString, LoadedImage> memory{memoryCacheKilobytes};
 };
 
@@ -108,10 +110,15 @@ QNetworkAccessManager& RemoteImageLoader::manager() {
             auto* cache = new QNetworkDiskCache(state_->manager.get());
             cache->setCacheDirectory(QString::fromStdString(state_->diskCacheFolder.string()));
             cache->setMaximumCacheSize(diskCacheBytes);
-            state_->manager->setCache(cache);
+            state_->disk = cache;
         }
     }
     return *state_->manager;
+}
+
+void RemoteImageLoader::remember(const QString& key, const LoadedImage& loaded) {
+    const auto cost = static_cast<int>(std::max<qsizetype>(1, (loaded.data.size() + loaded.image.sizeInBytes()) / 1024));
+    state_->memory.insert(key, new LoadedImage(loaded), cost);
 }
 
 void RemoteImageLoader::clearMemoryCache() {
@@ -136,8 +143,24 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
         return ticket;
     }
 
+    // The disk cache keeps every picture by its address, whatever the server says about caching: a
+    // delivery address names one stored picture at one size, which never changes.
+    manager();
+    if (state_->disk) {
+        if (std::unique_ptr<QIODevice> stored(state_->disk->data(url)); stored) {
+            if (auto loaded = decode(stored->readAll(), LoadedImage::Source::disk)) {
+                remember(key, *loaded);
+                QTimer::singleShot(0, QCoreApplication::instance(),
+                                   [pending, loaded = std::move(*loaded)]() mutable { pending->finish(std::move(loaded)); });
+                return ticket;
+            }
+            state_->disk->remove(url);  // unreadable: fetch it again
+        }
+    }
+
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMs);
     if (const auto authority = api::trustedCertificateAuthorityFile()) {
@@ -163,15 +186,23 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
             pending->finish(std::nullopt);
             return;
         }
-        const bool fromDisk = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
-        auto loaded = decode(reply->readAll(), fromDisk ? LoadedImage::Source::disk : LoadedImage::Source::network);
+        auto loaded = decode(reply->readAll(), LoadedImage::Source::network);
         if (!loaded) {
             qWarning().noquote() << "RemoteImageLoader: the answer from" << reply->url().host() << "is not a picture";
             pending->finish(std::nullopt);
             return;
         }
-        const auto cost = static_cast<int>(std::max<qsizetype>(1, (loaded->data.size() + loaded->image.sizeInBytes()) / 1024));
-        state_->memory.insert(key, new LoadedImage(*loaded), cost);
+        remember(key, *loaded);
+        if (state_->disk) {
+            QNetworkCacheMetaData meta;
+            meta.setUrl(reply->request().url());
+            meta.setSaveToDisk(true);
+            meta.setLastModified(QDateTime::currentDateTimeUtc());
+            if (QIODevice* device = state_->disk->prepare(meta)) {
+                device->write(loaded->data);
+                state_->disk->insert(device);
+            }
+        }
         pending->finish(std::move(loaded));
     });
     return ticket;

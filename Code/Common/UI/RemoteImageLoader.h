@@ -46,8 +46,8 @@ public:
 
     static bool isFetchable(const QUrl& url);
 
-    // A picture in the memory cache completes at once, inside this call; anything else completes later
-    // from the event loop. An address that is not https completes later with none, and sends nothing.
+    // A picture in the memory cache completes at once, inside this call; anything else (from the disk
+    // cache or the network) completes later from the event loop. An address that is not https completes later with none, and sends nothing.
     Ticket load(const QUrl& url, Completion completion);
 
     void clearMemoryCache();
@@ -55,6 +55,7 @@ public:
 private:
     struct State;
     QNetworkAccessManager& manager();
+    void remember(const QString& key, const LoadedImage& loaded);
 
     std::unique_ptr<State> state_;
 };

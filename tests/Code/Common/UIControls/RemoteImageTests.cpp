@@ -124,6 +124,39 @@ TEST_F(RemoteImageTest, TheMemoryCacheAnswersASecondLoadAtOnce) {
     EXPECT_EQ(imageRequests(), requests);
 }
 
+TEST_F(RemoteImageTest, TheDiskCacheServesAPictureTheMemoryNoLongerHolds) {
+    testsupport::TemporaryDirectory folder;
+    RemoteImageLoader loader(folder.path() / "images");
+    std::vector<LoadedImage::Source> sources;
+    const auto load = [&] {
+        bool done = false;
+        auto ticket = loader.load(cover(6), [&](std::optional<LoadedImage> result) {
+            ASSERT_TRUE(result.has_value());
+            sources.push_back(result->source);
+            done = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    };
+    load();
+    loader.clearMemoryCache();
+    load();
+    load();
+    EXPECT_EQ(sources, (std::vector<LoadedImage::Source>{LoadedImage::Source::network, LoadedImage::Source::disk,
+                                                          LoadedImage::Source::memory}));
+    EXPECT_EQ(imageRequests(), 1u);
+}
+
+TEST_F(RemoteImageTest, ADroppedTicketCancelsItsCompletion) {
+    int completions = 0;
+    {
+        auto ticket = loader_.load(cover(7), [&](std::optional<LoadedImage>) { ++completions; });
+    }
+    bool later = false;
+    auto ticket = loader_.load(cover(2), [&](std::optional<LoadedImage>) { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 20000));
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(RemoteImageTest, AddressesThatAreNotHttpsAreRefusedWithoutARequest) {
     QUrl plain = cover(1);
     plain.setScheme(QStringLiteral("http"));
