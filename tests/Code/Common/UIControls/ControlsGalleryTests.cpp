@@ -193,7 +193,7 @@ protected:
 };
 
 TEST_F(ControlsGalleryTest, ImagesAndShapes) {
-    RemoteImageLoader offline{std::filesystem::path()};  // outlives the page's image view
+    RemoteImageLoader offline{std::filesystem::path()};
     Page page(760);
     auto* sheet = new QWidget;
     auto* grid = new QGridLayout(sheet);
@@ -234,12 +234,15 @@ TEST_F(ControlsGalleryTest, ImagesAndShapes) {
     page.add(QStringLiteral("Illustrations"), illustrations);
     page.add(QStringLiteral("RoundedCornersShape: all, diagonal, top, capsule, none"), new ShapesView, 64);
 
-    QPixmap placeholder = AssetCatalog::pixmap("imgLogo", {160, 120});
-    auto* loading = new WebImage(QUrl(QStringLiteral("https://127.0.0.1:9/nothing.png")), placeholder,
-                                 fixed<std::optional<QImage>>(std::nullopt), WebImage::Options{}, nullptr, offline);
-    loading->setFixedSize(160, 120);
-    page.add(QStringLiteral("WebImage loading: placeholder and busy indicator"), loading);
     page.save("images");
+
+    // A remote picture while it loads: the placeholder under the busy ring. Grabbed before the event
+    // loop runs, so the (refused) connection cannot end the load first.
+    WebImage loading(QUrl(QStringLiteral("https://127.0.0.1:9/nothing.png")), AssetCatalog::pixmap("imgLogo", {160, 120}),
+                     fixed<std::optional<QImage>>(std::nullopt), WebImage::Options{}, nullptr, offline);
+    loading.resize(160, 120);
+    ASSERT_TRUE(loading.isLoading());
+    ASSERT_TRUE(loading.grab().save(QString::fromStdString((galleryFolder() / "webimage_loading.png").string())));
 }
 
 }  // namespace
