@@ -13,8 +13,8 @@ namespace tessaloom {
 namespace {
 
 QString resourcePath(std::string_view name) {
-    return QStringLiteral(":/tessaloom/assets/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-           QStringLiteral(".svg");
+    return QStringLiteral(":/tessaloom/assets/") +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".svg");
 }
 
 bool listed(const std::vector<std::string>& names, std::string_view name) {
@@ -24,7 +24,8 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
 void logMissingOnce(std::string_view name) {
     static std::set<std::string, std::less<>> logged;
     if (logged.insert(std::string(name)).second) {
-        qWarning().noquote() << "AssetCatalog: no image named" << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        qWarning().noquote() << "AssetCatalog: no image named"
+                             << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     }
 }
 

@@ -10,7 +10,7 @@ namespace tessaloom {
 // the middle of the track towards the value (see bidirectionalSliderGeometry) and a round thumb. A
 // press or drag anywhere on it writes the value under the pointer (the track is inset by the thumb's
 // radius at both ends, so the thumb is never cut off), a whole number within the range.
-// Before it has a width, or with an empty range, it writes nothing. Part for tests:
+// Before it has a width, or with an empty range, it writes nothing. Object name:
 // "bidirectionalSlider".
 class BidirectionalSlider : public QWidget {
 public:

@@ -32,7 +32,8 @@ CloseButton::CloseButton(std::function<void()> action, QWidget* parent) : QAbstr
 
 QSize CloseButton::sizeHint() const {
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    return {padding + iconSide + spacing + textWidth + padding, std::max(iconSide + 1, fontMetrics().height()) + 2 * padding};
+    return {padding + iconSide + spacing + textWidth + padding,
+            std::max(iconSide + 1, fontMetrics().height()) + 2 * padding};
 }
 
 void CloseButton::paintEvent(QPaintEvent*) {
@@ -50,8 +51,9 @@ void CloseButton::paintEvent(QPaintEvent*) {
     const QPixmap icon = AssetCatalog::pixmap("iconCross", QSize(iconSide, iconSide), colour, devicePixelRatioF());
     painter.drawPixmap(QPoint(padding, top + 1 + (contentHeight - iconSide - 1) / 2), icon);
     painter.setPen(colour);
-    painter.drawText(QRect(padding + iconSide + spacing, top, width() - padding * 2 - iconSide - spacing, contentHeight),
-                     Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(
+        QRect(padding + iconSide + spacing, top, width() - padding * 2 - iconSide - spacing, contentHeight),
+        Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void CloseButton::enterEvent(QEnterEvent* event) {

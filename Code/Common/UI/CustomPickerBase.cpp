@@ -40,8 +40,8 @@ QFont rowFont(const QFont& base) {
 
 // Draws one choice: an optional icon, the title (white, left aligned, elided) and the separator line
 // at the bottom with the row's opacity. `trailing` leaves room for the box's arrow.
-void paintRow(QPainter& painter, const QRectF& area, const CustomPickerBase::Row& row, const QFont& font,
-              qreal ratio, int trailing) {
+void paintRow(QPainter& painter, const QRectF& area, const CustomPickerBase::Row& row, const QFont& font, qreal ratio,
+              int trailing) {
     double x = area.left() + leadingPadding;
     const double contentHeight = area.height() - 1;
     if (row.image) {
@@ -53,7 +53,8 @@ void paintRow(QPainter& painter, const QRectF& area, const CustomPickerBase::Row
     painter.setFont(font);
     painter.setPen(colour(NamedColors::white()));
     const QRectF textArea(x, area.top(), area.right() - trailing - x, contentHeight);
-    const QString text = painter.fontMetrics().elidedText(row.title, Qt::ElideRight, static_cast<int>(textArea.width()));
+    const QString text =
+        painter.fontMetrics().elidedText(row.title, Qt::ElideRight, static_cast<int>(textArea.width()));
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
     if (row.lineOpacity > 0) {
         QColor line = colour(NamedColors::grey50());
@@ -215,7 +216,8 @@ void CustomPickerBase::openList() {
     rowsColumn->setSpacing(0);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const int index = static_cast<int>(i);
-        auto* row = new PickerRowView(rows_[i], [this, index] { rowChosen(index); }, rowsHost);
+        auto* row = new PickerRowView(
+            rows_[i], [this, index] { rowChosen(index); }, rowsHost);
         row->setObjectName(QStringLiteral("customPickerRow_%1").arg(index));
         rowsColumn->addWidget(row);
     }
@@ -316,6 +318,11 @@ void CustomPickerBase::hideEvent(QHideEvent* event) {
     if (list_) {
         list_->hide();
     }
+}
+
+void CustomPickerBase::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeList();
 }
 
 }  // namespace tessaloom

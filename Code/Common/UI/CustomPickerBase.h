@@ -22,8 +22,8 @@ namespace tessaloom {
 // moves the layout; it scrolls when it has more rows than maxCount truncated, and only a click on the
 // box or on a row closes it (a click elsewhere, focus or keys leave it open).
 //
-// Parts for tests: the box is the picker itself ("customPickerBox"), the list "customPickerList",
-// its rows "customPickerRow_<index>", the scroll view (when there is one) "customPickerScroll".
+// Object names (tests find the parts by them): the box is the picker itself ("customPickerBox"), the list
+// "customPickerList", its rows "customPickerRow_<index>", the scroll view (when there is one) "customPickerScroll".
 class CustomPickerBase : public QWidget {
 public:
     struct Row {
@@ -60,6 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void openList();

@@ -29,13 +29,15 @@ QSize CustomRadioButton::sizeHint() const {
 
 void CustomRadioButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const auto& resource = isOn_.get() ? ImageResource::icRadioButtonSelected() : ImageResource::icRadioButtonUnselected();
+    const auto& resource =
+        isOn_.get() ? ImageResource::icRadioButtonSelected() : ImageResource::icRadioButtonUnselected();
     const QSize natural = AssetCatalog::naturalSize(resource.name);
     painter.drawPixmap(QPoint((width() - natural.width()) / 2, (height() - natural.height()) / 2),
                        AssetCatalog::pixmap(resource, natural, std::nullopt, devicePixelRatioF()));
 }
 
-CustomRadioButtonPickerBase::CustomRadioButtonPickerBase(QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
+CustomRadioButtonPickerBase::CustomRadioButtonPickerBase(QWidget* parent)
+    : QWidget(parent), row_(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("customRadioButtonPicker"));
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(12);

@@ -31,8 +31,8 @@ private:
 };
 
 // The untyped part of the radio-button group: a row (spacing 12) of entries, each the radio image and
-// the item's title (spacing 8). Only the image takes clicks. Parts for tests: "radioButton_<index>"
-// and "radioTitle_<index>".
+// the item's title (spacing 8). Only the image takes clicks. Object names (tests find the parts by them):
+// "radioButton_<index>" and "radioTitle_<index>".
 class CustomRadioButtonPickerBase : public QWidget {
 public:
     explicit CustomRadioButtonPickerBase(QWidget* parent = nullptr);

@@ -12,8 +12,9 @@ PixelsTextField::PixelsTextField(unaflow::Binding<double> value, QWidget* parent
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFixedWidth(90);
-    setStyleSheet(QStringLiteral("QLineEdit { border: none; border-radius: 5px; padding: 2px 6px; background: %1; color: %2; }")
-                      .arg(basekit::toQColor(NamedColors::grey20()).name(), basekit::toQColor(NamedColors::white()).name()));
+    setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; border-radius: 5px; padding: 2px 6px; background: %1; color: %2; }")
+            .arg(basekit::toQColor(NamedColors::grey20()).name(), basekit::toQColor(NamedColors::white()).name()));
     connect(this, &QLineEdit::editingFinished, this, [this] { commit(); });
     refresh();
 }

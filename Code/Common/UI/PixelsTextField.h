@@ -9,7 +9,7 @@ namespace tessaloom {
 // A frameless text field bound to a number of pixels: it shows the number with "px" ("12px",
 // "12.50px"), and when editing ends it reads the typed text (see parsePixels: any "px" removed, rounded
 // to two decimals, text that is no finite number counts as 0) into the binding. The text is read and
-// written without the C locale. Part for tests: "pixelsTextField".
+// written without the C locale. Object name: "pixelsTextField".
 class PixelsTextField : public QLineEdit {
 public:
     explicit PixelsTextField(unaflow::Binding<double> value, QWidget* parent = nullptr);

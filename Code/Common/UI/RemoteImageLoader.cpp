@@ -117,7 +117,8 @@ QNetworkAccessManager& RemoteImageLoader::manager() {
 }
 
 void RemoteImageLoader::remember(const QString& key, const LoadedImage& loaded) {
-    const auto cost = static_cast<int>(std::max<qsizetype>(1, (loaded.data.size() + loaded.image.sizeInBytes()) / 1024));
+    const auto cost =
+        static_cast<int>(std::max<qsizetype>(1, (loaded.data.size() + loaded.image.sizeInBytes()) / 1024));
     state_->memory.insert(key, new LoadedImage(loaded), cost);
 }
 
@@ -150,8 +151,9 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
         if (std::unique_ptr<QIODevice> stored(state_->disk->data(url)); stored) {
             if (auto loaded = decode(stored->readAll(), LoadedImage::Source::disk)) {
                 remember(key, *loaded);
-                QTimer::singleShot(0, QCoreApplication::instance(),
-                                   [pending, loaded = std::move(*loaded)]() mutable { pending->finish(std::move(loaded)); });
+                QTimer::singleShot(0, QCoreApplication::instance(), [pending, loaded = std::move(*loaded)]() mutable {
+                    pending->finish(std::move(loaded));
+                });
                 return ticket;
             }
             state_->disk->remove(url);  // unreadable: fetch it again
@@ -178,8 +180,7 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 ||
-            !isFetchable(reply->url())) {
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || !isFetchable(reply->url())) {
             // The address is not logged: signed addresses carry credentials in their query.
             qWarning().noquote() << "RemoteImageLoader: load from" << reply->url().host() << "failed, error"
                                  << static_cast<int>(reply->error()) << "status" << status;

@@ -47,7 +47,8 @@ public:
     static bool isFetchable(const QUrl& url);
 
     // A picture in the memory cache completes at once, inside this call; anything else (from the disk
-    // cache or the network) completes later from the event loop. An address that is not https completes later with none, and sends nothing.
+    // cache or the network) completes later from the event loop. An address that is not https completes later with
+    // none, and sends nothing.
     Ticket load(const QUrl& url, Completion completion);
 
     void clearMemoryCache();

@@ -9,7 +9,7 @@ namespace tessaloom {
 
 // A horizontal slider that stops only on its tick marks: one tick per step from minValue up to and
 // including maxValue (see SteppedScale). Every move writes the tick's value into the binding while the
-// user drags. Part for tests: "steppableSlider".
+// user drags. Object name: "steppableSlider".
 class SteppableNSSlider : public QSlider {
 public:
     SteppableNSSlider(unaflow::Binding<double> value, double minValue, double maxValue, double step = 1,

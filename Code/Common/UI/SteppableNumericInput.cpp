@@ -68,7 +68,8 @@ constexpr std::size_t keptSamples = 16;
 }  // namespace
 
 SteppableNumericInput::SteppableNumericInput(Axis axis, std::function<void(double)> onChange, QWidget* parent)
-    : SteppableNumericInput(0, axis, std::move(onChange), parent) {}
+    : SteppableNumericInput(0, axis, std::move(onChange), parent) {
+}
 
 SteppableNumericInput::SteppableNumericInput(double value, Axis axis, std::function<void(double)> onChange,
                                              QWidget* parent)
@@ -92,9 +93,8 @@ SteppableNumericInput::SteppableNumericInput(double value, Axis axis, std::funct
     handle->move((label->minimumWidth() - handle->width()) / 2, (label->minimumHeight() - handle->height()) / 2);
     row->addWidget(label, 0, Qt::AlignVCenter);
 
-    field_ = new PixelsTextField(unaflow::Binding<double>([this] { return value_; },
-                                                          [this](const double& typed) { setValue(typed); }),
-                                 this);
+    field_ = new PixelsTextField(
+        unaflow::Binding<double>([this] { return value_; }, [this](const double& typed) { setValue(typed); }), this);
     row->addWidget(field_, 0, Qt::AlignVCenter);
     row->addStretch(1);
 }

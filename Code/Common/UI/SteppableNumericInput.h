@@ -18,7 +18,7 @@ class PixelsTextField;
 // (see dragStep; the remaining travel is estimated from the pointer's recent speed), up for "Y" and to
 // the right otherwise; the handle shows a resize cursor for x and y and a closed hand for z. Every
 // drag step reaches `onChange` once, as does every typed change. The input owns its number: a caller changes it by
-// making a new input. Parts for tests: "axisLabel", "axisHandle", "pixelsTextField".
+// making a new input. Object names (tests find the parts by them): "axisLabel", "axisHandle", "pixelsTextField".
 class SteppableNumericInput : public QWidget {
 public:
     SteppableNumericInput(Axis axis, std::function<void(double)> onChange, QWidget* parent = nullptr);

@@ -14,7 +14,7 @@ class SteppableNSSlider;
 // A steppable slider with a row of numbers under it: one label under each tick, centred on the tick,
 // the last value included (1 to 5 by 1 shows 1, 2, 3, 4 and 5). Each label is its tick's value with
 // the fraction dropped, written through the localisation key "%lld", 12 pixels, grey; the row is 60
-// points tall. Parts for tests: "steppableSlider", "sliderLabel_<index>".
+// points tall. Object names (tests find the parts by them): "steppableSlider", "sliderLabel_<index>".
 class SteppableSliderWithNSSlider : public QWidget {
 public:
     SteppableSliderWithNSSlider(double minValue, double maxValue, double step, unaflow::Binding<double> value,

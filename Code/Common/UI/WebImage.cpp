@@ -160,8 +160,8 @@ void WebImage::paintEvent(QPaintEvent*) {
     } else if (const auto held = assignTo_.get(); held && !held->isNull()) {
         painter.drawImage(placed(held->size(), rect(), options_.placeholderMode), *held);
     } else if (!placeholder_.isNull()) {
-        painter.drawPixmap(placed(placeholder_.deviceIndependentSize(), rect(), options_.placeholderMode),
-                           placeholder_, placeholder_.rect());
+        painter.drawPixmap(placed(placeholder_.deviceIndependentSize(), rect(), options_.placeholderMode), placeholder_,
+                           placeholder_.rect());
     }
     if (isLoading()) {
         painter.setRenderHint(QPainter::Antialiasing);

@@ -29,7 +29,7 @@ enum class ContentMode { fit, fill };
 // and `completion` runs once for every successful load. A failed or refused load (no address, not
 // https) keeps the placeholder and reports nothing. `asyncCacheLoading` is kept for the callers and
 // changes nothing: the cache is always read without blocking.
-// Part for tests: "webImage".
+// Object name: "webImage".
 class WebImage : public QWidget {
 public:
     struct Options {

@@ -11,9 +11,9 @@ struct PickerLayout {
     static constexpr double rowHeight = 37;
     static constexpr double width = 246;
 
-    bool scrolls = false;        // the open list sits in a scroll view
-    double listHeight = 0;       // the height the open list takes (its rows, or the scroll frame)
-    double bottomPadding = 0;    // negative while open: the list draws over the views below
+    bool scrolls = false;      // the open list sits in a scroll view
+    double listHeight = 0;     // the height the open list takes (its rows, or the scroll frame)
+    double bottomPadding = 0;  // negative while open: the list draws over the views below
 
     friend bool operator==(const PickerLayout&, const PickerLayout&) = default;
 };

@@ -60,8 +60,8 @@ double parsePixels(std::string_view text) {
         digits.remove_prefix(1);  // from_chars reads no plus sign; the C notation allows one
     }
     double number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number,
-                                              std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number, std::chars_format::general);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number)) {
         return 0;
     }

@@ -9,7 +9,7 @@ namespace tessaloom {
 // for a negative one, |value| / (max - min) of the width, which assumes a range symmetric about zero.
 // A slider with no width or an empty or reversed range draws no fill and its thumb at the leading end.
 struct BidirectionalSliderGeometry {
-    double fillX = 0;      // left edge of the fill
+    double fillX = 0;  // left edge of the fill
     double fillWidth = 0;
     double thumbCenterX = 0;
 

@@ -139,14 +139,17 @@ TEST_F(ControlsGalleryTest, Pickers) {
 
 TEST_F(ControlsGalleryTest, ChoiceControls) {
     Page page(420);
-    page.add(QStringLiteral("ComboBoxView, an entry chosen"), new ComboBoxView({"Small", "Medium", "Large"}, fixed(std::string("Medium"))));
-    page.add(QStringLiteral("ComboBoxView, a text that is no entry"), new ComboBoxView({"Small", "Medium"}, fixed(std::string("Custom"))));
+    using testing::Transcription;
+    page.add(QStringLiteral("ComboBoxView, an entry chosen"),
+             new ComboBoxView({"Small", "Medium", "Large"}, fixed(std::string("Medium"))));
+    page.add(QStringLiteral("ComboBoxView, a text that is no entry"),
+             new ComboBoxView({"Small", "Medium"}, fixed(std::string("Custom"))));
     page.add(QStringLiteral("CustomRadioButtonPicker, first chosen"),
-             new CustomRadioButtonPicker<testing::Transcription>(
-                 fixed(testing::Transcription::onDevice), {testing::Transcription::onDevice, testing::Transcription::remote}));
+             new CustomRadioButtonPicker<Transcription>(fixed(Transcription::onDevice),
+                                                        {Transcription::onDevice, Transcription::remote}));
     page.add(QStringLiteral("CustomRadioButtonPicker, second chosen"),
-             new CustomRadioButtonPicker<testing::Transcription>(
-                 fixed(testing::Transcription::remote), {testing::Transcription::onDevice, testing::Transcription::remote}));
+             new CustomRadioButtonPicker<Transcription>(fixed(Transcription::remote),
+                                                        {Transcription::onDevice, Transcription::remote}));
     auto main = std::make_shared<unaflow::ManualExecutor>();
     page.add(QStringLiteral("ColorPickerPopoverView"),
              new ColorPickerPopoverView(fixed(captions::Color{0.96, 0.77, 0.26, 1}), main));
@@ -238,7 +241,8 @@ TEST_F(ControlsGalleryTest, ImagesAndShapes) {
 
     // A remote picture while it loads: the placeholder under the busy ring. Grabbed before the event
     // loop runs, so the (refused) connection cannot end the load first.
-    WebImage loading(QUrl(QStringLiteral("https://127.0.0.1:9/nothing.png")), AssetCatalog::pixmap("imgLogo", {160, 120}),
+    WebImage loading(QUrl(QStringLiteral("https://127.0.0.1:9/nothing.png")),
+                     AssetCatalog::pixmap("imgLogo", {160, 120}),
                      fixed<std::optional<QImage>>(std::nullopt), WebImage::Options{}, nullptr, offline);
     loading.resize(160, 120);
     ASSERT_TRUE(loading.isLoading());

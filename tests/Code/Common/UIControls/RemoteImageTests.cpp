@@ -36,7 +36,8 @@ protected:
     void TearDown() override { api::setTrustedCertificateAuthorityFile(std::nullopt); }
 
     static QUrl cover(int plugin) {
-        return QUrl(QString::fromStdString(backend_->origin()) + QStringLiteral("/files/media/plugins/%1/cover.png").arg(plugin));
+        return QUrl(QString::fromStdString(backend_->origin()) +
+                    QStringLiteral("/files/media/plugins/%1/cover.png").arg(plugin));
     }
     static std::size_t imageRequests() {
         std::size_t count = 0;

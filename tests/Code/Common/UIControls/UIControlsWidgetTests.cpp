@@ -52,7 +52,7 @@ struct Bound {
 
 // A window with the picker on top and a label below it, as the setup screen lays them out.
 struct PickerScreen {
-    explicit PickerScreen(std::size_t count, double maxCount = 5) : selection{languages(count).empty() ? Language{"en", "English"} : languages(count).front()} {
+    explicit PickerScreen(std::size_t count, double maxCount = 5) : selection{languages(count).front()} {
         window.resize(400, 500);
         auto* column = new QVBoxLayout(&window);
         picker = new CustomPicker<Language>(languages(count), selection.binding(), maxCount, &window);
@@ -292,7 +292,8 @@ TEST(SteppableSliderTest, OneToFiveHasFiveTicksEachLabelledUnderItsTick) {
         option.sliderPosition = tick;
         option.sliderValue = tick;
         option.tickPosition = slider->tickPosition();
-        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        const QRect handle =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
         const double handleCentre = slider->mapTo(&control, QPointF(handle.center().x() + 0.5, 0)).x();
         const double labelCentre = label->mapTo(&control, QPointF(label->width() / 2.0, 0)).x();
         EXPECT_NEAR(labelCentre, handleCentre, 1.5) << tick;
