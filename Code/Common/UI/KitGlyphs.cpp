@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Code/Common/UI/AssetCatalog.h"
+
 #include "Code/Common/UI/KitColor.h"
 
 namespace tessaloom {
@@ -100,8 +102,10 @@ QPixmap kitGlyph(std::string_view name, QSize size, std::optional<QColor> tint) 
     for (const auto& glyph : glyphs) {
         if (glyph.name == name) found = &glyph;
     }
-    if (!found) logMissingOnce(name);
     const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // Names the kit does not draw itself come from the application's asset catalog.
+    if (!found && AssetCatalog::contains(name)) return AssetCatalog::pixmap(name, size, tint, ratio);
+    if (!found) logMissingOnce(name);
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
