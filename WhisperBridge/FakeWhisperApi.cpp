@@ -152,6 +152,9 @@ int FakeWhisperApi::full(WhisperContext* ctx, WhisperFullParams params, const fl
         ++fullCalls_;
         sampleCounts_.push_back(nSamples);
         lastParams_ = params;
+        // The texts belong to the run; languagesSeen() keeps copies of the language.
+        lastParams_->language = nullptr;
+        lastParams_->initial_prompt = nullptr;
         script = maker_(samples, nSamples);
         passGate = std::exchange(passGate_, nullptr);
         passGateIndex = passGateIndex_;

@@ -80,7 +80,8 @@ public:
     int fullCalls() const;
     int liveContexts() const;
     std::vector<int> sampleCounts() const;
-    // The record of the latest run as it came in.
+    // The record of the latest run as it came in, without its texts (they belonged to the run; see
+    // languagesSeen for the language).
     std::optional<WhisperFullParams> lastParams() const;
     // The language text each run read from its record when it started and again when it ended.
     std::vector<std::string> languagesSeen() const;
