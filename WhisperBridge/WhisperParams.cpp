@@ -9,6 +9,11 @@ WhisperParams::WhisperParams(WhisperApi& api, WhisperSamplingStrategy strategy)
     setLanguage(WhisperLanguage::auto_);
 }
 
+std::shared_ptr<WhisperParams> WhisperParams::defaultParams(WhisperApi& api) {
+    static const std::shared_ptr<WhisperParams> shared = std::make_shared<WhisperParams>(api, WhisperSamplingStrategy::greedy);
+    return shared;
+}
+
 WhisperParams::Snapshot WhisperParams::snapshot() const {
     std::lock_guard lock(mutex_);
     return Snapshot{record_, language_};

@@ -21,6 +21,10 @@ public:
     // The record the recogniser proposes for `strategy`, then the language `auto`.
     WhisperParams(WhisperApi& api, WhisperSamplingStrategy strategy);
 
+    // One instance for everyone who asks, made on first use from `api`'s greedy defaults; later calls
+    // return it whatever recogniser they name (the instance keeps no reference to it).
+    static std::shared_ptr<WhisperParams> defaultParams(WhisperApi& api);
+
     // A copy of the record together with the language text it points at: the text lives as long as
     // the snapshot, whatever happens to the params meanwhile.
     struct Snapshot {

@@ -81,6 +81,14 @@ TEST(WhisperParams, StartFromTheRecognisersDefaultsWithAutoAndOwnTheirLanguageTe
     EXPECT_EQ(std::string(snapshot.record.language), "iw");
 }
 
+TEST(WhisperParams, TheDefaultInstanceIsMadeOnceWithGreedyDefaults) {
+    FakeWhisperApi api;
+    const auto shared = WhisperParams::defaultParams(api);
+    EXPECT_EQ(shared, WhisperParams::defaultParams(api));
+    EXPECT_EQ(shared->whisperParams().strategy, WhisperSamplingStrategy::greedy);
+    EXPECT_EQ(shared->language(), WhisperLanguage::auto_);
+}
+
 TEST(RepairedUTF8, ReplacesEachMaximalSubpartOnce) {
     struct Row {
         std::string in;
