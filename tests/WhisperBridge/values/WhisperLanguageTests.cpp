@@ -89,6 +89,10 @@ TEST(WhisperParams, TheDefaultInstanceIsMadeOnceWithGreedyDefaults) {
     EXPECT_EQ(shared->language(), WhisperLanguage::auto_);
 }
 
+TEST(WhisperApi, TheAdapterExistsExactlyInBuildsThatFoundTheLibrary) {
+    EXPECT_EQ(makeWhisperApi() != nullptr, TESSALOOM_HAVE_WHISPER == 1);
+}
+
 TEST(RepairedUTF8, ReplacesEachMaximalSubpartOnce) {
     struct Row {
         std::string in;
