@@ -8,6 +8,7 @@
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/Captions/CaptionsInfo.h"
 #include "Code/Common/Captions/GeneratingStage.h"
+#include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
 #include "Modules/Captions/Core/PCMAudioFile.h"
 #include "Modules/Captions/Core/SRTConverter.h"
 #include "Modules/GenerateCaptions/ModelDownload.h"
@@ -16,7 +17,6 @@
 #include "Modules/GenerateCaptions/WhisperModelsManager.h"
 #include "Modules/GenerateCaptions/WhisperTranscriptionTexts.h"
 #include "Unaflow/actions/Error.h"
-#include "Unaflow/flows/Flows.h"
 #include "UnaflowCore/errors/LocalizedError.h"
 #include "UnaflowCore/store/ActionGroup.h"
 #include "WhisperBridge/WhisperParams.h"
@@ -256,7 +256,7 @@ void WhisperTranscriptionRun::fail(const std::exception_ptr& error, Phase phase)
     closed_ = true;
     stop_.request_stop();
     if (line) printLine(*line);
-    dispatch_(unaflow::ActionGroup{::Actions::Error(text, Flows::Id{"GenerateCaptionsFlow"}),
+    dispatch_(unaflow::ActionGroup{::Actions::Error(text, GenerateCaptionsFlow::id()),
                                    Actions::UpdateGeneratingProgress{GeneratingStage::none()}});
 }
 
