@@ -149,7 +149,11 @@ TEST_F(WhisperTranscriptionRunTest, CancelDuringTheModelDownload) {
     run->cancel();
     backend_->releaseStalls();
     finish(run);
-    EXPECT_EQ(recorder.lines(), (Lines{"processingAudio", "downloadingModel", "none"}));
+    // The download's first report may or may not have gone out before the cancel.
+    Lines lines = recorder.lines();
+    std::erase(lines, "downloadingModel");
+    EXPECT_EQ(lines, (Lines{"processingAudio", "none"}));
+    EXPECT_TRUE(backend_->lastRequest("GET", "/files/models/ggml-base.bin").has_value());
     EXPECT_FALSE(tessaloom::WhisperModelsManager::isModelDownloaded(WhisperModelType::base));
     EXPECT_EQ(api->initCalls(), 0);
     EXPECT_TRUE(noSRTFiles());
