@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseKit/InMemorySafetyStorage.h"
+#include "Code/Common/Actions/CaptionsActions.h"
+#include "Code/Common/Installation/LaunchAgentService.h"
+#include "Modules/GenerateCaptions/GenerateCaptionsWhisperMiddleware.h"
+#include "Modules/Root/AppServices.h"
+#include "Modules/Root/AppState.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
+#include "UnaflowCore/store/XCTestStore.h"
+#include "WhisperRunFixture.h"
+
+namespace {
+
+using namespace whispertest;
+using tessaloom::AppState;
+using tessaloom::GenerateCaptionsWhisperMiddleware;
+using tessaloom::WhisperModelType;
+using Lines = std::vector<std::string>;
+
+tessaloom::AppServices inMemoryServices() {
+    tessaloom::AppServices services;
+    services.keychain = std::make_shared<basekit::InMemorySafetyStorage>();
+    services.groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
+    services.launchAgent = std::make_shared<tessaloom::LoggingLaunchAgentService>();
+    services.removeItem = [](const std::filesystem::path&) {};
+    return services;
+}
+
+class GenerateCaptionsWhisperMiddlewareTest : public WhisperRunFixture {
+protected:
+    std::shared_ptr<GenerateCaptionsWhisperMiddleware> attach(std::shared_ptr<whisper::WhisperApi> recogniser) {
+        return unaflow::subscribe<GenerateCaptionsWhisperMiddleware>(
+            test, GenerateCaptionsWhisperMiddleware::Environment{std::move(recogniser), main, pool});
+    }
+    // Runs the store's queues and the recogniser's deliveries until the latest run has ended.
+    void finish(const GenerateCaptionsWhisperMiddleware& middleware) {
+        test.runUntilIdle();
+        const auto run = middleware.currentRun();
+        if (run) {
+            while (!run->hasEnded()) {
+                if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        progressQueue->sync([] {});
+        main->drain();
+        test.runUntilIdle();
+    }
+    // The stages and alerts the store reduced, as the run tests write them.
+    Lines lines() const {
+        Recorder recorder;
+        for (const auto& logged : test.reducedActions()) {
+            if (logged.value.is<tessaloom::Actions::UpdateGeneratingProgress>() || logged.value.is<::Actions::Error>()) {
+                recorder.record(logged.value);
+            }
+        }
+        return recorder.lines();
+    }
+
+    unaflow::XCTestStore<AppState> test{AppState(inMemoryServices())};
+};
+
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, WithoutARecogniserAStartFailsAtOnce) {
+    const auto middleware = attach(nullptr);
+    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+    test.runUntilIdle();
+    EXPECT_EQ(lines(), (Lines{"alert: on-device transcription is not available in this build", "none"}));
+    EXPECT_EQ(middleware->currentRun(), nullptr);
+}
+
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, ACaptionJobRunsEndToEndThroughTheStore) {
+    installModel();
+    api->setScript(helloWorldScript());
+    const auto middleware = attach(api);
+    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+    finish(*middleware);
+    EXPECT_EQ(lines(), (Lines{"processingAudio", "generatingCaptions 0.50", "generatingCaptions 1.00",
+                              "generatingCaptions 1.00", "finished"}));
+    EXPECT_TRUE(fs::exists(srtFolder() / "whisper-speech.srt"));
+}
+
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, CancelGeneratingStopsTheRunningWindowWithOneNone) {
+    installModel();
+    api->setScript(helloWorldScript());
+    auto gate = api->blockBeforePass(1);
+    const auto middleware = attach(api);
+    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+    test.runUntilIdle();
+    const auto run = middleware->currentRun();
+    ASSERT_NE(run, nullptr);
+    gate->waitUntilReached();
+    test.dispatch(tessaloom::Actions::CancelGenerating{});
+    test.runUntilIdle();
+    gate->release();
+    while (!run->hasEnded()) {
+        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    finish(*middleware);
+    EXPECT_EQ(lines(), (Lines{"processingAudio", "none"}));
+    EXPECT_FALSE(fs::exists(srtFolder()));
+}
+
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, ANewStartReplacesARunStillGoingWithoutAWordFromIt) {
+    installModel();
+    api->setScript(helloWorldScript());
+    auto gate = api->blockBeforePass(0);
+    const auto middleware = attach(api);
+    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+    test.runUntilIdle();
+    const auto first = middleware->currentRun();
+    gate->waitUntilReached();
+    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+    test.runUntilIdle();
+    gate->release();
+    while (!first->hasEnded()) {
+        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    finish(*middleware);
+    const Lines all = lines();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "finished"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "none"), 0);
+    EXPECT_EQ(all.back(), "finished");
+}
+
+}  // namespace
