@@ -1,5 +1,6 @@
 // The tessaloom executable: one running instance per user; a second launch hands its link over.
 #include <iostream>
+#include <utility>
 
 #include <QApplication>
 
@@ -21,17 +22,22 @@ int main(int argc, char** argv) {
         case platform::UrlSchemeRelay::Role::handedOver:
             return 0;
         case platform::UrlSchemeRelay::Role::failed:
-            std::cout << "Links opened while Tessaloom runs will start another instance: no relay" << std::endl;
+            std::cout << "No link relay: a link opened while Tessaloom runs starts another instance" << std::endl;
             break;
         case platform::UrlSchemeRelay::Role::primary:
             break;
     }
 
+    // Builds the store and attaches every middleware before anything below dispatches.
     tessaloom::TessaloomApp tessaloom(tessaloom::TessaloomApp::Services::production(), std::move(launch));
+    relay.setHandler([&tessaloom](const std::string& url) { tessaloom.openURL(url); });
     tessaloom.showWindow();
-    tessaloom::quitOnTerminationSignals();
+    if (const auto url = relay.takeLaunchURL()) tessaloom.openURL(*url);
 
-    // The keychain writes on its own thread; no save of the session may be lost at quit.
+    tessaloom::quitOnTerminationSignals();
+    // The keychain writes on a thread of its own; no save may be lost when the application quits.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { platform::KeychainStorage::shared().drain(); });
-    return application.exec();
+    const int status = application.exec();
+    platform::KeychainStorage::shared().drain();
+    return status;
 }

@@ -66,4 +66,7 @@ function(tessaloom_widgets_library)
   tessaloom_library(NAME TessaloomWidgets
     SOURCES ${sources}
     PUBLIC TessaloomLogic Qt6::Widgets Qt6::Gui)
+  # The screens are containers and components of the Qt adaptor; the widget platform layer opens
+  # dialogs and links.
+  target_link_libraries(TessaloomWidgets PUBLIC UnaflowQt PlatformWidgets)
 endfunction()

@@ -8,7 +8,7 @@
 
 #include "BaseKit/S3MediaResource.h"
 #include "Code/Common/UIKit/NamedColors.h"
-#include "Tessaloom/DarkPalette.h"
+#include "Modules/Root/UI/DarkPalette.h"
 #include "Tessaloom/ScreenScale.h"
 
 namespace tessaloom {

@@ -1,4 +1,4 @@
-#include "Tessaloom/DarkPalette.h"
+#include "Modules/Root/UI/DarkPalette.h"
 
 #include <QApplication>
 #include <QColor>

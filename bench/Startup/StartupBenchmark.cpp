@@ -1,0 +1,3 @@
+// Filled in below.
+#include <benchmark/benchmark.h>
+BENCHMARK_MAIN();
