@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/Tessaloom/StoredPlugins.h"
 
 namespace tessaloom {
 namespace {
@@ -135,6 +137,31 @@ TEST(TessaloomApp, StartsInThePartsOrderAndLeavesTheAgentAloneWithoutInstalledPl
     EXPECT_EQ(harness.trace.steps, expected);
     EXPECT_TRUE(harness.deepLinkClient.isStarted());
     EXPECT_EQ(app.store()->middlewareCount(), MiddlewareRegistry::count + 1);
+}
+
+TEST(TessaloomApp, WithAnInstalledPluginWritesTheManifestOfTheWholeDictionaryThenRegistersTheAgent) {
+    Harness harness;
+    testing::storePlugins(*harness.keychain, 3, 1);  // three stored, the first installed
+    TessaloomApp app(harness.services(), {});
+    const auto& steps = harness.trace.steps;
+    const auto check = std::find(steps.begin(), steps.end(), "checkInstalledPlugins");
+    ASSERT_NE(check, steps.end());
+    ASSERT_GE(std::distance(check, steps.end()), 4);
+    EXPECT_EQ(*(check + 1), "writeManifest(3)");
+    EXPECT_EQ(*(check + 2), "installAgentIfNeeded");
+    EXPECT_EQ(*(check + 3), "startCrashReporter");
+    EXPECT_EQ(app.store()->state()->allPlugins.byId().size(), 3u);
+}
+
+TEST(TessaloomApp, StoredPluginsWithoutFilesLeaveTheAgentAlone) {
+    Harness harness;
+    testing::storePlugins(*harness.keychain, 3, 0);
+    TessaloomApp app(harness.services(), {});
+    for (const auto& step : harness.trace.steps) {
+        EXPECT_EQ(step.find("Manifest"), std::string::npos) << step;
+        EXPECT_EQ(step.find("Agent"), std::string::npos) << step;
+    }
+    EXPECT_EQ(app.store()->state()->allPlugins.byId().size(), 3u);
 }
 
 TEST(TessaloomApp, TheDeepLinkClientsLinksBecomeHandleDeepLink) {

@@ -95,6 +95,11 @@ for _ in $(seq 1 50); do
 done
 grep -q "HandleDeepLink.*plugin/glitch-title-42" "$log" || fail "the first instance never handled the link"
 echo "link handed over: $(grep -m1 'HandleDeepLink' "$log")"
+# What the link left on screen (the plugin page, or the window's alert when the backend cannot be
+# reached), for a person to look at.
+sleep 1.5
+ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${width}x${height}" -i "${DISPLAY}+${x},${y}" -frames:v 1 \
+  "$out/tessaloom-window-after-link.png" || fail "ffmpeg could not capture the display after the link"
 
 # 3. Quit cleanly.
 kill -TERM "$first_pid"
