@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
@@ -30,6 +31,10 @@ TEST(DarkAppearance, IsFusionWithTheKitsColours) {
     // Dark means light text on a dark window.
     EXPECT_LT(palette.color(QPalette::Window).lightness(), 64);
     EXPECT_GT(palette.color(QPalette::Text).lightness(), 192);
+    // Message boxes are raised above the window's background.
+    QMessageBox box;
+    box.ensurePolished();
+    EXPECT_EQ(box.palette().color(QPalette::Window), qt(NamedColors::quaternary()));
     QApplication::setPalette(saved);
 }
 

@@ -50,9 +50,17 @@ QPalette darkPalette() {
     return palette;
 }
 
+QPalette dialogPalette() {
+    QPalette palette = darkPalette();
+    palette.setColor(QPalette::Window, qt(NamedColors::quaternary()));
+    palette.setColor(QPalette::Button, qt(NamedColors::tetriary()));
+    return palette;
+}
+
 void applyDarkAppearance() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(darkPalette());
+    QApplication::setPalette(dialogPalette(), "QDialog");
 }
 
 }  // namespace tessaloom

@@ -8,7 +8,10 @@ namespace tessaloom {
 // kit's named colours, so that plain Qt widgets (menus, dialogs, message boxes) match the screens.
 QPalette darkPalette();
 
-// Sets the Fusion style and darkPalette() on the running QApplication.
+// Dialogs and message boxes stand out from the window behind them: a raised surface colour.
+QPalette dialogPalette();
+
+// Sets the Fusion style, darkPalette() and, for dialogs, dialogPalette() on the running QApplication.
 void applyDarkAppearance();
 
 }  // namespace tessaloom
