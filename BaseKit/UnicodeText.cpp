@@ -297,6 +297,28 @@ std::size_t GraphemeCounter::count(std::string_view text) {
 
 std::size_t graphemeCount(std::string_view text) { return GraphemeCounter().count(text); }
 
+std::string_view droppingLastGraphemes(std::string_view text, std::size_t count) {
+    if (count == 0) return text;
+    if (isASCII(text) && text.find('\r') == std::string_view::npos) {
+        return text.substr(0, text.size() - std::min(count, text.size()));
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !characters) throw std::runtime_error("ICU character break iterator unavailable");
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU could not open the text");
+    characters->setText(utext, status);
+    // On a UTF-8 text, ICU's offsets are byte offsets.
+    std::int32_t boundary = U_SUCCESS(status) ? characters->last() : 0;
+    for (std::size_t dropped = 0; dropped < count && boundary > 0; ++dropped) {
+        boundary = characters->previous();
+        if (boundary == icu::BreakIterator::DONE) boundary = 0;
+    }
+    utext_close(utext);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU could not split characters");
+    return text.substr(0, static_cast<std::size_t>(boundary));
+}
+
 // --- ICU ---
 
 icu::UnicodeString unicodeString(std::string_view utf8) {

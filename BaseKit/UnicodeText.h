@@ -83,6 +83,11 @@ std::string uppercased(std::string_view text);
 // one, so are CR LF, a flag and an emoji with a skin tone or joined by ZWJ.
 std::size_t graphemeCount(std::string_view text);
 
+// `text` without its last `count` user-perceived characters (all of it gone when it has fewer), cut
+// at a cluster boundary, so no accent or half of a flag is left behind. Invalid UTF-8 is cut as ICU
+// reads it (each bad byte one character).
+std::string_view droppingLastGraphemes(std::string_view text, std::size_t count);
+
 // The same count with one break iterator kept across calls, for loops over many short texts.
 // Not thread-safe.
 class GraphemeCounter {

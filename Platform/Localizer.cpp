@@ -65,6 +65,8 @@ constexpr Entry englishTable[] = {
      "The titles could not be written: the time %@ s of cue %@ cannot be expressed at %@."},
     {"The titles could not be written: cue %@ has a time before the start (%@ s).",
      "The titles could not be written: cue %@ has a time before the start (%@ s)."},
+    {"common_fcp_not_found", "Final Cut Pro was not found on this computer."},
+    {"text_preferences_save_srt_file", "Save SRT File"},
 
     // Captions generation: models and languages
     {"generate_captions_model_large", "Large"},

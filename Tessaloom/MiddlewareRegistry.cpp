@@ -72,7 +72,7 @@ std::vector<MiddlewareRegistry::Registration> MiddlewareRegistry::registerMiddle
     add<DeepLinkMiddleware>(store, started);
     add<PluginDownloadMiddleware>(store, started);
     add<GenerateCaptionsWhisperMiddleware>(store, context.whisper, started);
-    add<FCPXMLConvertionMiddleware>(store, started);
+    add<FCPXMLConvertionMiddleware>(store, FCPXMLConvertionEnvironment::live(context.mainExecutor), started);
     add<GenerateCaptionsAssemblyMiddleware>(store, started);
     add<TitlesSettingsMiddleware>(store, started);
     return started;

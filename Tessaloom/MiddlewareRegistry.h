@@ -23,6 +23,8 @@ public:
 
     // What the registrations need from the start-up beyond the store.
     struct Context {
+        // The application's main executor: the export's dialogs and the recogniser's reports run there.
+        std::shared_ptr<unaflow::MainExecutor> mainExecutor;
         GenerateCaptionsWhisperEnvironment whisper;
     };
 

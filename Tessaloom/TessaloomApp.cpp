@@ -8,6 +8,9 @@
 #include "BaseKit/URLComponents.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/NavigationActions.h"
+#include "Code/Common/UI/RegisterFonts.h"
+#include "Modules/Captions/Middlewares/SaveDialog.h"
+#include "Modules/Captions/Middlewares/UI/QtSaveDialog.h"
 #include "Modules/EditTitles/EditTitlesEnvironment.h"
 #include "Modules/EditTitles/UI/QtFontMetricsProvider.h"
 #include "Modules/Root/AppStore.h"
@@ -22,6 +25,7 @@
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/Widgets/DesktopUrlOpener.h"
+#include "Platform/Widgets/QtFileDialogs.h"
 #include "Platform/Workspace.h"
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Tessaloom/MainWindow.h"
@@ -87,7 +91,10 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     if (services_.installWorkspace) {
         platform::Workspace::install(
             std::make_shared<platform::DesktopWorkspace>(std::make_shared<platform::DesktopUrlOpener>()));
+        SaveDialog::install(std::make_shared<QtSaveDialog>(std::make_shared<platform::QtFileDialogs>()));
     }
+    // The kit's faces, before the first window (without them the kit falls back to DejaVu Sans).
+    registerFonts();
     // The titles editor reads its settings and measures fonts through these from the first state on.
     EditTitlesEnvironment::setShared({services_.standardDefaults, services_.fontMetrics});
 
@@ -102,7 +109,8 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     // Every middleware attached, in table order, before anything is dispatched.
     step("registerMiddlewares");
     registrations_ = MiddlewareRegistry::registerMiddlewares(
-        *store_, MiddlewareRegistry::Context{GenerateCaptionsWhisperEnvironment{services_.whisperApi, services_.mainExecutor}});
+        *store_, MiddlewareRegistry::Context{services_.mainExecutor,
+                                             GenerateCaptionsWhisperEnvironment{services_.whisperApi, services_.mainExecutor}});
     if (services_.registerMoreMiddlewares) services_.registerMoreMiddlewares(*store_);
     unaflow::waitForSubscriptions(*store_);
 

@@ -63,7 +63,8 @@ public:
         std::vector<std::shared_ptr<unaflow::ActionLogger>> loggers;
         // The recogniser of on-device transcription (null in a build without whisper.cpp).
         std::shared_ptr<whisper::WhisperApi> whisperApi;
-        // Whether to install the desktop's workspace opener (off in tests: nothing may open).
+        // Whether to install the desktop's workspace opener and the export's save dialog (off in
+        // tests: nothing may open).
         bool installWorkspace = true;
         // Registers more middlewares after the application's own, before the wait (tests).
         std::function<void(Store&)> registerMoreMiddlewares;

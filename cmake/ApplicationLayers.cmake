@@ -66,7 +66,18 @@ function(tessaloom_widgets_library)
   tessaloom_library(NAME TessaloomWidgets
     SOURCES ${sources}
     PUBLIC TessaloomLogic Qt6::Widgets Qt6::Gui)
+  tessaloom_kit_widgets(TessaloomWidgets)
+  tessaloom_widget_assets(TessaloomWidgets)
   # The screens are containers and components of the Qt adaptor; the widget platform layer opens
   # dialogs and links.
   target_link_libraries(TessaloomWidgets PUBLIC UnaflowQt PlatformWidgets)
+endfunction()
+
+# The kit's controls: the colour pop-over, remote images (QtNetwork), and the asset catalog, whose
+# SVG pictures are embedded as Qt resources under ":/tessaloom/assets/<name>.svg".
+function(tessaloom_widget_assets target)
+  target_link_libraries(${target} PUBLIC ColorPickerPopover Qt6::Network Qt6::Svg)
+  set(images_dir "${PROJECT_SOURCE_DIR}/Code/Common/UI/Assets/images")
+  file(GLOB images CONFIGURE_DEPENDS "${images_dir}/*.svg")
+  qt_add_resources(${target} tessaloom_assets PREFIX "/tessaloom/assets" BASE "${images_dir}" FILES ${images})
 endfunction()

@@ -20,7 +20,8 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswre
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 find_library(CMARK_EXTENSIONS_LIBRARY cmark-gfm-extensions REQUIRED)
-add_library(tessaloom_cmark INTERFACE)
+# cmark-gfm with its extensions (tables, strikethrough, autolinks) as one imported target.
+add_library(tessaloom_cmark INTERFACE IMPORTED GLOBAL)
 target_link_libraries(tessaloom_cmark INTERFACE PkgConfig::CMARK ${CMARK_EXTENSIONS_LIBRARY})
 
 # Qt: QtCore is allowed in the bottom floor (Platform/); the widget libraries only above it.

@@ -1,18 +1,23 @@
 #pragma once
 
-#include "Unaflow/flows/Flows.h"
+#include "Unaflow/flows/IdentifiableFlow.h"
 #include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The generate-captions screen is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
-struct GenerateCaptionsFlow {
-    static GenerateCaptionsFlow initial() { return {}; }
-    static Flows::Id id() { return Flows::Id{"GenerateCaptionsFlow"}; }
-    void reduce(const unaflow::AnyAction&) {}
+// The generate screen's flow. Its identifier, GenerateCaptionsFlow::id() (Flows::Id
+// "GenerateCaptionsFlow"), is also the address of every generation failure.
+struct GenerateCaptionsFlow : unaflow::IdentifiableFlow<GenerateCaptionsFlow> {
+    enum class Value { none, loading };
 
-    friend bool operator==(const GenerateCaptionsFlow&, const GenerateCaptionsFlow&) = default;
+    Value value = Value::none;
+
+    static GenerateCaptionsFlow initial() { return {}; }
+
+    // A generation failure (Actions::Error under id()) returns it to `none`.
+    void reduce(const unaflow::AnyAction& action);
+
+    friend bool operator==(const GenerateCaptionsFlow& a, const GenerateCaptionsFlow& b) { return a.value == b.value; }
 };
 
 }  // namespace tessaloom

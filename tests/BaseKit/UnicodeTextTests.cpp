@@ -229,6 +229,29 @@ TEST(UnicodeText, GraphemeCounts) {
     }
 }
 
+TEST(UnicodeText, DroppingLastGraphemes) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::size_t count;
+        std::string kept;
+    };
+    const Row rows[] = {
+        {"ascii", "Interview.srt", 4, "Interview"},
+        {"shorter", "abc", 4, ""},
+        {"none", "abc", 0, "abc"},
+        {"empty", "", 4, ""},
+        {"precomposed", "abcd\xC3\xA9", 4, "a"},                // abcdé
+        {"combining", "ab\x65\xCC\x81.srt", 4, "ab\x65\xCC\x81"},  // the accent stays with its e
+        {"flag", "x\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7srt", 4, "x"},  // x🇫🇷srt: the flag is one
+        {"crlf", "a\r\nbcd", 4, "a"},  // CR LF is one character
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(basekit::droppingLastGraphemes(row.text, row.count), row.kept);
+    }
+}
+
 // --- ICU bridge ---
 
 TEST(UnicodeText, IcuBridgeRoundTrips) {

@@ -39,11 +39,11 @@ TEST(MiddlewareRegistry, AttachesTheTwentyThreeInTheirOrderEachOnAQueueOfItsName
     };
     AppServices services{std::make_shared<basekit::InMemorySafetyStorage>(), std::make_shared<basekit::InMemorySafetyStorage>(),
                          std::make_shared<NoAgent>(), [](const std::filesystem::path&) {}};
+    auto main = std::make_shared<unaflow::ManualExecutor>();
     auto store = unaflow::EnvironmentStore<AppState>::create(
-        AppState(services), {},
-        unaflow::StoreRuntime{std::make_shared<unaflow::ManualExecutor>(), std::make_shared<unaflow::ThreadPool>(4), nullptr});
+        AppState(services), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(4), nullptr});
 
-    const auto registrations = MiddlewareRegistry::registerMiddlewares(*store, {});
+    const auto registrations = MiddlewareRegistry::registerMiddlewares(*store, {main, {nullptr, main}});
     unaflow::waitForSubscriptions(*store);
 
     ASSERT_EQ(registrations.size(), MiddlewareRegistry::count);

@@ -21,7 +21,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> palette{
     {"grey90", "E3E3E6"},
     {"white", "FFFFFF"},
     {"quaternary", "2C2C33"},
-    {"tetriary", "45454F"},
+    {"tetriary", "C9C5FF"},  // the hover and focus accent: it must read on grey20 and tlBackground
     {"warning", "FF5A4F"},
     {"tlBackground", "16161A"},
     {"tlPrimary", "6C63F2"},

@@ -74,10 +74,14 @@ struct Subtitles {
         // sequence reads as U+FFFD. A byte-order mark is not skipped here (see decodeFile).
         Subtitles decode(std::string_view text) const;
 
-        // Reads an SRT file: strips one leading UTF-8 byte-order mark, as text decoding of the
-        // platform does, refuses text that is not UTF-8 (invalidEncoding), then decodes. A file that
-        // cannot be read throws unaflow::LocalizedError naming the file; so does anything but a
-        // regular file (refused before it is opened, so a FIFO cannot block) and a file above 64 MiB.
+        // Reads an SRT file's text: strips one leading UTF-8 byte-order mark, as text decoding of
+        // the platform does, and refuses text that is not UTF-8 (invalidEncoding). A file that cannot
+        // be read throws unaflow::LocalizedError naming the file; so does anything but a regular file
+        // (refused before it is opened, so a FIFO cannot block) and a file above 64 MiB. Every reader
+        // of a captions file goes through here, so they all accept and refuse the same files.
+        static std::string readFileText(const std::filesystem::path& file);
+
+        // decode(readFileText(file)).
         Subtitles decodeFile(const std::filesystem::path& file) const;
     };
 

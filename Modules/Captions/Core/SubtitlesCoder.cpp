@@ -403,12 +403,13 @@ Subtitles Subtitles::Coder::decode(std::string_view text) const {
     return Subtitles{std::move(cues)};
 }
 
-Subtitles Subtitles::Coder::decodeFile(const std::filesystem::path& file) const {
+std::string Subtitles::Coder::readFileText(const std::filesystem::path& file) {
     std::string bytes = readWholeFile(file);
-    std::string_view text = bytes;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    if (!basekit::isValidUTF8(text)) throw SubtitlesCodingError::invalidEncoding();
-    return decode(text);
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") bytes.erase(0, 3);
+    if (!basekit::isValidUTF8(bytes)) throw SubtitlesCodingError::invalidEncoding();
+    return bytes;
 }
+
+Subtitles Subtitles::Coder::decodeFile(const std::filesystem::path& file) const { return decode(readFileText(file)); }
 
 }  // namespace captions

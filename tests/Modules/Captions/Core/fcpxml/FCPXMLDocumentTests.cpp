@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FCPXMLTestSupport.h"
+#include "tests/support/FCPXMLValidation.h"
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
 #include "Modules/Captions/Core/FCPXMLDocument.h"
 #include "Platform/UserAccount.h"
@@ -110,7 +110,7 @@ TEST_P(GoldenDocument, MatchesByteForByteAndIsValid) {
     const std::string document =
         build({cue(1, 1'000, 3'500, "Welcome back to the show\nand thanks for watching")}, FPSOption::fps2398,
               golden.style());
-    expectValidDocument(document, std::string("golden_") + golden.file);
+    expectValidDocument(document, std::string("golden_") + golden.file, TESSALOOM_BINARY_DIR);
 
     const fs::path path = fs::path(TESSALOOM_SOURCE_DIR) / "tests/Modules/Captions/Core/data/fcpxml" /
                           (std::string(golden.file) + ".fcpxml");
@@ -140,7 +140,7 @@ TEST(FCPXMLDocument, WithoutCuesTheGapLastsOneSecondAndHoldsNoTitle) {
     const std::string document = build({}, FPSOption::fps24, defaultStyle());
     EXPECT_NE(document.find("<sequence format=\"r1\" duration=\"24000/24000s\" tcStart=\"0s\""), std::string::npos);
     EXPECT_NE(document.find("<gap name=\"Gap\" offset=\"0s\" duration=\"24000/24000s\"></gap>\n"), std::string::npos);
-    expectValidDocument(document, "no_cues_24p");
+    expectValidDocument(document, "no_cues_24p", TESSALOOM_BINARY_DIR);
     EXPECT_NE(build({}, FPSOption::fps2398, defaultStyle()).find("duration=\"24024/24000s\""), std::string::npos);
 }
 
@@ -183,7 +183,7 @@ TEST(FCPXMLDocument, AnHourAt2398StaysOnTheSpeech) {
                            "Caption number " + std::to_string(cues.size() + 1)));
     }
     const std::string document = build(cues, FPSOption::fps2398, defaultStyle());
-    expectValidDocument(document, "one_hour_2398");
+    expectValidDocument(document, "one_hour_2398", TESSALOOM_BINARY_DIR);
 
     const auto offsets = attributeValues(document, "title", "offset");
     ASSERT_EQ(offsets.size(), cues.size());
@@ -237,7 +237,7 @@ TEST(FCPXMLDocument, TheNameIsEscapedInTheEventAndTheProject) {
     EXPECT_NE(document.find("<project name=\"Tom &amp; Jerry&apos;s &lt;cut&gt; Project\" uid="), std::string::npos);
     EXPECT_NE(build({}, FPSOption::fps25, defaultStyle(), false, "R&amp;D").find("<event name=\"R&amp;amp;D\""),
               std::string::npos);
-    expectValidDocument(document, "escaped_name");
+    expectValidDocument(document, "escaped_name", TESSALOOM_BINARY_DIR);
 }
 
 TEST(FCPXMLDocument, TheVerticalFrameSwapsWidthAndHeight) {
@@ -271,7 +271,7 @@ TEST(FCPXMLDocument, StyleIdentifiersFollowPositionsUnlessTwoCuesShareOne) {
     EXPECT_EQ(attributeValues(plain, "text-style-def", "id"), (std::vector<std::string>{"ts5", "ts9", "ts-2"}));
     EXPECT_EQ(attributeValues(plain, "title", "name"),
               (std::vector<std::string>{"Subtitles 5", "Subtitles 9", "Subtitles -2"}));
-    expectValidDocument(plain, "positions_distinct");
+    expectValidDocument(plain, "positions_distinct", TESSALOOM_BINARY_DIR);
 
     // Positions 2, 2, 1: by position the ids would repeat; by place they are ts1, ts2, ts3.
     const std::vector<Subtitles::Cue> repeated{cue(2, 0, 1'000, "a"), cue(2, 1'000, 2'000, "b"), cue(1, 2'000, 3'000, "c")};
@@ -280,7 +280,7 @@ TEST(FCPXMLDocument, StyleIdentifiersFollowPositionsUnlessTwoCuesShareOne) {
     EXPECT_EQ(attributeValues(fixed, "text-style", "ref"), (std::vector<std::string>{"ts1", "ts2", "ts3"}));
     EXPECT_EQ(attributeValues(fixed, "title", "name"),
               (std::vector<std::string>{"Subtitles 2", "Subtitles 2", "Subtitles 1"}));
-    expectValidDocument(fixed, "positions_repeated");
+    expectValidDocument(fixed, "positions_repeated", TESSALOOM_BINARY_DIR);
 }
 
 TEST(FCPXMLDocument, TextThatXMLCannotCarryStillGivesAValidDocument) {
@@ -295,7 +295,7 @@ TEST(FCPXMLDocument, TextThatXMLCannotCarryStillGivesAValidDocument) {
               std::string::npos);
     EXPECT_NE(document.find("<text-style font=\"OddFont &amp; Co\" fontSize=\"50.0\" fontFace=\"Bold &quot;Italic&quot;\""),
               std::string::npos);
-    expectValidDocument(document, "illegal_characters");
+    expectValidDocument(document, "illegal_characters", TESSALOOM_BINARY_DIR);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,9 +316,9 @@ TEST(FCPXMLDocument, EveryRateAndTemplateGivesAValidDocument) {
         for (const auto& [templateName, style] : styles) {
             const bool vertical = index++ % 2 == 1;
             const std::string name = std::string("sweep_") + std::string(caseName(rate)) + "_" + templateName;
-            expectValidDocument(build(cues, rate, style, vertical, name), name);
+            expectValidDocument(build(cues, rate, style, vertical, name), name, TESSALOOM_BINARY_DIR);
         }
-        expectValidDocument(build({}, rate, defaultStyle()), std::string("sweep_") + std::string(caseName(rate)) + "_empty");
+        expectValidDocument(build({}, rate, defaultStyle()), std::string("sweep_") + std::string(caseName(rate)) + "_empty", TESSALOOM_BINARY_DIR);
     }
 }
 
@@ -346,7 +346,7 @@ TEST(FCPXMLDocument, TheDTDCheckRejectsWhatOurOwnChecksLetThrough) {
     std::string document = build({cue(1, 0, 1'000, "a")}, FPSOption::fps24, defaultStyle());
     document.replace(document.find("alignment=\"center\""), 18, "alignment=\"middle\"");
     ASSERT_TRUE(fcpxmltest::documentProblems(document).empty());
-    EXPECT_NONFATAL_FAILURE(expectValidDocument(document, "dtd_must_reject"), "is not valid FCPXML 1.10");
+    EXPECT_NONFATAL_FAILURE(expectValidDocument(document, "dtd_must_reject", TESSALOOM_BINARY_DIR), "is not valid FCPXML 1.10");
 }
 
 }  // namespace

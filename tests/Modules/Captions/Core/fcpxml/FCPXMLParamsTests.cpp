@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FCPXMLTestSupport.h"
+#include "tests/support/FCPXMLValidation.h"
 #include "Modules/Captions/Core/FCPXMLParams.h"
 #include "Modules/Captions/Core/FCPXMLText.h"
 #include "Modules/Captions/Core/MotionTemplate.h"

@@ -16,6 +16,7 @@
 #include "Modules/Captions/Core/SRTConverter.h"
 #include "Platform/FileOperations.h"
 #include "Platform/PlatformPaths.h"
+#include "tests/support/DiskFullAfter.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -25,6 +26,7 @@ using namespace whisper;
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::DiskFullAfter;
 
 std::string contents(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
@@ -40,31 +42,6 @@ Segment segment(std::int64_t start, std::int64_t end, std::string text, std::vec
     return Segment{start, end, std::move(text), std::move(tokens)};
 }
 
-// The real system calls, except that the disk is full once `room` bytes have been written.
-class DiskFullAfter : public platform::FileOperations {
-public:
-    explicit DiskFullAfter(std::size_t room) : room_(room) {}
-    int open(const char* path, int flags, mode_t mode) override { return system().open(path, flags, mode); }
-    ssize_t write(int fd, const void* data, std::size_t size) override {
-        if (room_ == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t count = std::min(size, room_);
-        const ssize_t written = system().write(fd, data, count);
-        if (written > 0) room_ -= static_cast<std::size_t>(written);
-        return written;
-    }
-    int fsync(int fd) override { return system().fsync(fd); }
-    int fchmod(int fd, mode_t mode) override { return system().fchmod(fd, mode); }
-    int close(int fd) override { return system().close(fd); }
-    int lstat(const char* path, struct stat* status) override { return system().lstat(path, status); }
-    int rename(const char* from, const char* to) override { return system().rename(from, to); }
-    int unlink(const char* path) override { return system().unlink(path); }
-
-private:
-    std::size_t room_;
-};
 
 class SRTFiles : public testing::Test {
 protected:

@@ -204,6 +204,21 @@ TEST(SRTFileReader, StripsOneByteOrderMarkAndRefusesOtherThanUTF8) {
     EXPECT_THROW(coder.decodeFile(folder.path()), unaflow::LocalizedError);  // a folder is no file
 }
 
+// The text alone, for readers that rework it before decoding: the same mark and encoding rules.
+TEST(SRTFileReader, ReadsTheTextUnderTheSameRules) {
+    testsupport::TemporaryDirectory folder;
+    const auto twoMarks = folder.path() / "two.srt";
+    std::ofstream(twoMarks, std::ios::binary) << "\xEF\xBB\xBF\xEF\xBB\xBFx\\n";
+    EXPECT_EQ(Subtitles::Coder::readFileText(twoMarks), "\xEF\xBB\xBFx\\n");
+    try {
+        Subtitles::Coder::readFileText(fixtures / "latin1_text.srt");
+        FAIL() << "Latin-1 text was accepted";
+    } catch (const SubtitlesCodingError& error) {
+        EXPECT_EQ(error.kind(), Kind::invalidEncoding);
+    }
+    EXPECT_THROW(Subtitles::Coder::readFileText(folder.path() / "missing.srt"), unaflow::LocalizedError);
+}
+
 TEST(SRTWriter, BlockLayout) {
     const Subtitles::Coder coder;
     EXPECT_EQ(coder.encode(cue(1, at(3, 7, 9, 5), at(100, 0, 0, 0), "Two\nlines")),

@@ -1,4 +1,4 @@
-#include "FCPXMLTestSupport.h"
+#include "tests/support/FCPXMLValidation.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ Subtitles::Cue cue(std::int64_t position, std::uint64_t startMilliseconds, std::
 
 FCPXMLEnvironment fixedEnvironment() { return {"editor", "0F1E2D3C-4B5A-4968-8778-695A4B3C2D1E"}; }
 
-fs::path generatedDocumentsFolder() { return fs::path(TESSALOOM_BINARY_DIR) / "fcpxml-documents"; }
+fs::path generatedDocumentsFolder(const fs::path& buildFolder) { return buildFolder / "fcpxml-documents"; }
 
 std::vector<std::string> documentProblems(const std::string& document) {
     std::vector<std::string> problems;
@@ -184,8 +184,8 @@ std::vector<std::string> documentProblems(const std::string& document) {
     return problems;
 }
 
-void expectValidDocument(const std::string& document, std::string_view name) {
-    const fs::path folder = generatedDocumentsFolder();
+void expectValidDocument(const std::string& document, std::string_view name, const fs::path& buildFolder) {
+    const fs::path folder = generatedDocumentsFolder(buildFolder);
     fs::create_directories(folder);
     const fs::path file = folder / (std::string(name) + ".fcpxml");
     {

@@ -22,10 +22,11 @@ captions::Subtitles::Cue cue(std::int64_t position, std::uint64_t startMilliseco
 // Fixed values for documents that are compared byte for byte.
 captions::FCPXMLEnvironment fixedEnvironment();
 
-// Where the tests keep the documents they generate, so a person can open them: under the build folder.
-std::filesystem::path generatedDocumentsFolder();
+// Where the tests keep the documents they generate, so a person can open them: under the calling
+// test's build folder (pass TESSALOOM_BINARY_DIR).
+std::filesystem::path generatedDocumentsFolder(const std::filesystem::path& buildFolder);
 
-// Writes `document` to generatedDocumentsFolder()/<name>.fcpxml and checks it:
+// Writes `document` to generatedDocumentsFolder(buildFolder)/<name>.fcpxml and checks it:
 //  - our own rules, always: well-formed XML 1.0; identifiers unique and every reference (ref, format)
 //    names one; every time is "N/Ds" (D > 0) or "Ns", so none is negative; every title lasts at least
 //    one frame-count unit; titles appear in the order of their offsets;
@@ -33,7 +34,7 @@ std::filesystem::path generatedDocumentsFolder();
 //    (../shared/fcpxml/FCPXMLv1_10.dtd), when that file exists; otherwise it says that this check
 //    was skipped.
 // Failures are reported as non-fatal GoogleTest failures naming the file.
-void expectValidDocument(const std::string& document, std::string_view name);
+void expectValidDocument(const std::string& document, std::string_view name, const std::filesystem::path& buildFolder);
 
 // The FCPXML 1.10 document type definition beside the checkout; it need not exist.
 std::filesystem::path dtdPath();

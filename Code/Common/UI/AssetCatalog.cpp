@@ -1,0 +1,142 @@
+#include "Code/Common/UI/AssetCatalog.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtDebug>
+
+namespace tessaloom {
+
+namespace {
+
+QString resourcePath(std::string_view name) {
+    return QStringLiteral(":/tessaloom/assets/") +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".svg");
+}
+
+bool listed(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void logMissingOnce(std::string_view name) {
+    static std::set<std::string, std::less<>> logged;
+    if (logged.insert(std::string(name)).second) {
+        qWarning().noquote() << "AssetCatalog: no image named"
+                             << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+}
+
+QPixmap missingPicture(QSize size, qreal ratio) {
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(QColor(255, 0, 255));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2));
+    const QRectF area(1, 1, size.width() - 2, size.height() - 2);
+    painter.drawRect(area);
+    painter.drawLine(area.topLeft(), area.bottomRight());
+    painter.drawLine(area.topRight(), area.bottomLeft());
+    return pixmap;
+}
+
+}  // namespace
+
+const std::vector<std::string>& AssetCatalog::iconNames() {
+    static const std::vector<std::string> names = {
+        "iconTextAlignLeft", "iconTextAlignCenter", "iconTextAlignRight", "iconTextAlignJustifyLeft",
+        "iconTextAlignJustifyCenter", "iconTextAlignJustifyRight", "iconTextAlignJustifyFull",
+        "icVerticalAlignmentTop", "icVerticalAlignmentMiddle", "icVerticalAlignmentBottom",
+        "iconArrowBack", "iconArrowDown", "iconArrowUp", "iconArrowLeft", "iconArrowRight",
+        "iconArrowSliderLeft", "iconArrowSliderRight",
+        "iconCross", "iconDelete", "iconEdit", "iconSearch", "iconShare", "iconSettings", "iconEyeDefault",
+        "iconEyeHidden",
+        "iconHouse", "iconHouseFilled", "iconText", "iconTextFilled", "iconStar", "iconStarFilled",
+        "iconTransition", "iconTransitionFilled", "iconLibrary", "iconLibraryFilled", "iconInfo",
+        "iconInfoFilled", "iconQuestion", "iconQuestionActive",
+        "iconBook", "iconSupport", "iconUserAvatar",
+    };
+    return names;
+}
+
+const std::vector<std::string>& AssetCatalog::illustrationNames() {
+    static const std::vector<std::string> names = {
+        "imgLogo", "imgNoresults", "imgSuccessCode", "imgDocumentText", "imgArrow", "imgCallout",
+        "imgEssential", "imgFreebies", "imgRetro", "imgSocialMedia", "imgSplitScreen", "imgTransitionShape",
+        "imgTransitionSimple", "imgTransitionSmooth", "titleSettingsHint", "titleSettingsBoxHint",
+    };
+    return names;
+}
+
+const std::vector<std::string>& AssetCatalog::resourceNames() {
+    static const std::vector<std::string> names = {
+        ImageResource::icRadioButtonSelected().name, ImageResource::icRadioButtonUnselected().name,
+        ImageResource::iconInfo().name,              ImageResource::imgDocumentText().name,
+        ImageResource::imgLogo().name,               ImageResource::imgSelectFileBg().name,
+        ImageResource::imgSuccessCode().name,        ImageResource::textAlignmentHintImage().name,
+    };
+    return names;
+}
+
+const std::vector<std::string>& AssetCatalog::flagNames() {
+    static const std::vector<std::string> names = {"en", "es", "fr", "de", "it", "pt", "nl", "hi", "ja",
+                                                   "zh", "fi", "ko", "pl", "ru", "tr", "uk", "vi"};
+    return names;
+}
+
+bool AssetCatalog::contains(std::string_view name) {
+    return !name.empty() && QFile::exists(resourcePath(name));
+}
+
+bool AssetCatalog::isTemplate(std::string_view name) {
+    return listed(iconNames(), name);
+}
+
+QSize AssetCatalog::naturalSize(std::string_view name) {
+    if (!contains(name)) {
+        return {24, 24};
+    }
+    QSvgRenderer renderer(resourcePath(name));
+    return renderer.defaultSize();
+}
+
+QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QColor> tint, qreal devicePixelRatio) {
+    if (devicePixelRatio <= 0) {
+        devicePixelRatio = 1;
+    }
+    if (!contains(name)) {
+        logMissingOnce(name);
+        return missingPicture(size.isEmpty() ? QSize(24, 24) : size, devicePixelRatio);
+    }
+    QSvgRenderer renderer(resourcePath(name));
+    if (size.isEmpty()) {
+        size = renderer.defaultSize();
+    }
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return tint ? tinted(pixmap, *tint) : pixmap;
+}
+
+QPixmap AssetCatalog::pixmap(const ImageResource& resource, QSize size, std::optional<QColor> tint,
+                             qreal devicePixelRatio) {
+    return pixmap(resource.name, size, tint, devicePixelRatio);
+}
+
+QPixmap AssetCatalog::tinted(const QPixmap& image, const QColor& colour) {
+    QPixmap result = image;
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), result.deviceIndependentSize()), colour);
+    return result;
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,71 @@
+#include "Code/Common/UI/MarkdownView.h"
+
+#include <memory>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include "Code/Common/UI/Font.h"
+#include "Platform/DesktopWorkspace.h"
+#include "Platform/Workspace.h"
+
+namespace tessaloom {
+
+namespace {
+
+void attachExtension(cmark_parser* parser, const char* name) {
+    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, extension);
+}
+
+}  // namespace
+
+QString MarkdownView::markdownToHtml(const std::string& markdown) {
+    cmark_gfm_core_extensions_ensure_registered();
+    // CMARK_OPT_DEFAULT is the safe mode: raw HTML and dangerous link schemes are left out.
+    const int options = CMARK_OPT_DEFAULT;
+    std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(cmark_parser_new(options), cmark_parser_free);
+    for (const char* name : {"table", "strikethrough", "autolink"}) attachExtension(parser.get(), name);
+    cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+    std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()), cmark_node_free);
+    char* rendered = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
+    QString html = QString::fromUtf8(rendered);
+    cmark_get_default_mem_allocator()->free(rendered);
+    // Qt's rich text knows strikethrough as <s>, not <del>.
+    html.replace(QStringLiteral("<del>"), QStringLiteral("<s>")).replace(QStringLiteral("</del>"), QStringLiteral("</s>"));
+    return html;
+}
+
+bool MarkdownView::openLink(const std::string& url) {
+    if (!platform::DesktopWorkspace::browserURL(url)) {
+        qWarning("Refused to open a link that is not http or https");
+        return false;
+    }
+    return platform::Workspace::current()->openBrowserURL(url);
+}
+
+MarkdownView::MarkdownView(const std::string& markdown, Style style, QWidget* parent) : QLabel(parent), style_(std::move(style)) {
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setOpenExternalLinks(false);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setFont(style_.font);
+    setAlignment(style_.alignment | Qt::AlignTop);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, style_.foreground);
+    palette.setColor(QPalette::Text, style_.foreground);
+    setPalette(palette);
+    if (style_.width > 0) setFixedWidth(style_.width);
+    connect(this, &QLabel::linkActivated, this, [](const QString& link) { openLink(link.toStdString()); });
+    setMarkdown(markdown);
+}
+
+void MarkdownView::setMarkdown(const std::string& markdown) {
+    // Links keep the foreground colour, underlined, so they read as part of the text.
+    const QString color = style_.foreground.name(QColor::HexRgb);
+    setText(QStringLiteral("<style>a { color: %1; text-decoration: underline; } p { margin: 0; }</style>").arg(color) +
+            markdownToHtml(markdown));
+}
+
+QFont hintMarkdownTextStyle(int size) { return Font::of(FontSpec{FontFace::sourceSansProRegular, size}); }
+
+}  // namespace tessaloom

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QImage>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace tessaloom {
+
+// A picture fetched from a server.
+struct LoadedImage {
+    enum class Source { memory, disk, network };
+
+    QImage image;     // the first frame
+    QByteArray data;  // the file as fetched (an animated image plays from it)
+    bool animated = false;
+    Source source = Source::network;
+};
+
+// Fetches pictures by address for the image views, with a memory cache and a disk cache (keyed by the
+// address). Only https addresses are fetched (a redirect may not leave https either); when the backend
+// client's trusted authority file is set (api::trustedCertificateAuthorityFile, which the test backend
+// uses) it trusts only those authorities, as the backend client does, and verification is never
+// switched off. Main thread only: completions run on the main thread.
+class RemoteImageLoader {
+public:
+    // Dropping a ticket cancels its load: the completion will not run.
+    using Ticket = std::shared_ptr<void>;
+    // Runs once per load: with the picture, or with none when the load failed or was refused.
+    using Completion = std::function<void(std::optional<LoadedImage>)>;
+
+    // The application's loader, with its disk cache in the caches folder.
+    static RemoteImageLoader& shared();
+
+    // No disk cache when the folder is empty.
+    explicit RemoteImageLoader(std::filesystem::path diskCacheFolder);
+    ~RemoteImageLoader();
+    RemoteImageLoader(const RemoteImageLoader&) = delete;
+    RemoteImageLoader& operator=(const RemoteImageLoader&) = delete;
+
+    static bool isFetchable(const QUrl& url);
+
+    // A picture in the memory cache completes at once, inside this call; anything else (from the disk
+    // cache or the network) completes later from the event loop. An address that is not https completes later with
+    // none, and sends nothing.
+    Ticket load(const QUrl& url, Completion completion);
+
+    void clearMemoryCache();
+
+private:
+    struct State;
+    QNetworkAccessManager& manager();
+    void remember(const QString& key, const LoadedImage& loaded);
+
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace tessaloom

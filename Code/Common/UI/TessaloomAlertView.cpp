@@ -1,0 +1,113 @@
+#include "Code/Common/UI/TessaloomAlertView.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/KitGlyphs.h"
+#include "Code/Common/UI/StyledButton.h"
+
+namespace tessaloom {
+
+namespace {
+
+constexpr int closeGlyph = 12;
+constexpr int closePadding = 12;
+
+QLabel* whiteLabel(const std::string& text, const QFont& font, const char* objectName, QWidget* parent) {
+    auto* label = new QLabel(QString::fromStdString(text), parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, qColor("white"));
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::string title, std::optional<std::string> message,
+                                       TessaloomAlertType type, QWidget* parent)
+    : QFrame(parent), isPresented_(std::move(isPresented)), title_(std::move(title)), type_(std::move(type)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+
+    auto* titleLabel = whiteLabel(title_, Font::title3(), "alertTitle", this);
+    titleLabel->setAlignment(Qt::AlignHCenter);
+    column->addWidget(titleLabel);
+
+    auto* body = new QVBoxLayout();
+    body->setSpacing(16);
+    column->addLayout(body);
+    // An empty message is still a message: only none leaves it out.
+    if (message) {
+        auto* messageLabel = whiteLabel(*message, Font::body(), "alertMessage", this);
+        body->addWidget(messageLabel, 0, Qt::AlignHCenter);
+    }
+    if (const auto* actionable = std::get_if<TessaloomAlertType::Actionable>(&type_.kind)) {
+        auto* row = new QHBoxLayout();
+        row->setSpacing(0);
+        int index = 0;
+        for (const auto& action : actionable->actions) {
+            auto* button = new StyledButton(AlertButtonStyle{action.color()}, QString::fromStdString(action.title), this);
+            button->setObjectName(QStringLiteral("alertAction%1").arg(index++));
+            button->setAction([this, action] { run(action); });
+            row->addWidget(button, 1);
+        }
+        if (!actionable->actions.empty()) body->addLayout(row);
+    }
+
+    // The cross in the top trailing corner, outside the layout, with its padding as part of its
+    // clickable area.
+    auto* close = new QPushButton(this);
+    close->setObjectName(QStringLiteral("alertCloseButton"));
+    close->setFlat(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setIcon(QIcon(kitGlyph("iconCross", QSize(closeGlyph, closeGlyph))));
+    close->setIconSize(QSize(closeGlyph, closeGlyph));
+    close->setFixedSize(closeGlyph + closePadding * 2, closeGlyph + closePadding * 2);
+    close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    connect(close, &QPushButton::clicked, this, [this] { isPresented_.set(false); });
+    closeButton_ = close;
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, int(0.7 * 255)));
+    shadow->setBlurRadius(100);
+    shadow->setOffset(4, 4);
+    setGraphicsEffect(shadow);
+}
+
+void TessaloomAlertView::run(const TessaloomActionData& action) {
+    if (action.isDestructive()) {
+        isPresented_.set(false);
+        return;
+    }
+    if (action.value) action.value();
+}
+
+void TessaloomAlertView::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // The glyph sits 12 pixels below the top and 12 from the trailing edge.
+    closeButton_->move(width() - closeButton_->width(), 0);
+    closeButton_->raise();
+}
+
+void TessaloomAlertView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), 12, 12);
+    painter.fillPath(card, qColor("tlBackground"));
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,30 @@
+#include "Modules/GenerateCaptions/GenerateCaptionsForm.h"
+
+#include "Code/Common/Actions/CaptionsActions.h"
+#include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/actions/ResetForm.h"
+#include "Unaflow/alerts/UpdateAlertStatus.h"
+
+namespace tessaloom {
+
+void GenerateCaptionsForm::reduce(const unaflow::AnyAction& action) {
+    const unaflow::AnyHashable generation(GenerateCaptionsFlow::id());
+    if (const auto* request = action.as<Actions::GenerateAssemblyCaptions>()) {
+        selectedLanguage = request->language;
+    } else if (const auto* error = action.as<::Actions::Error>()) {
+        if (error->id == generation) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
+    } else if (const auto* update = action.as<::Actions::UpdateAlertStatus>()) {
+        if (update->id == generation) alert = update->status;
+    } else if (const auto* report = action.as<Actions::UpdateGeneratingProgress>()) {
+        progress = report->stage;
+    } else if (action.is<Actions::GoToStartCaptions>() || action.is<Actions::ResetCaptions>()) {
+        progress = GeneratingStage::none();
+    } else if (action.is<Actions::RestoreSession>()) {
+        progress = GeneratingStage::finished(CaptionsInfo{std::nullopt, std::string(), std::filesystem::path()});
+    } else if (action.is<::Actions::ResetForm<GenerateCaptionsForm>>()) {
+        *this = initial();
+    }
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Code/Common/UI/MarkdownView.h"
+#include "Platform/DesktopWorkspace.h"
+#include "Platform/RecordingUrlOpener.h"
+#include "Platform/Workspace.h"
+
+namespace tessaloom {
+namespace {
+
+TEST(MarkdownViewTest, RendersMarkdownAndDropsRawHtml) {
+    const QString html = MarkdownView::markdownToHtml("Some **bold** and ~~gone~~.\n\n<script>alert(1)</script>\n\n<b>raw</b> text");
+    EXPECT_TRUE(html.contains(QStringLiteral("<strong>bold</strong>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<s>gone</s>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("text")));
+    const QString link = MarkdownView::markdownToHtml("[x](javascript:alert(1)) and https://example.com");
+    EXPECT_FALSE(link.contains(QStringLiteral("javascript:"))) << link.toStdString();
+    EXPECT_TRUE(link.contains(QStringLiteral("href=\"https://example.com\""))) << link.toStdString();
+}
+
+TEST(MarkdownViewTest, OnlyHttpAndHttpsLinksOpen) {
+    auto opener = std::make_shared<platform::RecordingUrlOpener>();
+    platform::Workspace::install(std::make_shared<platform::DesktopWorkspace>(opener));
+    EXPECT_TRUE(MarkdownView::openLink("https://example.com/help"));
+    EXPECT_TRUE(MarkdownView::openLink("http://example.com"));
+    EXPECT_FALSE(MarkdownView::openLink("file:///etc/passwd"));
+    EXPECT_FALSE(MarkdownView::openLink("javascript:alert(1)"));
+    EXPECT_FALSE(MarkdownView::openLink("relative/page"));
+    EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://example.com/help", "http://example.com"}));
+    platform::Workspace::install(nullptr);
+}
+
+TEST(MarkdownViewTest, TakesTheBaseStyleAndWidth) {
+    MarkdownView view("A *hint*", {hintMarkdownTextStyle(16), Qt::white, Qt::AlignHCenter, 240});
+    EXPECT_EQ(view.font().pixelSize(), 16);
+    EXPECT_EQ(view.width(), 240);
+    EXPECT_EQ(view.textFormat(), Qt::RichText);
+    EXPECT_TRUE(view.text().contains(QStringLiteral("<em>hint</em>")));
+    EXPECT_EQ(hintMarkdownTextStyle(12).pixelSize(), 12);
+}
+
+}  // namespace
+}  // namespace tessaloom
