@@ -68,6 +68,9 @@ function(tessaloom_widgets_library)
     PUBLIC TessaloomLogic Qt6::Widgets Qt6::Gui)
   tessaloom_kit_widgets(TessaloomWidgets)
   tessaloom_widget_assets(TessaloomWidgets)
+  # The screens are containers and components of the Qt adaptor; the widget platform layer opens
+  # dialogs and links.
+  target_link_libraries(TessaloomWidgets PUBLIC UnaflowQt PlatformWidgets)
 endfunction()
 
 # The kit's controls: the colour pop-over, remote images (QtNetwork), and the asset catalog, whose

@@ -1,0 +1,75 @@
+#include "Modules/Root/UI/RootRoutingViews.h"
+
+#include <QLabel>
+
+#include "AccessibilityIds/Screens.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
+#include "Modules/Root/AppStore.h"
+#include "Modules/Root/UI/StandInScreen.h"
+#include "Modules/SideBar/UI/SideBarContainer.h"
+#include "Platform/Localizer.h"
+
+namespace tessaloom {
+namespace {
+
+std::unique_ptr<QWidget> standIn(const QString& identity, const QString& title, const QString& detail) {
+    auto screen = std::make_unique<StandInScreen>(title, detail);
+    screen->setObjectName(identity);
+    return screen;
+}
+
+QString text(const char* key) { return QString::fromStdString(platform::Localizer::localized(key)); }
+
+}  // namespace
+
+RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
+    const QString identity = QString::fromStdString(route.id());
+    switch (route.kind()) {
+        case Route::Case::search:
+            return standIn(identity, QStringLiteral("Search"),
+                           QStringLiteral("Results for \u201C%1\u201D appear here.").arg(QString::fromStdString(route.query())));
+        case Route::Case::auth:
+            return standIn(identity, QStringLiteral("Create an account"), QStringLiteral("Sign-up opens here."));
+        case Route::Case::mainCatalog:
+            return standIn(identity, QStringLiteral("Main catalog"), QStringLiteral("The catalog's sections appear here."));
+        case Route::Case::titles:
+            return standIn(identity, text("sideBar_titles"), QStringLiteral("Title plugins appear here."));
+        case Route::Case::effects:
+            return standIn(identity, text("sideBar_effects"), QStringLiteral("Effect plugins appear here."));
+        case Route::Case::transactions:
+            return standIn(identity, text("sideBar_transactions"), QStringLiteral("Transition plugins appear here."));
+        case Route::Case::myLibrary:
+            return standIn(identity, QStringLiteral("My library"), QStringLiteral("Your plugins appear here."));
+        case Route::Case::settings: {
+            auto screen = std::make_unique<StandInScreen>(QStringLiteral("Information"),
+                                                          QStringLiteral("Settings and support links appear here."));
+            screen->setObjectName(QStringLiteral("information"));
+            screen->setAccessibleName(QStringLiteral("information"));
+            return screen;
+        }
+        case Route::Case::help: {
+            auto label = std::make_unique<QLabel>(text("help"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setObjectName(QStringLiteral("help"));
+            label->setAccessibleName(QStringLiteral("help"));
+            return label;
+        }
+        case Route::Case::headerBar: {
+            auto header = std::make_unique<QLabel>();
+            header->setObjectName(identity);
+            header->setFixedHeight(56);
+            header->setContentsMargins(24, 0, 24, 0);
+            header->setText(QStringLiteral("Search, sign-in and profile appear here."));
+            header->setForegroundRole(QPalette::PlaceholderText);
+            return header;
+        }
+        case Route::Case::userProfile:
+            return standIn(identity, QStringLiteral("Profile"), QStringLiteral("Your account appears here."));
+        case Route::Case::sideBar:
+            if (const auto store = appStore()) return std::make_unique<SideBarContainer>(store);
+            return standIn(identity, QStringLiteral("Side bar"), QStringLiteral("No store to follow."));
+    }
+    return nullptr;
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Modules/Root/StandInMiddleware.h"
+
+namespace tessaloom {
+
+// STAND-IN until the feature that creates accounts is built here: registered at start-up under
+// this name, it ignores every action.
+class SignUpMiddleware final : public StandInMiddleware {
+public:
+    using StandInMiddleware::StandInMiddleware;
+};
+
+}  // namespace tessaloom

@@ -1,0 +1,253 @@
+#include "Tessaloom/TessaloomApp.h"
+
+#include <iostream>
+#include <utility>
+
+#include "API/transport/APIConfiguration.h"
+#include "BaseKit/S3MediaResource.h"
+#include "BaseKit/URLComponents.h"
+#include "Code/Common/Actions/AccountActions.h"
+#include "Code/Common/Actions/NavigationActions.h"
+#include "Code/Common/UI/RegisterFonts.h"
+#include "Modules/Captions/Middlewares/SaveDialog.h"
+#include "Modules/Captions/Middlewares/UI/QtSaveDialog.h"
+#include "Modules/EditTitles/EditTitlesEnvironment.h"
+#include "Modules/EditTitles/UI/QtFontMetricsProvider.h"
+#include "Modules/Root/AppStore.h"
+#include "Modules/Root/UI/RootContainer.h"
+#include "Modules/SignIn/SignInForm.h"
+#include "Platform/BundleInfo.h"
+#include "Platform/DesktopWorkspace.h"
+#include "Platform/EnvironmentConfig.h"
+#include "Platform/NullUpdater.h"
+#include "Platform/SilentAnalytics.h"
+#include "Platform/SilentCrashReporter.h"
+#include "Platform/Storage/KeychainStorage.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/Widgets/DesktopUrlOpener.h"
+#include "Platform/Widgets/QtFileDialogs.h"
+#include "WhisperBridge/WhisperApi.h"
+#include "Platform/Workspace.h"
+#include "Modules/Root/UI/DarkPalette.h"
+#include "Tessaloom/MainWindow.h"
+#include "Tessaloom/ScreenScale.h"
+#include "Unaflow/Qt/QtMainExecutor.h"
+#include "Unaflow/logger/ConsoleDebugLogger.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "UnaflowCore/store/ActionGroup.h"
+#include "UnaflowCore/store/UpdateFormField.h"
+
+extern char** environ;
+
+namespace tessaloom {
+
+using platform::EnvironmentConfig;
+
+TessaloomApp::Services TessaloomApp::Services::production() {
+    Services services;
+    services.updater = std::make_shared<platform::NullUpdater>();
+    services.analytics = std::make_shared<platform::SilentAnalytics>();
+    services.crashReporter = std::make_shared<platform::SilentCrashReporter>();
+    services.deepLinkClient = &platform::DeepLinkClient::shared();
+    services.standardDefaults = platform::UserDefaults::standard();
+    services.fontMetrics = std::make_shared<QtFontMetricsProvider>();
+    services.uiTestingKeychain = [] {
+        return std::make_shared<platform::KeychainStorage>(platform::BundleInfo::main().bundleIdentifier());
+    };
+    services.appServices = [] { return AppServices::production(); };
+    services.mainExecutor = unaflow::QtMainExecutor::create();
+    services.pool = std::make_shared<unaflow::ThreadPool>();
+    services.whisperApi = whisper::makeWhisperApi();  // none without whisper.cpp: on-device starts then fail clearly
+    services.loggers = {unaflow::ConsoleDebugLogger::consoleDebug()};
+    return services;
+}
+
+TessaloomApp::Launch TessaloomApp::Launch::current(int argc, char** argv) {
+    Launch launch;
+    for (int i = 1; i < argc; ++i) launch.arguments.emplace_back(argv[i]);
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text(*entry);
+        const auto equals = text.find('=');
+        if (equals == std::string::npos) continue;
+        launch.environment.emplace(text.substr(0, equals), text.substr(equals + 1));
+    }
+    return launch;
+}
+
+TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::move(services)), launch_(std::move(launch)) {
+    // The backend client and the media defaults, from the build's settings (a missing key stops here,
+    // before any window exists). The media defaults take the delivery host as read, without a scheme.
+    step("configureBackend");
+    const std::string bucket = EnvironmentConfig::stringValue(EnvironmentConfig::Key::storageBucket);
+    const std::string cdn = EnvironmentConfig::stringValue(EnvironmentConfig::Key::contentDeliveryHost);
+    api::setAPI(EnvironmentConfig::stringValue(EnvironmentConfig::Key::backendHost));
+    api::setCDN(cdn);
+    api::setS3Backet(bucket);
+    step("setMediaDefaults");
+    basekit::S3MediaResource::setDefault({bucket, cdn});
+
+    // What the platform gives the shared code: the screen's scale and the desktop's opener.
+    step("installPlatform");
+    installScreenScaleProvider();
+    if (services_.installWorkspace) {
+        platform::Workspace::install(
+            std::make_shared<platform::DesktopWorkspace>(std::make_shared<platform::DesktopUrlOpener>()));
+        SaveDialog::install(std::make_shared<QtSaveDialog>(std::make_shared<platform::QtFileDialogs>()));
+    }
+    // The kit's faces, before the first window (without them the kit falls back to DejaVu Sans).
+    registerFonts();
+    // The titles editor reads its settings and measures fonts through these from the first state on.
+    EditTitlesEnvironment::setShared({services_.standardDefaults, services_.fontMetrics});
+
+    // The state (restoring the signed-in user and the saved plugins) and the store.
+    step("initialState");
+    const AppServices appServices = services_.appServices();
+    AppState initial(appServices);
+    step("createStore");
+    store_ = Store::create(std::move(initial), services_.loggers, unaflow::StoreRuntime{services_.mainExecutor, services_.pool, nullptr});
+    setAppStore(store_);
+
+    // Every middleware attached, in table order, before anything is dispatched.
+    step("registerMiddlewares");
+    registrations_ = MiddlewareRegistry::registerMiddlewares(
+        *store_, MiddlewareRegistry::Context{services_.mainExecutor,
+                                             GenerateCaptionsWhisperEnvironment{services_.whisperApi, services_.mainExecutor}});
+    if (services_.registerMoreMiddlewares) services_.registerMoreMiddlewares(*store_);
+    unaflow::waitForSubscriptions(*store_);
+
+    step("checkInstalledPlugins");
+    checkInstalledPlugins(appServices);
+
+    launchSteps();
+}
+
+TessaloomApp::~TessaloomApp() {
+    // The window's screens observe the store: they go first.
+    window_.reset();
+}
+
+void TessaloomApp::step(std::string_view name) const {
+    if (services_.trace) services_.trace(name);
+}
+
+void TessaloomApp::checkInstalledPlugins(const AppServices& appServices) {
+    // Nothing has been dispatched yet: this is the restored dictionary.
+    const auto state = store_->state();
+    const auto& plugins = state->allPlugins.byId();
+    bool anyInstalled = false;
+    for (const auto& [id, plugin] : plugins) {
+        if (!plugin.fileURLs.empty()) {
+            anyInstalled = true;
+            break;
+        }
+    }
+    if (!anyInstalled || !appServices.launchAgent) return;
+    appServices.launchAgent->writeManifest(plugins);
+    appServices.launchAgent->installAgentIfNeeded();
+}
+
+void TessaloomApp::launchSteps() {
+    // The crash reporter is configured from an options file elsewhere; the Linux client collects
+    // nothing and has neither file nor key, so no missing file can stop the start here.
+    step("startCrashReporter");
+    services_.crashReporter->start(std::string());
+    step("startAnalytics");
+    services_.analytics->start(EnvironmentConfig::stringValue(EnvironmentConfig::Key::analyticsServiceKey));
+    if (UITestingSetup::isRequested(launch_.arguments)) {
+        step("applyUITesting");
+        applyUITesting();
+    }
+    step("applyDarkAppearance");
+    applyDarkAppearance();
+    if (services_.deepLinkClient) {
+        step("observeDeepLinkClient");
+        observeDeepLinkClient();
+        step("startDeepLinkClient");
+        services_.deepLinkClient->start(EnvironmentConfig::stringValue(EnvironmentConfig::Key::deepLinkServiceKey));
+    }
+}
+
+void TessaloomApp::applyUITesting() {
+    const auto setup = UITestingSetup::read(launch_.arguments, launch_.environment);
+    if (!setup.defaults.empty() && services_.standardDefaults && services_.uiTestingKeychain) {
+        if (auto keychain = services_.uiTestingKeychain()) {
+            // A failed keychain deletion ends the defaults there; the launch goes on regardless.
+            UITestingSetup::applyDefaults(setup.defaults, *services_.standardDefaults, *keychain);
+        }
+    }
+    for (const auto action : setup.actions) {
+        switch (action) {
+            case UITestingSetup::Action::login:
+                if (!setup.account) {
+                    std::cout << "UI testing: login asked without " << UITestingSetup::accountEmailVariable << " and "
+                              << UITestingSetup::accountPasswordVariable << std::endl;
+                    break;
+                }
+                store_->dispatch(unaflow::ActionGroup{
+                    ::Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, email), setup.account->email),
+                    ::Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, password).secret(), setup.account->password),
+                    Actions::SignIn{},
+                });
+                break;
+            case UITestingSetup::Action::logout:
+                store_->dispatch(Actions::Logout{});
+                break;
+        }
+    }
+}
+
+void TessaloomApp::observeDeepLinkClient() {
+    using Notification = platform::DeepLinkClient::Notification;
+    const std::weak_ptr<Store> weak = store_;
+    services_.deepLinkClient->addObserver([weak](Notification notification,
+                                                 const std::optional<platform::DeepLinkClient::UserInfo>& info) {
+        if (!info) return;  // no notification: nothing happens
+        const auto store = weak.lock();
+        const auto dispatchLink = [&](const std::string& url) {
+            if (store) store->dispatch(Actions::HandleDeepLink{std::weak_ptr<Store>(store), url});
+        };
+        switch (notification) {
+            case Notification::sessionWillStart:
+                std::cout << "deepLinkSessionWillStart: sessionWillStart " << info->url.value_or("<no URL>") << std::endl;
+                if (info->url) dispatchLink(*info->url);
+                break;
+            case Notification::sessionDidStart: {
+                std::cout << "deepLinkSessionDidStart: sessionDidStart " << info->url.value_or("<no URL>") << " data:";
+                for (const auto& [key, value] : info->sessionData) std::cout << ' ' << key << '=' << value;
+                std::cout << std::endl;
+                break;
+            }
+            case Notification::openedURLWithSession: {
+                std::cout << "deepLinkOpenedURL: openedURLWithSession " << info->url.value_or("<no URL>") << std::endl;
+                if (!info->linkContent) break;  // no session, no link content
+                const auto referring = info->linkContent->find("~referring_link");
+                if (referring == info->linkContent->end()) break;
+                if (!basekit::URLComponents::parse(referring->second)) break;
+                dispatchLink(referring->second);
+                break;
+            }
+        }
+    });
+}
+
+void TessaloomApp::openURL(const std::string& url) {
+    store_->dispatch(Actions::HandleDeepLink{std::weak_ptr<Store>(store_), url});
+}
+
+const std::shared_ptr<UpdaterViewModel>& TessaloomApp::updaterViewModel() {
+    if (!updaterViewModel_) updaterViewModel_ = std::make_shared<UpdaterViewModel>(services_.updater);
+    return updaterViewModel_;
+}
+
+MainWindow& TessaloomApp::showWindow() {
+    if (!window_) {
+        window_ = std::make_unique<MainWindow>(updaterViewModel());
+        window_->setCentralWidget(new RootContainer(store_));
+        window_->resize(1280, 800);
+    }
+    window_->show();
+    return *window_;
+}
+
+}  // namespace tessaloom

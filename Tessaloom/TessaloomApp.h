@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BaseKit/SafetyStorage.h"
+#include "BaseKit/UserDefaults.h"
+#include "Modules/EditTitles/FontMetricsProvider.h"
+#include "Modules/Root/AppServices.h"
+#include "Modules/Root/AppState.h"
+#include "Modules/Root/UITestingSetup.h"
+#include "Modules/Root/UpdaterViewModel.h"
+#include "Platform/Analytics.h"
+#include "Platform/CrashReporter.h"
+#include "Platform/DeepLinkClient.h"
+#include "Platform/Updater.h"
+#include "Tessaloom/MiddlewareRegistry.h"
+#include "UnaflowCore/runtime/Executor.h"
+#include "UnaflowCore/runtime/MainExecutor.h"
+#include "UnaflowCore/store/ActionLogger.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
+
+namespace whisper {
+class WhisperApi;
+}  // namespace whisper
+
+namespace tessaloom {
+
+class MainWindow;
+
+// The application object, made once in main() after the QApplication. Its constructor runs the
+// start-up in order: the backend client and media defaults from the build's settings, the platform's
+// screen scale and workspace opener, the initial AppState (restoring the signed-in user and the
+// saved plugins), the store, every middleware attached (MiddlewareRegistry, waited for), the check of
+// installed plugins, then the launch steps (crash reporting, analytics, the UI-testing set-up, the
+// dark appearance, the deep-link client). Nothing is dispatched before every middleware is attached,
+// and the window is shown only afterwards. Every service comes in through Services, so a test or a
+// benchmark can start it on fakes.
+class TessaloomApp {
+public:
+    using Store = unaflow::EnvironmentStore<AppState>;
+
+    struct Services {
+        std::shared_ptr<platform::Updater> updater;
+        std::shared_ptr<platform::Analytics> analytics;
+        std::shared_ptr<platform::CrashReporter> crashReporter;
+        platform::DeepLinkClient* deepLinkClient = nullptr;
+        // The standard user defaults (the edit-titles settings, the UI-testing defaults) and the font
+        // measurements of the titles editor.
+        std::shared_ptr<basekit::UserDefaults> standardDefaults;
+        std::shared_ptr<const FontMetricsProvider> fontMetrics;
+        // The keychain of the UI-testing defaults: the service named after the bundle identifier.
+        std::function<std::shared_ptr<basekit::SafetyStorage>()> uiTestingKeychain;
+        // What the persisting parts of AppState use (keychain, group defaults, clean-up agent).
+        std::function<AppServices()> appServices;
+        // The store's runtime and its loggers.
+        std::shared_ptr<unaflow::MainExecutor> mainExecutor;
+        std::shared_ptr<unaflow::Executor> pool;
+        std::vector<std::shared_ptr<unaflow::ActionLogger>> loggers;
+        // The recogniser of on-device transcription (null in a build without whisper.cpp).
+        std::shared_ptr<whisper::WhisperApi> whisperApi;
+        // Whether to install the desktop's workspace opener and the export's save dialog (off in
+        // tests: nothing may open).
+        bool installWorkspace = true;
+        // Registers more middlewares after the application's own, before the wait (tests).
+        std::function<void(Store&)> registerMoreMiddlewares;
+        // Told each start-up step's name as it begins (tests).
+        std::function<void(std::string_view)> trace;
+
+        // The Linux services: no updater, silent analytics and crash reporting, the shared deep-link
+        // client, the Qt main executor, a thread pool and the console action logger.
+        static Services production();
+    };
+
+    struct Launch {
+        std::vector<std::string> arguments;  // without the program name
+        UITestingSetup::Environment environment;
+
+        // This process's arguments and environment.
+        static Launch current(int argc, char** argv);
+    };
+
+    TessaloomApp(Services services, Launch launch);
+    ~TessaloomApp();
+    TessaloomApp(const TessaloomApp&) = delete;
+    TessaloomApp& operator=(const TessaloomApp&) = delete;
+
+    // Shows the one window (made on first call).
+    MainWindow& showWindow();
+    MainWindow* window() const { return window_.get(); }
+
+    // A link the system opened in the application (the launch's argument, a later launch's hand-over).
+    void openURL(const std::string& url);
+
+    const std::shared_ptr<Store>& store() const { return store_; }
+    const std::vector<MiddlewareRegistry::Registration>& registrations() const { return registrations_; }
+    const std::shared_ptr<UpdaterViewModel>& updaterViewModel();
+
+private:
+    void step(std::string_view name) const;
+    void checkInstalledPlugins(const AppServices& appServices);
+    void launchSteps();
+    void applyUITesting();
+    void observeDeepLinkClient();
+
+    Services services_;
+    Launch launch_;
+    std::shared_ptr<Store> store_;
+    std::vector<MiddlewareRegistry::Registration> registrations_;
+    std::shared_ptr<UpdaterViewModel> updaterViewModel_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace tessaloom

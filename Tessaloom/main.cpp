@@ -1,0 +1,43 @@
+// The tessaloom executable: one running instance per user; a second launch hands its link over.
+#include <iostream>
+#include <utility>
+
+#include <QApplication>
+
+#include "Platform/BundleInfo.h"
+#include "Platform/Storage/KeychainStorage.h"
+#include "Platform/UrlSchemeRelay.h"
+#include "Tessaloom/MainWindow.h"
+#include "Tessaloom/QuitOnSignal.h"
+#include "Tessaloom/TessaloomApp.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaloom"));
+    QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
+
+    auto launch = tessaloom::TessaloomApp::Launch::current(argc, argv);
+    platform::UrlSchemeRelay relay;
+    switch (relay.start(launch.arguments)) {
+        case platform::UrlSchemeRelay::Role::handedOver:
+            return 0;
+        case platform::UrlSchemeRelay::Role::failed:
+            std::cout << "No link relay: a link opened while Tessaloom runs starts another instance" << std::endl;
+            break;
+        case platform::UrlSchemeRelay::Role::primary:
+            break;
+    }
+
+    // Builds the store and attaches every middleware before anything below dispatches.
+    tessaloom::TessaloomApp tessaloom(tessaloom::TessaloomApp::Services::production(), std::move(launch));
+    relay.setHandler([&tessaloom](const std::string& url) { tessaloom.openURL(url); });
+    tessaloom.showWindow();
+    if (const auto url = relay.takeLaunchURL()) tessaloom.openURL(*url);
+
+    tessaloom::quitOnTerminationSignals();
+    // The keychain writes on a thread of its own; no save may be lost when the application quits.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { platform::KeychainStorage::shared().drain(); });
+    const int status = application.exec();
+    platform::KeychainStorage::shared().drain();
+    return status;
+}

@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BaseKit/InMemorySafetyStorage.h"
+#include "BaseKit/InMemoryUserDefaults.h"
+#include "Code/Common/Actions/AccountActions.h"
+#include "Code/Common/Actions/NavigationActions.h"
+#include "Platform/FakeUpdater.h"
+#include "Tessaloom/MainWindow.h"
+#include "Tessaloom/TessaloomApp.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
+#include "Unaflow/Qt/QtMainExecutor.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "UnaflowCore/store/UpdateFormField.h"
+#include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/Tessaloom/StoredPlugins.h"
+
+namespace tessaloom {
+namespace {
+
+using testing::RecordingAppMiddleware;
+
+// Every start-up step, fake call included, in the order it happened.
+struct Trace {
+    std::mutex mutex;
+    std::vector<std::string> steps;
+    void add(std::string step) {
+        const std::lock_guard lock(mutex);
+        steps.push_back(std::move(step));
+    }
+};
+
+class RecordingAgent final : public LaunchAgentService {
+public:
+    explicit RecordingAgent(Trace& trace) : trace_(trace) {}
+    void writeManifest(const std::unordered_map<Plugin::Id, Plugin>& plugins) override {
+        trace_.add("writeManifest(" + std::to_string(plugins.size()) + ")");
+    }
+    void removeManifest() override { trace_.add("removeManifest"); }
+    void installAgentIfNeeded() override { trace_.add("installAgentIfNeeded"); }
+    void uninstallAgent() override { trace_.add("uninstallAgent"); }
+
+private:
+    Trace& trace_;
+};
+
+class RecordingAnalytics final : public platform::Analytics {
+public:
+    explicit RecordingAnalytics(Trace& trace) : trace_(trace) {}
+    void start(const std::string&) override { trace_.add("analytics.start"); }
+    bool isStarted() const override { return true; }
+
+private:
+    Trace& trace_;
+};
+
+class RecordingCrashReporter final : public platform::CrashReporter {
+public:
+    explicit RecordingCrashReporter(Trace& trace) : trace_(trace) {}
+    void start(const std::string&) override { trace_.add("crashReporter.start"); }
+    bool isStarted() const override { return true; }
+
+private:
+    Trace& trace_;
+};
+
+struct Harness {
+    Trace trace;
+    std::shared_ptr<basekit::InMemorySafetyStorage> keychain = std::make_shared<basekit::InMemorySafetyStorage>();
+    std::shared_ptr<basekit::InMemorySafetyStorage> groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
+    std::shared_ptr<basekit::InMemoryUserDefaults> standardDefaults = std::make_shared<basekit::InMemoryUserDefaults>();
+    std::shared_ptr<basekit::InMemorySafetyStorage> uiTestingKeychain = std::make_shared<basekit::InMemorySafetyStorage>();
+    std::shared_ptr<RecordingAgent> agent = std::make_shared<RecordingAgent>(trace);
+    std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
+    platform::DeepLinkClient deepLinkClient;
+
+    TessaloomApp::Services services() {
+        TessaloomApp::Services services;
+        services.updater = std::make_shared<platform::FakeUpdater>();
+        services.analytics = std::make_shared<RecordingAnalytics>(trace);
+        services.crashReporter = std::make_shared<RecordingCrashReporter>(trace);
+        services.deepLinkClient = &deepLinkClient;
+        services.standardDefaults = standardDefaults;
+        services.uiTestingKeychain = [keychain = uiTestingKeychain] { return keychain; };
+        services.appServices = [this] {
+            return AppServices{keychain, groupDefaults, agent, [](const std::filesystem::path&) {}};
+        };
+        services.mainExecutor = main;
+        services.pool = std::make_shared<unaflow::ThreadPool>(4);
+        services.installWorkspace = false;
+        services.registerMoreMiddlewares = [](TessaloomApp::Store& store) {
+            unaflow::subscribeAsync<RecordingAppMiddleware>(store);
+        };
+        services.trace = [this](std::string_view step) { trace.add(std::string(step)); };
+        return services;
+    }
+
+    static RecordingAppMiddleware& recorder() { return *RecordingAppMiddleware::lastMade(); }
+};
+
+TEST(TessaloomApp, NothingOfTheLaunchReachesAStoreBeforeTheLastMiddlewareIsAttached) {
+    Harness harness;
+    TessaloomApp::Launch launch{{"UI-Testing"}, {{"UI-ActionTestingKey_logout", "1"}}};
+    TessaloomApp app(harness.services(), launch);  // dispatches the UI-testing sign-out
+    app.showWindow();                              // the root loads: the keychain sync
+    app.openURL("com.norlith.tessaloom://elsewhere/nothing");  // a launch link
+    unaflow::pumpEvents(harness.main.get());
+
+    auto& recorder = Harness::recorder();
+    ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
+        return RecordingAppMiddleware::count<Actions::HandleDeepLink>(actions) == 1;
+    }));
+    const auto actions = recorder.actions();
+    ASSERT_GE(actions.size(), 3u);
+    EXPECT_NE(actions[0].as<Actions::Logout>(), nullptr);
+    EXPECT_NE(actions[1].as<Actions::SyncUserFromKeychain>(), nullptr);
+    EXPECT_EQ(RecordingAppMiddleware::count<Actions::LoadUserInfo>(actions), 0u);  // signed out
+    EXPECT_EQ(actions.back().as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/nothing");
+    EXPECT_EQ(app.registrations().size(), MiddlewareRegistry::count);
+}
+
+TEST(TessaloomApp, StartsInThePartsOrderAndLeavesTheAgentAloneWithoutInstalledPlugins) {
+    Harness harness;
+    TessaloomApp app(harness.services(), {});
+    const std::vector<std::string> expected{
+        "configureBackend",   "setMediaDefaults",    "installPlatform",      "initialState",
+        "createStore",        "registerMiddlewares", "checkInstalledPlugins", "startCrashReporter",
+        "crashReporter.start", "startAnalytics",     "analytics.start",      "applyDarkAppearance",
+        "observeDeepLinkClient", "startDeepLinkClient",
+    };
+    EXPECT_EQ(harness.trace.steps, expected);
+    EXPECT_TRUE(harness.deepLinkClient.isStarted());
+    EXPECT_EQ(app.store()->middlewareCount(), MiddlewareRegistry::count + 1);
+}
+
+TEST(TessaloomApp, WithAnInstalledPluginWritesTheManifestOfTheWholeDictionaryThenRegistersTheAgent) {
+    Harness harness;
+    testing::storePlugins(*harness.keychain, 3, 1);  // three stored, the first installed
+    TessaloomApp app(harness.services(), {});
+    const auto& steps = harness.trace.steps;
+    const auto check = std::find(steps.begin(), steps.end(), "checkInstalledPlugins");
+    ASSERT_NE(check, steps.end());
+    ASSERT_GE(std::distance(check, steps.end()), 4);
+    EXPECT_EQ(*(check + 1), "writeManifest(3)");
+    EXPECT_EQ(*(check + 2), "installAgentIfNeeded");
+    EXPECT_EQ(*(check + 3), "startCrashReporter");
+    EXPECT_EQ(app.store()->state()->allPlugins.byId().size(), 3u);
+}
+
+TEST(TessaloomApp, StoredPluginsWithoutFilesLeaveTheAgentAlone) {
+    Harness harness;
+    testing::storePlugins(*harness.keychain, 3, 0);
+    TessaloomApp app(harness.services(), {});
+    for (const auto& step : harness.trace.steps) {
+        EXPECT_EQ(step.find("Manifest"), std::string::npos) << step;
+        EXPECT_EQ(step.find("Agent"), std::string::npos) << step;
+    }
+    EXPECT_EQ(app.store()->state()->allPlugins.byId().size(), 3u);
+}
+
+TEST(TessaloomApp, TheDeepLinkClientsLinksBecomeHandleDeepLink) {
+    Harness harness;
+    TessaloomApp app(harness.services(), {});
+    using Notification = platform::DeepLinkClient::Notification;
+    using UserInfo = platform::DeepLinkClient::UserInfo;
+    auto& client = harness.deepLinkClient;
+    client.post(Notification::sessionWillStart, std::nullopt);
+    client.post(Notification::sessionWillStart, UserInfo{"com.norlith.tessaloom://x/will-start", {}, std::nullopt});
+    client.post(Notification::sessionDidStart, UserInfo{"com.norlith.tessaloom://x/did-start", {{"k", "v"}}, std::nullopt});
+    client.post(Notification::openedURLWithSession, UserInfo{std::nullopt, {}, std::nullopt});
+    client.post(Notification::openedURLWithSession, UserInfo{std::nullopt, {}, {{{"other", "1"}}}});
+    client.post(Notification::openedURLWithSession, UserInfo{std::nullopt, {}, {{{"~referring_link", "not a link"}}}});
+    client.post(Notification::openedURLWithSession,
+                UserInfo{std::nullopt, {}, {{{"~referring_link", "com.norlith.tessaloom://x/referring"}}}});
+    app.store()->dispatch(Actions::OpenLibrary{});  // after everything the posts could dispatch
+
+    auto& recorder = Harness::recorder();
+    ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
+        return RecordingAppMiddleware::count<Actions::OpenLibrary>(actions) == 1;
+    }));
+    std::vector<std::string> links;
+    for (const auto& action : recorder.actions()) {
+        if (const auto* link = action.as<Actions::HandleDeepLink>()) links.push_back(link->url);
+    }
+    EXPECT_EQ(links, (std::vector<std::string>{"com.norlith.tessaloom://x/will-start", "com.norlith.tessaloom://x/referring"}));
+}
+
+TEST(TessaloomApp, AppliesTheUITestingDefaultsToTheStandardDefaultsAndTheBundlesKeychain) {
+    Harness harness;
+    harness.uiTestingKeychain->saveString(std::string("[]"), "selectedInterests");
+    TessaloomApp::Launch launch{{"UI-Testing"},
+                                {{"UI-UserDefaultsTestingKey_onboarded", "YES"},
+                                 {"UI-UserDefaultsTestingKey_selectedInterests", "NO"},
+                                 {"UI-UserDefaultsTestingKey_theme", "night"}}};
+    TessaloomApp app(harness.services(), launch);
+    EXPECT_EQ(harness.standardDefaults->boolean("onboarded"), true);
+    EXPECT_EQ(harness.standardDefaults->string("theme"), "night");
+    EXPECT_FALSE(harness.uiTestingKeychain->contains("selectedInterests"));
+
+    // Without the launch argument the same variables do nothing.
+    Harness other;
+    TessaloomApp plain(other.services(), TessaloomApp::Launch{{}, launch.environment});
+    EXPECT_EQ(other.standardDefaults->boolean("onboarded"), std::nullopt);
+}
+
+TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenSignsIn) {
+    Harness harness;
+    TessaloomApp::Launch launch{{"UI-Testing"},
+                                {{"UI-ActionTestingKey_login", "EMAIL"},
+                                 {"UI-TestingAccountEmail", "qa@example.com"},
+                                 {"UI-TestingAccountPassword", "pa55word"}}};
+    TessaloomApp app(harness.services(), launch);
+    auto& recorder = Harness::recorder();
+    ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
+        return RecordingAppMiddleware::count<Actions::SignIn>(actions) == 1;
+    }));
+    const auto actions = recorder.actions();
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_NE(actions[2].as<Actions::SignIn>(), nullptr);
+    const auto state = app.store()->state();
+    EXPECT_EQ(state->signInForm.email, "qa@example.com");
+    EXPECT_EQ(state->signInForm.password, "pa55word");
+    // The password never reaches a description (the console logger prints descriptions).
+    EXPECT_EQ(actions[1].description().find("pa55word"), std::string::npos);
+    EXPECT_NE(actions[0].description().find("qa@example.com"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaloom
