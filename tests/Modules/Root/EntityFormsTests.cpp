@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BaseKit/InMemorySafetyStorage.h"
+#include "BaseKit/JSONEncoder.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/Catalog/SectionItem.h"
@@ -22,6 +25,8 @@
 #include "Code/Common/Models/Section.h"
 #include "Modules/Root/AppState.h"
 #include "Platform/PlatformPaths.h"
+#include "Platform/Storage/KeychainStorage.h"
+#include "Platform/Storage/SecretBackend.h"
 #include "RootTestSupport.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "Unaflow/actions/DeleteItem.h"
@@ -173,6 +178,48 @@ TEST(AllPlugins, RestoresItsDictionaryAndStartsEmptyWithoutOne) {
     EXPECT_EQ(fakes.keychain->writeCount(), writes);
 }
 
+TEST(PluginDictionary, IsAnAlternatingArrayOfIdentifiersAndPlugins) {
+    PluginDictionary dictionary{PluginDictionary::Map{{Plugin::Id{7}, plugin(7, {"/m/a"})}, {Plugin::Id{3}, plugin(3)}}};
+    const auto json = basekit::JSONEncoder::jsonValue(dictionary);
+    ASSERT_TRUE(json.is_array());
+    ASSERT_EQ(json.size(), 4u);
+    for (std::size_t i = 0; i < 4; i += 2) {
+        EXPECT_EQ(json[i].dump(), "{\"value\":" + std::to_string(json[i + 1]["id"]["value"].get<int>()) + "}");
+    }
+    const auto storage = std::make_shared<basekit::InMemorySafetyStorage>();
+    storage->save(dictionary, "plugins");
+    EXPECT_EQ(storage->load<PluginDictionary>("plugins"), dictionary);
+}
+
+// Any entry that does not read back makes the whole stored dictionary unreadable: the form starts
+// empty and leaves the bytes alone.
+TEST(PluginDictionary, AnUnreadableEntryFailsTheWholeDictionary) {
+    const auto good = basekit::JSONEncoder::jsonValue(plugin(1));
+    auto withoutTrigger = good;
+    withoutTrigger.erase("triggerValue");
+    auto withUnknownKind = good;
+    withUnknownKind["type"] = nlohmann::ordered_json::array({"overlay"});
+    const std::pair<const char*, nlohmann::ordered_json> rows[] = {
+        {"an odd length", nlohmann::ordered_json::array({{{"value", 1}}})},
+        {"a key of another plugin", nlohmann::ordered_json::array({{{"value", 2}}, good})},
+        {"a plugin without triggerValue", nlohmann::ordered_json::array({{{"value", 1}}, withoutTrigger})},
+        {"an unknown kind", nlohmann::ordered_json::array({{{"value", 1}}, withUnknownKind})},
+        {"an object", nlohmann::ordered_json::object()},
+    };
+    for (const auto& [name, json] : rows) {
+        SCOPED_TRACE(name);
+        roottest::FakeServices fakes;
+        const std::string text = json.dump();
+        fakes.keychain->saveData(basekit::Bytes(reinterpret_cast<const std::byte*>(text.data()),
+                                                reinterpret_cast<const std::byte*>(text.data()) + text.size()),
+                                 AllPlugins::storageKey);
+        const int writes = fakes.keychain->writeCount();
+        const AllPlugins form(fakes.keychain, fakes.agent, {});
+        EXPECT_TRUE(form.byId().empty());
+        EXPECT_EQ(fakes.keychain->writeCount(), writes);
+    }
+}
+
 TEST(EntityForms, OneSectionListFillsSectionsPluginsAndCategories) {
     const AnyAction loaded(::Actions::DidLoadItems<Section>(
         {section(1, {SectionItem{plugin(1)}, SectionItem{category(7)}}), section(2, {SectionItem{category(8)}})},
@@ -278,6 +325,51 @@ TEST_F(SignOutTest, RemovesOnlyInsideTheTemplatesFolderAndEndsWithTheAgentCalls)
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored->plugins, store.state()->allPlugins.byId());
     store.runUntilIdle();
+}
+
+// A secret store that holds its items in memory; each write is applied by the keychain's writer.
+class MemorySecrets final : public platform::SecretBackend {
+public:
+    std::optional<basekit::Bytes> lookup(const std::string& service, const std::string& account) override {
+        std::lock_guard lock(mutex_);
+        const auto found = items_.find(service + "/" + account);
+        if (found == items_.end()) return std::nullopt;
+        return found->second;
+    }
+    void store(const std::string& service, const std::string& account, const basekit::Bytes& secret) override {
+        std::lock_guard lock(mutex_);
+        items_[service + "/" + account] = secret;
+    }
+    void clear(const std::string& service, const std::string& account) override {
+        std::lock_guard lock(mutex_);
+        items_.erase(service + "/" + account);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, basekit::Bytes> items_;
+};
+
+TEST_F(SignOutTest, TheKeychainItemHoldsTheEmptiedListsOnceTheWriterDrains) {
+    const fs::path item = FilesManager::templatesRoot() / "Titles.localized" / "Glow";
+    touch(item / "Glow.moti");
+    const auto secrets = std::make_shared<MemorySecrets>();
+    auto keychain = std::make_shared<platform::KeychainStorage>("svc", secrets);
+    roottest::FakeServices fakes;
+    {
+        AllPlugins form(keychain, fakes.agent, [](const fs::path& path) { FilesManager::removeItem(path); });
+        form.reduce(AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1, {item}))));
+        form.reduce(AnyAction(Actions::Logout{}));
+        EXPECT_FALSE(fs::exists(item));
+    }
+    keychain->drain();
+    const auto stored = keychain->load<PluginDictionary>(AllPlugins::storageKey);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->plugins->size(), 1u);
+    EXPECT_TRUE(stored->plugins->at(Plugin::Id{1}).fileURLs.empty());
+    // A new start reads the same.
+    const AllPlugins restarted(keychain, fakes.agent, {});
+    EXPECT_EQ(filesById(restarted), (std::map<std::int64_t, Files>{{1, {}}}));
 }
 
 TEST_F(SignOutTest, WithNoPluginsStillRemovesTheManifestAndTheAgent) {
