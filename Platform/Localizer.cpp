@@ -66,7 +66,7 @@ constexpr Entry englishTable[] = {
     {"The titles could not be written: cue %@ has a time before the start (%@ s).",
      "The titles could not be written: cue %@ has a time before the start (%@ s)."},
     {"common_fcp_not_found", "Final Cut Pro was not found on this computer."},
-    {"resource exceeds maximum size", "The download is larger than this file may be."},
+    {"resource exceeds maximum size", "The file to download is larger than allowed."},
     {"text_preferences_save_srt_file", "Save SRT File"},
 
     // Captions generation: models and languages

@@ -182,7 +182,7 @@ TEST_F(APIHTTPTransportTest, DownloadCapRefusesLargerBodiesAndLeavesNoFile) {
         } catch (const TransportError& error) {
             EXPECT_FALSE(accepted);
             EXPECT_EQ(error.code(), TransportError::Code::dataLengthExceedsMaximum);
-            EXPECT_EQ(error.localizedDescription(), "resource exceeds maximum size");
+            EXPECT_EQ(error.localizedDescription(), "The file to download is larger than allowed.");
             EXPECT_FALSE(std::filesystem::exists(destination));
         }
     }
