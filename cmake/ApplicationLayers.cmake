@@ -55,7 +55,7 @@ function(tessaloom_logic_library)
   tessaloom_library(NAME TessaloomLogic
     SOURCES ${sources}
     PUBLIC Platform UnaflowCore Unaflow BaseKit AccessibilityIds API WhisperBridge CaptionsCore
-           Qt6::Core PkgConfig::MINIZIP ZLIB::ZLIB nlohmann_json::nlohmann_json)
+           PlatformStorage Qt6::Core PkgConfig::MINIZIP ZLIB::ZLIB nlohmann_json::nlohmann_json)
 endfunction()
 
 function(tessaloom_widgets_library)
