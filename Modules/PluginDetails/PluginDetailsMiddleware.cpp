@@ -70,11 +70,10 @@ PluginDetailsMiddleware::PluginDetailsMiddleware(std::shared_ptr<unaflow::Store<
     : BaseMiddleware(std::move(store), std::move(queue)),
       sections_(PluginDetailsFlow::id(), Cancelation::previewSections, 1,
                 [](const AppState& state) -> SectionParameters { return state.pluginDetailsForm.plugin; },
-                [](const AppState& state) -> std::optional<int> {
-                    const auto& paginator = state.pluginDetailsForm.paginator;
-                    if (!paginator.isLoading()) return std::nullopt;
-                    return paginator.page().pageNumber();
-                }) {}
+                // The page the paginator stands on, loading or not: the details and recommendations
+                // report their errors under the page's identifier too, which ends the paginator's
+                // loading, and the section page still on its way must land all the same.
+                [](const AppState& state) -> std::optional<int> { return state.pluginDetailsForm.paginator.page().pageNumber(); }) {}
 
 std::vector<std::type_index> PluginDetailsMiddleware::actionTypes() const {
     return unaflow::actionTypesOf<Actions::LoadPluginDetails, ::Actions::LoadPage, Actions::LoadPluginReccomendations>();

@@ -180,15 +180,15 @@ TEST_F(PluginDetailsMiddlewareTest, AFullFirstPageAsksForTheSecond) {
         std::optional<testsupport::BackendFault> secondPage;  // none: the fixture's own answer
         std::vector<std::int64_t> sections;                    // shown afterwards: count and last
         PaginationPage page;
-        std::optional<std::string> alert;
+        bool alert;
     };
     const std::vector<Case> cases{
         {"a short second page ends paging", testsupport::BackendFault::answer(200, sectionsBody(3, 500)),
-         {28, 502}, PaginationPage::lastPage(2), std::nullopt},
+         {28, 502}, PaginationPage::lastPage(2), false},
         {"an empty second page", testsupport::BackendFault::answer(200, sectionsBody(0, 500)), {25, 124},
-         PaginationPage::lastPage(2), std::nullopt},
+         PaginationPage::lastPage(2), false},
         {"a failing second page steps back", testsupport::BackendFault::answer(500, R"({"error":"down"})"), {25, 124},
-         PaginationPage::number(1), "x"},
+         PaginationPage::number(1), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +209,7 @@ TEST_F(PluginDetailsMiddlewareTest, AFullFirstPageAsksForTheSecond) {
         EXPECT_EQ(form().paginator.page(), c.page);
         EXPECT_FALSE(form().paginator.isLoading());
         EXPECT_TRUE(state().pluginDetailsFlow.isNone());
-        EXPECT_EQ(alertText().has_value(), c.alert.has_value());
+        EXPECT_EQ(alertText().has_value(), c.alert);
         const auto requests = requestsTo(sectionsPath(1));
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(requests[1].queryValue("page"), "2");
@@ -249,6 +249,21 @@ TEST_F(PluginDetailsMiddlewareTest, EveryFailureIsOneErrorForThePage) {
     EXPECT_EQ(errors[0].id, unaflow::AnyHashable(pageId));
     EXPECT_TRUE(alertText().has_value());
     EXPECT_TRUE(state().userForm.user().token.value_or("").empty()) << "nothing signs the user out here";
+    // The failed details end the paginator's loading, yet the section page on its way still lands.
+    EXPECT_EQ(shownSections(), (std::vector<std::int64_t>{11, 12}));
+    EXPECT_EQ(form().recommendations, (std::vector<Plugin::Id>{{2}, {3}}));
+}
+
+TEST_F(PluginDetailsMiddlewareTest, AnErrorOfTheOtherLoadsLetsTheSectionPageInFlightLand) {
+    start();
+    open(1);
+    // The details or recommendations fail while the first section page is on its way: the error
+    // ends the paginator's loading, but the page still belongs to this plugin.
+    dispatch(AnyAction(::Actions::Error(std::string("Details failed"), pageId)));
+    EXPECT_FALSE(form().paginator.isLoading());
+    settle();
+    EXPECT_EQ(shownSections(), (std::vector<std::int64_t>{11, 12}));
+    EXPECT_EQ(form().paginator.page(), PaginationPage::lastPage(1));
 }
 
 TEST_F(PluginDetailsMiddlewareTest, OpeningARecommendationWhileTheFirstPluginStallsShowsOnlyItsOwnData) {
