@@ -77,18 +77,28 @@ public:
     // The page the list's paginator is loading, or none when it is not loading.
     using ReadLoadingPage = std::function<std::optional<int>(const State&)>;
 
+    // The requests run under the list's flow id as their cancellation identifier.
     PageRequestRunner(AnyHashable flowId, int initialPage, ReadParameters readParameters, ReadLoadingPage readLoadingPage)
+        : PageRequestRunner(flowId, flowId, initialPage, std::move(readParameters), std::move(readLoadingPage)) {}
+
+    // The same under a cancellation identifier of the middleware's own, for a middleware that runs
+    // other effects for the same screen and names each of them.
+    PageRequestRunner(AnyHashable flowId, AnyHashable cancelation, int initialPage, ReadParameters readParameters,
+                      ReadLoadingPage readLoadingPage)
         : flowId_(std::move(flowId)),
+          cancelation_(std::move(cancelation)),
           initialPage_(initialPage),
           readParameters_(std::move(readParameters)),
           readLoadingPage_(std::move(readLoadingPage)) {}
+
+    const AnyHashable& cancelation() const { return cancelation_; }
 
     // Starts makeEffect(key) for the list's LoadPage. Answers whether a request was started.
     template <class Middleware, class MakeEffect>
     bool handle(Middleware& middleware, const AnyAction& action, const State& state, MakeEffect&& makeEffect) {
         const auto* load = action.as<Actions::LoadPage>();
         if (load == nullptr || load->id != flowId_) return false;
-        const AnyHashable cancelation = flowId_;
+        const AnyHashable& cancelation = cancelation_;
         if (load->pageNumber == initialPage_) {
             middleware.cancel(cancelation);
         } else if (middleware.isRunning(cancelation)) {
@@ -105,6 +115,7 @@ public:
 
 private:
     AnyHashable flowId_;
+    AnyHashable cancelation_;
     int initialPage_;
     ReadParameters readParameters_;
     ReadLoadingPage readLoadingPage_;

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "API/models/PluginPreviewSectionStorable.h"
 #include "BaseKit/Decoder.h"
 #include "Code/Common/Models/PluginPreview.h"
 
 namespace tessaloom {
 
-// STAND-IN: the fields the entity forms and actions use. Its JSON form and conversions join this
-// header where its screen is built.
+// A named group of one plugin's media items, with the first few of them. `itemsCount` is how many
+// the backend holds, so it can exceed the previews that came along (the page asks for at most four).
+// Kept in memory only: it has no JSON form.
 struct PluginPreviewSection {
     struct Id {
         std::int64_t value = 0;
@@ -34,8 +36,16 @@ struct PluginPreviewSection {
     Id id;
     std::string name;
     int itemsCount = 0;
+    // In the backend's order, repeats included.
     std::vector<PluginPreview> pluginPreviews;
 
+    // From the backend's record, previews in order. A count beyond the range of int is clamped to it.
+    static PluginPreviewSection fromStorable(const api::PluginPreviewSectionStorable& storable);
+
+    // The loading placeholder: id -1, "Fake name", 10 items and ten placeholder previews.
+    static PluginPreviewSection makeFake();
+
+    std::string description() const;
     friend bool operator==(const PluginPreviewSection&, const PluginPreviewSection&) = default;
 };
 
@@ -44,4 +54,9 @@ struct PluginPreviewSection {
 template <>
 struct std::hash<tessaloom::PluginPreviewSection::Id> {
     std::size_t operator()(const tessaloom::PluginPreviewSection::Id& id) const noexcept { return std::hash<std::int64_t>{}(id.value); }
+};
+
+template <>
+struct std::hash<tessaloom::PluginPreviewSection> {
+    std::size_t operator()(const tessaloom::PluginPreviewSection& section) const noexcept;
 };

@@ -67,7 +67,8 @@ using Runner = unaflow::PageRequestRunner<State, std::string>;
 // Each request gets its own source, which the test answers in any order.
 class RowsMiddleware : public unaflow::BaseMiddleware<State>, public unaflow::ReducibleMiddleware<State> {
 public:
-    using BaseMiddleware::BaseMiddleware;
+    RowsMiddleware(std::shared_ptr<unaflow::Store<State>> store, std::shared_ptr<unaflow::DispatchQueue> queue)
+        : BaseMiddleware(std::move(store), std::move(queue)) {}
 
     void reduce(const AnyAction& action, const State& state) override {
         runner_.handle(*this, action, state, [this](const Runner::Key& key) {
@@ -81,6 +82,19 @@ public:
         Source source;
     };
     std::vector<Request> requests;
+
+    // The cancellation identifier the requests run under.
+    AnyHashable cancelation() const { return runner_.cancelation(); }
+
+protected:
+    explicit RowsMiddleware(std::shared_ptr<unaflow::Store<State>> store, std::shared_ptr<unaflow::DispatchQueue> queue,
+                            AnyHashable cancelation)
+        : BaseMiddleware(std::move(store), std::move(queue)),
+          runner_{listId, std::move(cancelation), 1, [](const State& state) { return state.list.sort; },
+                  [](const State& state) -> std::optional<int> {
+                      if (!state.list.paginator.isLoading()) return std::nullopt;
+                      return state.list.paginator.page().pageNumber();
+                  }} {}
 
 private:
     Runner runner_{listId, 1, [](const State& state) { return state.list.sort; },
@@ -216,6 +230,31 @@ TEST_F(PagedRequestsTest, AnAnswerQueuedBeforeTheNewRequestIsDropped) {
     ASSERT_EQ(middleware->requests.size(), 2u);
     EXPECT_EQ(list().flow, PageFlow::loading(1));
     EXPECT_TRUE(list().paginator.items().empty()) << "the old sort's page reached the new list";
+}
+
+// A middleware that names its list's requests itself (it runs other effects for the same screen).
+enum class RowsCancelation { rows };
+class NamedRowsMiddleware : public RowsMiddleware {
+public:
+    NamedRowsMiddleware(std::shared_ptr<unaflow::Store<State>> store, std::shared_ptr<unaflow::DispatchQueue> queue)
+        : RowsMiddleware(std::move(store), std::move(queue), RowsCancelation::rows) {}
+};
+
+TEST(PagedRequestsCancelationTest, RequestsRunUnderTheGivenIdentifier) {
+    unaflow::XCTestStore<State> store;
+    auto named = store.attach<NamedRowsMiddleware>("NamedRowsMiddleware");
+    EXPECT_EQ(named->cancelation(), AnyHashable(RowsCancelation::rows));
+    store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    store.runUntilIdle();
+    EXPECT_TRUE(named->isRunning(RowsCancelation::rows));
+    EXPECT_FALSE(named->isRunning(listId));
+    // A restart cancels the request under that identifier too, and the old answer is dropped.
+    store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    store.runUntilIdle();
+    ASSERT_EQ(named->requests.size(), 2u);
+    named->requests[0].source.send(loaded(25, 900));
+    store.runUntilIdle();
+    EXPECT_TRUE(store.state()->list.paginator.items().empty());
 }
 
 }  // namespace
