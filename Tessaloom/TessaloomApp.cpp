@@ -112,7 +112,7 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     step("registerMiddlewares");
     registrations_ = MiddlewareRegistry::registerMiddlewares(
         *store_, MiddlewareRegistry::Context{services_.mainExecutor,
-                                             GenerateCaptionsWhisperEnvironment{services_.whisperApi, services_.mainExecutor}});
+                                             GenerateCaptionsWhisperEnvironment{services_.whisperApi, services_.mainExecutor, nullptr}});
     if (services_.registerMoreMiddlewares) services_.registerMoreMiddlewares(*store_);
     unaflow::waitForSubscriptions(*store_);
 
