@@ -69,6 +69,11 @@ std::shared_ptr<SystemLaunchAgentService> SystemLaunchAgentService::forTessaloom
                       .agentSource = installedAgentProgram()});
 }
 
+std::shared_ptr<SystemLaunchAgentService> SystemLaunchAgentService::shared() {
+    static const std::shared_ptr<SystemLaunchAgentService> service = forTessaloom();
+    return service;
+}
+
 fs::path SystemLaunchAgentService::installedAgentProgram() { return TESSALOOM_INSTALLED_AGENT; }
 
 std::string SystemLaunchAgentService::buildVersion() {
@@ -304,7 +309,16 @@ void SystemLaunchAgentService::doMigrateLegacyManifest() {
         }
         if (paths) {
             std::string text;
-            for (std::size_t i = 0; i < paths->size(); ++i) text += (i ? "\n" : "") + (*paths)[i];
+            // Joined without a final line feed, as the older versions read it; a path with a line
+            // break would read as two entries and is left out, as in writeManifest.
+            for (const auto& path : *paths) {
+                if (path.find_first_of("\n\r") != std::string::npos) {
+                    configuration_.log(std::string(prefix) + "Left a path with a line break out of the migrated manifest");
+                    continue;
+                }
+                if (!text.empty()) text += "\n";
+                text += path;
+            }
             try {
                 writeText(support / manifestName, text);
             } catch (const std::exception&) {

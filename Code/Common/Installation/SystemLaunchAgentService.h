@@ -61,6 +61,10 @@ public:
 
     // Tessaloom's service: the systemd registrar of this build and the installed agent program.
     static std::shared_ptr<SystemLaunchAgentService> forTessaloom();
+    // The one forTessaloom() service of the process, made on first use. AllPlugins (through the
+    // application's services) and the download middleware must share it, so that its lock orders
+    // their calls.
+    static std::shared_ptr<SystemLaunchAgentService> shared();
     // Where `cmake --install` puts the agent program.
     static std::filesystem::path installedAgentProgram();
     // The bundle's build version, "0" when it has none.
