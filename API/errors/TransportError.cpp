@@ -23,6 +23,7 @@ std::string TransportError::describe(Code code) {
         case Code::badServerResponse: key = "The server returned a bad response."; break;
         case Code::cannotOpenFile: key = "The file couldn't be opened."; break;
         case Code::cannotWriteToFile: key = "The file couldn't be saved."; break;
+        case Code::dataLengthExceedsMaximum: key = "resource exceeds maximum size"; break;
     }
     return platform::Localizer::localized(key);
 }

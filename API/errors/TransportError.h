@@ -24,6 +24,7 @@ public:
         badServerResponse,
         cannotOpenFile,          // the file to upload
         cannotWriteToFile,       // the download's destination
+        dataLengthExceedsMaximum,  // a download's body is larger than its caller accepts
     };
 
     TransportError(Code code, std::string detail);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,7 @@ struct Transfer {
     std::int64_t reportedTotal = -2;
     std::exception_ptr callbackError;  // thrown by a handler; rethrown once curl has let go
     std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::int64_t> maxBytes;  // the most a successful answer's body may hold
 
     void report(std::int64_t completed, std::int64_t total) {
         if (!progress || (completed == reportedCompleted && total == reportedTotal)) {
@@ -80,10 +82,26 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+TransportError tooLarge(std::int64_t length, std::int64_t maxBytes) {
+    return {TransportError::Code::dataLengthExceedsMaximum,
+            "the body holds " + std::to_string(length) + " bytes or more, at most " + std::to_string(maxBytes) +
+                " are accepted"};
+}
+
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
     auto& transfer = *static_cast<Transfer*>(context);
     const std::string_view line = trimmed(std::string_view(data, size * count));
-    if (line.starts_with("HTTP/")) {
+    if (line.empty()) {
+        // The head is complete: a body announced above the cap is refused before any of it is read.
+        if (transfer.maxBytes && transfer.answerIsSuccess()) {
+            curl_off_t length = -1;
+            if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+                length > *transfer.maxBytes) {
+                transfer.callbackError = std::make_exception_ptr(tooLarge(length, *transfer.maxBytes));
+                return 0;
+            }
+        }
+    } else if (line.starts_with("HTTP/")) {
         // A new answer begins (after a redirect or an interim answer): only the last one counts.
         transfer.headers.clear();
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
@@ -425,15 +443,18 @@ HTTPAnswer HTTPTransport::upload(const URLRequest& request, const std::filesyste
 }
 
 HTTPURLResponse HTTPTransport::download(const URLRequest& request, const std::filesystem::path& destination,
-                                        std::stop_token stop, ProgressHandler progress) {
+                                        std::stop_token stop, ProgressHandler progress,
+                                        std::optional<std::int64_t> maxBytes) {
     if (!ServerURL::isFetchable(request.url())) {
         throw APIError(APIError::Kind::invalidURL);
     }
     Transfer transfer;
     transfer.stop = std::move(stop);
     transfer.progress = std::move(progress);
+    transfer.maxBytes = maxBytes;
     std::unique_ptr<std::FILE, FileCloser> output;
     bool opened = false;
+    std::int64_t received = 0;
     basekit::Bytes errorBody;
     transfer.write = [&](const char* data, std::size_t size) {
         if (!transfer.answerIsSuccess()) {
@@ -442,6 +463,12 @@ HTTPURLResponse HTTPTransport::download(const URLRequest& request, const std::fi
                 errorBody.insert(errorBody.end(), bytes, bytes + std::min(size, maximumErrorBody - errorBody.size()));
             }
             return true;
+        }
+        // An answer without a length (or with a false one) is stopped the moment it grows past the cap.
+        received += static_cast<std::int64_t>(size);
+        if (maxBytes && received > *maxBytes) {
+            transfer.callbackError = std::make_exception_ptr(tooLarge(received, *maxBytes));
+            return false;
         }
         if (!output) {
             output.reset(std::fopen(destination.c_str(), "wb"));

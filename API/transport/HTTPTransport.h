@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 #include "API/transport/HTTPAnswer.h"
@@ -38,9 +39,12 @@ public:
     // temporary name and rename it when this returns) and returns the answer's head. Any other status
     // throws as validateResponse does. An answer shorter than its announced length is a failure, and
     // after any failure nothing this call wrote is left at `destination`. `progress` counts the body's
-    // bytes.
+    // bytes. With `maxBytes`, a body longer than that fails with TransportError's
+    // dataLengthExceedsMaximum: refused from its announced length before any of it is read, or aborted
+    // the moment it grows past the cap when no (or a false) length was announced.
     static HTTPURLResponse download(const URLRequest& request, const std::filesystem::path& destination,
-                                    std::stop_token stop, ProgressHandler progress = {});
+                                    std::stop_token stop, ProgressHandler progress = {},
+                                    std::optional<std::int64_t> maxBytes = std::nullopt);
 };
 
 }  // namespace api

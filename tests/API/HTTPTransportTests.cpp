@@ -151,6 +151,51 @@ TEST_F(APIHTTPTransportTest, FailedDownloadsLeaveNoFile) {
     EXPECT_FALSE(std::filesystem::exists(destination));
 }
 
+// The cap holds whether the answer says its length or not; a length at the cap is still accepted,
+// and an error page longer than the cap is still read for its text.
+TEST_F(APIHTTPTransportTest, DownloadCapRefusesLargerBodiesAndLeavesNoFile) {
+    constexpr std::int64_t cap = 100 * 1024;
+    const std::string atCap(cap, 'a');
+    const std::string pastCap(3 * cap, 'b');
+    struct Case {
+        const char* name;
+        BackendFault fault;
+        bool accepted;
+    };
+    const Case cases[] = {
+        // Announces more than the cap and then sends nothing: only a refusal at the head ends it.
+        {"announced, stalls before the body", BackendFault::stall(pastCap, 0), false},
+        {"unannounced, grows past", BackendFault::unannounced(pastCap), false},
+        {"announced, exactly the cap", BackendFault::answer(200, atCap, "application/octet-stream"), true},
+        {"unannounced, exactly the cap", BackendFault::unannounced(atCap), true},
+    };
+    const auto destination = folder_.path() / "subtitles.srt";
+    for (const auto& [name, fault, accepted] : cases) {
+        SCOPED_TRACE(name);
+        backend().injectFault("GET", "/files/plugins/glitch-title.zip", fault);
+        URLRequest request(backend().origin() + "/files/plugins/glitch-title.zip", std::chrono::seconds(10));
+        try {
+            HTTPTransport::download(request, destination, noStop(), {}, cap);
+            EXPECT_TRUE(accepted);
+            EXPECT_EQ(sizeOf(destination), static_cast<std::uintmax_t>(cap));
+            std::filesystem::remove(destination);
+        } catch (const TransportError& error) {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(error.code(), TransportError::Code::dataLengthExceedsMaximum);
+            EXPECT_EQ(error.localizedDescription(), "resource exceeds maximum size");
+            EXPECT_FALSE(std::filesystem::exists(destination));
+        }
+    }
+    backend().releaseStalls();
+
+    backend().injectFault("GET", "/files/plugins/glitch-title.zip",
+                          BackendFault::answer(500, R"({"error":")" + pastCap + R"("})"));
+    EXPECT_THROW(HTTPTransport::download(URLRequest(backend().origin() + "/files/plugins/glitch-title.zip"), destination,
+                                         noStop(), {}, cap),
+                 APIError);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+}
+
 TEST_F(APIHTTPTransportTest, PluginArchiveDownloadsWhole) {
     const auto link = PluginsAPIClient::pluginDownload(backend().tokenFor(ann), 1, noStop());
     const auto destination = folder_.path() / "glitch.zip";

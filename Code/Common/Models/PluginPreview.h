@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "BaseKit/Decoder.h"
+#include "BaseKit/S3MediaResource.h"
 
 namespace tessaloom {
 
-// Only the identifier so far: actions and routes carry it. The rest of the record joins this header
-// where its screen is built.
+// STAND-IN: the identifier, the name and the image, which the entity forms and actions use. The
+// rest of the record, its JSON form and its conversions join this header where its screen is built.
 struct PluginPreview {
     struct Id {
         std::int64_t value = 0;
@@ -28,6 +30,12 @@ struct PluginPreview {
             return Id{decoder.container().decode<std::int64_t>("value")};
         }
     };
+
+    Id id;
+    std::string name;
+    std::optional<basekit::S3MediaResource> image;
+
+    friend bool operator==(const PluginPreview&, const PluginPreview&) = default;
 };
 
 }  // namespace tessaloom

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BaseKit/Decoder.h"
+#include "Code/Common/Models/PluginPreview.h"
 
 namespace tessaloom {
 
-// Only the identifier so far: actions and routes carry it. The rest of the record joins this header
-// where its screen is built.
+// STAND-IN: the fields the entity forms and actions use. Its JSON form and conversions join this
+// header where its screen is built.
 struct PluginPreviewSection {
     struct Id {
         std::int64_t value = 0;
@@ -28,6 +30,13 @@ struct PluginPreviewSection {
             return Id{decoder.container().decode<std::int64_t>("value")};
         }
     };
+
+    Id id;
+    std::string name;
+    int itemsCount = 0;
+    std::vector<PluginPreview> pluginPreviews;
+
+    friend bool operator==(const PluginPreviewSection&, const PluginPreviewSection&) = default;
 };
 
 }  // namespace tessaloom

@@ -1,0 +1,121 @@
+#include "Code/Common/Entities/AllPlugins.h"
+
+#include <exception>
+#include <iostream>
+
+#include "Code/Common/Actions/AccountActions.h"
+#include "Code/Common/Actions/PluginActions.h"
+#include "Code/Common/Catalog/SectionItem.h"
+#include "Code/Common/Models/Section.h"
+#include "Unaflow/actions/DeleteItem.h"
+#include "Unaflow/actions/DidLoadItem.h"
+#include "Unaflow/actions/DidLoadItems.h"
+#include "Unaflow/actions/DidLoadNestedItems.h"
+#include "Unaflow/actions/DidUpdateItem.h"
+#include "Unaflow/entities/DictionaryAppend.h"
+#include "Unaflow/entities/EntityDictionary.h"
+#include "UnaflowCore/errors/LocalizedError.h"
+
+namespace tessaloom {
+
+namespace {
+
+std::vector<Plugin> pluginsOf(const std::vector<SectionItem>& items) {
+    std::vector<Plugin> plugins;
+    for (const auto& item : items) {
+        if (const Plugin* plugin = item.plugin()) plugins.push_back(*plugin);
+    }
+    return plugins;
+}
+
+std::string describeFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const unaflow::LocalizedError& error) {
+        return error.localizedDescription();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "An installed item could not be removed.";
+    }
+}
+
+}  // namespace
+
+AllPlugins::AllPlugins() : storedById(storageKey, PluginDictionary{}, nullptr) {}
+
+AllPlugins::AllPlugins(std::shared_ptr<basekit::SafetyStorage> keychain, std::shared_ptr<LaunchAgentService> launchAgent,
+                       RemoveItem removeItem)
+    : storedById(storageKey, PluginDictionary{}, std::move(keychain)),
+      launchAgent_{std::move(launchAgent)},
+      removeItem_{std::move(removeItem)} {}
+
+void AllPlugins::mergeAll(const std::vector<Plugin>& plugins) {
+    storedById.mutate([&plugins](PluginDictionary& dictionary) { unaflow::insert(dictionary.plugins, plugins); });
+}
+
+void AllPlugins::reduce(const unaflow::AnyAction& action) {
+    if (const auto* sections = action.as<::Actions::DidLoadItems<Section>>()) {
+        std::vector<Plugin> plugins;
+        for (const auto& section : sections->items) {
+            auto ofSection = pluginsOf(section.items);
+            plugins.insert(plugins.end(), ofSection.begin(), ofSection.end());
+        }
+        mergeAll(plugins);
+    } else if (const auto* section = action.as<::Actions::DidLoadItem<Section>>()) {
+        for (const auto& plugin : pluginsOf(section->item.items)) mergeAll({plugin});
+    } else if (const auto* loaded = action.as<::Actions::DidLoadItems<Plugin>>()) {
+        mergeAll(loaded->items);
+    } else if (const auto* one = action.as<::Actions::DidLoadItem<Plugin>>()) {
+        mergeAll({one->item});
+    } else if (const auto* updated = action.as<::Actions::DidUpdateItem<Plugin>>()) {
+        mergeAll({updated->item});
+    } else if (const auto* deleted = action.as<::Actions::DeleteItem<Plugin>>()) {
+        storedById.mutate([&deleted](PluginDictionary& dictionary) { dictionary.plugins.mutate().erase(deleted->item.id); });
+    } else if (const auto* byCategory = action.as<::Actions::DidLoadNestedItems<Category::Id, Plugin>>()) {
+        unaflow::append(byCategoryId.mutate(), byCategory->items, byCategory->parentId);
+    } else if (const auto* byType = action.as<::Actions::DidLoadNestedItems<PluginType, Plugin>>()) {
+        unaflow::append(byPluginType.mutate(), byType->items, byType->parentId);
+    } else if (const auto* items = action.as<::Actions::DidLoadItems<SectionItem>>()) {
+        mergeAll(pluginsOf(items->items));
+    } else if (const auto* downloaded = action.as<Actions::PluginDownloaded>()) {
+        const auto stored = byId().find(downloaded->id);
+        if (stored == byId().end()) return;
+        Plugin plugin = stored->second;
+        plugin.fileURLs = downloaded->pluginURLs;
+        storedById.mutate([&plugin](PluginDictionary& dictionary) {
+            dictionary.plugins.mutate().insert_or_assign(plugin.id, std::move(plugin));
+        });
+    } else if (action.as<Actions::Logout>() || action.as<Actions::DeleteAllPluginsDirectories>()) {
+        removeInstalledFiles();
+    }
+}
+
+void AllPlugins::removeInstalledFiles() {
+    // A snapshot: the dictionary is rewritten below while its plugins are visited.
+    const PluginDictionary::Map plugins = byId();
+    bool emptied = false;
+    PluginDictionary::Map result = plugins;
+    for (const auto& [id, plugin] : plugins) {
+        if (plugin.fileURLs.empty()) continue;
+        for (const auto& path : plugin.fileURLs) {
+            if (!removeItem_.wrappedValue) break;
+            try {
+                removeItem_.wrappedValue(path);
+            } catch (...) {
+                std::cout << describeFailure(std::current_exception()) << std::endl;
+            }
+        }
+        result.at(id).fileURLs.clear();
+        emptied = true;
+    }
+    // One save for the whole sign-out: every intermediate copy would be encoded under the store's lock
+    // only to be replaced by the next one in the keychain's queue.
+    if (emptied) storedById.setWrappedValue(PluginDictionary{std::move(result)});
+    if (const auto& agent = launchAgent_.wrappedValue) {
+        agent->removeManifest();
+        agent->uninstallAgent();
+    }
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include <tsl/ordered_set.h>
+
+#include "BaseKit/EquatableNoop.h"
+#include "BaseKit/StorableValue.h"
+#include "Code/Common/Entities/PluginDictionary.h"
+#include "Code/Common/Installation/LaunchAgentService.h"
+#include "Code/Common/Models/Category.h"
+#include "Code/Common/Models/Plugin.h"
+#include "Code/Common/Models/PluginType.h"
+#include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/CopyOnWrite.h"
+
+namespace tessaloom {
+
+// Every plugin the application knows, by identifier, with the files installed for each; the plugins
+// of each category and plugin type in the order their pages arrived. `byId` outlives the process in
+// the keychain item "allPluginsStorage" and is saved whole after every change (the keychain storage
+// hands the write to its ordered writer, so the store's lock never waits for the keyring).
+//
+// A newer copy of a plugin is merged into the stored one (Plugin::merging), so a page reloaded from
+// the backend, whose plugins carry no files, keeps the installed files.
+//
+// Signing out (Actions::Logout, and Actions::DeleteAllPluginsDirectories alike) removes every
+// installed file inside the reduction, before dispatch returns: each path goes through the removal
+// given at construction, which deletes only inside the Motion Templates folder and never follows a
+// link out of it; a refused or failed removal is printed as one line and the next path follows.
+// Every list is then emptied (the plugins themselves stay) and saved, and finally the manifest is
+// removed and the clean-up agent unregistered. The agent's systemctl calls are bounded by the
+// registrar's time-out, which is what makes running them under the store's lock safe.
+struct AllPlugins {
+    using Ids = tsl::ordered_set<Plugin::Id>;
+    using RemoveItem = std::function<void(const std::filesystem::path&)>;
+
+    basekit::StorableValue<PluginDictionary> storedById;
+    unaflow::CopyOnWrite<std::unordered_map<Category::Id, Ids>> byCategoryId;
+    unaflow::CopyOnWrite<std::unordered_map<PluginType, Ids>> byPluginType;
+
+    static constexpr const char* storageKey = "allPluginsStorage";
+
+    // In memory only, with no agent service and no removal: for previews and resets.
+    AllPlugins();
+    // Restores `byId` from `keychain` (nothing stored or unreadable: empty; unavailable: empty in
+    // memory and the stored item left alone).
+    AllPlugins(std::shared_ptr<basekit::SafetyStorage> keychain, std::shared_ptr<LaunchAgentService> launchAgent,
+               RemoveItem removeItem);
+
+    static AllPlugins initial() { return {}; }
+
+    const PluginDictionary::Map& byId() const { return *storedById.wrappedValue().plugins; }
+
+    void reduce(const unaflow::AnyAction& action);
+
+    friend bool operator==(const AllPlugins&, const AllPlugins&) = default;
+
+private:
+    void mergeAll(const std::vector<Plugin>& plugins);
+    void removeInstalledFiles();
+
+    basekit::EquatableNoop<std::shared_ptr<LaunchAgentService>> launchAgent_;
+    basekit::EquatableNoop<RemoveItem> removeItem_;
+};
+
+}  // namespace tessaloom

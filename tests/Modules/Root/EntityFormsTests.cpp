@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseKit/InMemorySafetyStorage.h"
+#include "Code/Common/Actions/AccountActions.h"
+#include "Code/Common/Actions/PluginActions.h"
+#include "Code/Common/Catalog/SectionItem.h"
+#include "Code/Common/Entities/AllCategories.h"
+#include "Code/Common/Entities/AllPluginPreviewSections.h"
+#include "Code/Common/Entities/AllPluginPreviews.h"
+#include "Code/Common/Entities/AllPlugins.h"
+#include "Code/Common/Entities/AllSections.h"
+#include "Code/Common/Installation/FilesManager.h"
+#include "Code/Common/Installation/InstallationError.h"
+#include "Code/Common/Models/Section.h"
+#include "Modules/Root/AppState.h"
+#include "Platform/PlatformPaths.h"
+#include "RootTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "Unaflow/actions/DeleteItem.h"
+#include "Unaflow/actions/DidLoadItem.h"
+#include "Unaflow/actions/DidLoadItems.h"
+#include "Unaflow/actions/DidLoadNestedItems.h"
+#include "Unaflow/actions/DidUpdateItem.h"
+#include "UnaflowCore/store/XCTestStore.h"
+
+namespace tessaloom {
+namespace {
+
+namespace fs = std::filesystem;
+using unaflow::AnyAction;
+using Files = std::vector<fs::path>;
+
+Plugin plugin(std::int64_t id, Files files = {}, std::string name = "Glow") {
+    Plugin made;
+    made.id = Plugin::Id{id};
+    made.name = std::move(name);
+    made.fileURLs = std::move(files);
+    return made;
+}
+
+Category category(std::int64_t id) {
+    Category made;
+    made.id = Category::Id{id};
+    made.name = "Cat " + std::to_string(id);
+    return made;
+}
+
+Section section(std::int64_t id, std::vector<SectionItem> items) {
+    Section made;
+    made.id = Section::Id{id};
+    made.items = std::move(items);
+    return made;
+}
+
+std::map<std::int64_t, Files> filesById(const AllPlugins& form) {
+    std::map<std::int64_t, Files> files;
+    for (const auto& [id, stored] : form.byId()) files[id.value] = stored.fileURLs;
+    return files;
+}
+
+std::vector<std::int64_t> values(const AllPlugins::Ids& ids) {
+    std::vector<std::int64_t> result;
+    for (const auto& id : ids) result.push_back(id.value);
+    return result;
+}
+
+// The rows of AllPlugins, each a sequence of actions over a keychain that counts its writes; the
+// stored item must always read back as the form's dictionary.
+TEST(AllPlugins, ActionSequences) {
+    using Nested = ::Actions::DidLoadNestedItems<Category::Id, Plugin>;
+    struct Row {
+        const char* name;
+        std::vector<AnyAction> actions;
+        std::map<std::int64_t, Files> expectedFiles;
+        int expectedWrites;  // after construction
+        std::function<void(const AllPlugins&)> check = {};
+    };
+    const Row rows[] = {
+        {"a reloaded page keeps the installed files; a new plugin comes with none",
+         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1))), AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a"}}),
+          AnyAction(::Actions::DidLoadItems<Plugin>({plugin(1, {}, "Glow 2"), plugin(2)}, std::string("page"), true))},
+         {{1, {"/m/a"}}, {2, {}}},
+         3,
+         [](const AllPlugins& form) { EXPECT_EQ(form.byId().at(Plugin::Id{1}).name, "Glow 2"); }},
+        {"a download replaces the whole list",
+         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1))), AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a", "/m/b"}}),
+          AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/c"}})},
+         {{1, {"/m/c"}}},
+         3},
+        {"a download of an unknown plugin changes and writes nothing",
+         {AnyAction(Actions::PluginDownloaded{Plugin::Id{9}, {"/m/a"}})},
+         {},
+         0},
+        {"DeleteItem drops the entry (no file is touched) and writes even when absent",
+         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1, {"/m/a"}))), AnyAction(::Actions::DeleteItem<Plugin>(plugin(1))),
+          AnyAction(::Actions::DeleteItem<Plugin>(plugin(5)))},
+         {},
+         3},
+        {"a category's pages append identifiers in order, without adding plugins",
+         {AnyAction(Nested(Category::Id{4}, {plugin(1), plugin(2)}, true)), AnyAction(Nested(Category::Id{4}, {plugin(3), plugin(2)}, true)),
+          AnyAction(Nested(Category::Id{4}, {plugin(1), plugin(2)}, true))},
+         {},
+         0,
+         [](const AllPlugins& form) {
+             EXPECT_EQ(values(form.byCategoryId->at(Category::Id{4})), (std::vector<std::int64_t>{1, 2, 3}));
+         }},
+        {"plugin types keep their own sets",
+         {AnyAction(::Actions::DidLoadNestedItems<PluginType, Plugin>(PluginType::effect, {plugin(2), plugin(1)}, true))},
+         {},
+         0,
+         [](const AllPlugins& form) {
+             EXPECT_EQ(values(form.byPluginType->at(PluginType::effect)), (std::vector<std::int64_t>{2, 1}));
+             EXPECT_FALSE(form.byPluginType->contains(PluginType::title));
+         }},
+        {"sections: the plugin items, once per list and once per plugin of one section",
+         {AnyAction(::Actions::DidLoadItems<Section>(
+              {section(1, {SectionItem{plugin(1)}, SectionItem{category(7)}}), section(2, {SectionItem{plugin(2)}})},
+              std::string("catalog"), true)),
+          AnyAction(::Actions::DidLoadItem<Section>(section(3, {SectionItem{plugin(3)}, SectionItem{plugin(4)}})))},
+         {{1, {}}, {2, {}}, {3, {}}, {4, {}}},
+         3},
+        {"section items bring their plugins",
+         {AnyAction(::Actions::DidLoadItems<SectionItem>({SectionItem{category(7)}, SectionItem{plugin(5)}}, std::string("x"), true))},
+         {{5, {}}},
+         1},
+        {"an update merges into the stored plugin",
+         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1, {"/m/a"}))),
+          AnyAction(::Actions::DidUpdateItem<Plugin>(plugin(1, {}, "Renamed")))},
+         {{1, {"/m/a"}}},
+         2,
+         [](const AllPlugins& form) { EXPECT_EQ(form.byId().at(Plugin::Id{1}).name, "Renamed"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        roottest::FakeServices fakes;
+        AllPlugins form(fakes.keychain, fakes.agent, {});
+        const int writesBefore = fakes.keychain->writeCount();
+        for (const auto& action : row.actions) form.reduce(action);
+        EXPECT_EQ(filesById(form), row.expectedFiles);
+        EXPECT_EQ(fakes.keychain->writeCount() - writesBefore, row.expectedWrites);
+        if (row.check) row.check(form);
+        const auto stored = fakes.keychain->load<PluginDictionary>(AllPlugins::storageKey);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(*stored->plugins, form.byId());
+        EXPECT_TRUE(fakes.agent->calls().empty());
+    }
+}
+
+TEST(AllPlugins, RestoresItsDictionaryAndStartsEmptyWithoutOne) {
+    roottest::FakeServices fakes;
+    {
+        AllPlugins form(fakes.keychain, fakes.agent, {});
+        EXPECT_TRUE(form.byId().empty());
+        form.reduce(AnyAction(::Actions::DidLoadItem<Plugin>(plugin(3, {"/m/x"}))));
+    }
+    const AllPlugins restarted(fakes.keychain, fakes.agent, {});
+    EXPECT_EQ(filesById(restarted), (std::map<std::int64_t, Files>{{3, {"/m/x"}}}));
+
+    // Unreadable bytes: empty in memory, left alone in storage.
+    fakes.keychain->saveString(std::nullopt, AllPlugins::storageKey);
+    fakes.keychain->saveData(basekit::Bytes{std::byte{'{'}}, AllPlugins::storageKey);
+    const int writes = fakes.keychain->writeCount();
+    const AllPlugins broken(fakes.keychain, fakes.agent, {});
+    EXPECT_TRUE(broken.byId().empty());
+    EXPECT_EQ(fakes.keychain->writeCount(), writes);
+}
+
+TEST(EntityForms, OneSectionListFillsSectionsPluginsAndCategories) {
+    const AnyAction loaded(::Actions::DidLoadItems<Section>(
+        {section(1, {SectionItem{plugin(1)}, SectionItem{category(7)}}), section(2, {SectionItem{category(8)}})},
+        std::string("catalog"), true));
+    AllSections sections;
+    AllCategories categories;
+    AllPlugins plugins;
+    sections.reduce(loaded);
+    categories.reduce(loaded);
+    plugins.reduce(loaded);
+    EXPECT_EQ(sections.byId->size(), 2u);
+    EXPECT_EQ(categories.byId->size(), 2u);
+    EXPECT_TRUE(categories.byId->contains(Category::Id{8}));
+    EXPECT_EQ(plugins.byId().size(), 1u);
+}
+
+TEST(EntityForms, ReplacingFormsAndNestedSets) {
+    AllCategories categories;
+    categories.reduce(AnyAction(::Actions::DidLoadItem<Category>(category(1))));
+    Category renamed = category(1);
+    renamed.name = "Renamed";
+    categories.reduce(AnyAction(::Actions::DidUpdateItem<Category>(renamed)));
+    EXPECT_EQ(categories.byId->at(Category::Id{1}).name, "Renamed");
+    categories.reduce(AnyAction(::Actions::DidLoadNestedItems<PluginType, Category>(PluginType::title, {category(2), category(1)}, true)));
+    EXPECT_EQ(categories.byId->size(), 1u);  // the nested rows never fill byId
+    EXPECT_EQ(categories.byPluginType->at(PluginType::title).size(), 2u);
+    categories.reduce(AnyAction(::Actions::DeleteItem<Category>(category(1))));
+    EXPECT_TRUE(categories.byId->empty());
+
+    PluginPreview preview{PluginPreview::Id{5}, "Preview", std::nullopt};
+    PluginPreviewSection previewSection{PluginPreviewSection::Id{3}, "Looks", 1, {preview}};
+    AllPluginPreviews previews;
+    previews.reduce(AnyAction(::Actions::DidLoadItems<PluginPreviewSection>({previewSection}, std::string("page"), true)));
+    EXPECT_EQ(previews.byId->at(PluginPreview::Id{5}), preview);
+
+    AllPluginPreviewSections previewSections;
+    previewSections.reduce(AnyAction(::Actions::DidLoadNestedItems<Plugin::Id, PluginPreviewSection>(Plugin::Id{1}, {previewSection}, true)));
+    EXPECT_EQ(previewSections.byId->at(PluginPreviewSection::Id{3}), previewSection);
+    EXPECT_EQ(previewSections.byPluginId->at(Plugin::Id{1}).size(), 1u);
+}
+
+// Sign-out in a temporary Movies folder: only what lies inside the Motion Templates folder goes; a
+// link leading out is removed as a link, its target stays; a stored path outside and an injected
+// failure are printed and skipped; every list is emptied; then the manifest is removed and the
+// agent unregistered, all before dispatch returns.
+class SignOutTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::PlatformPaths::redirectForTesting(root_.path()); }
+    void TearDown() override { platform::PlatformPaths::resetRedirection(); }
+
+    static void touch(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+    }
+
+    testsupport::TemporaryDirectory root_;
+};
+
+TEST_F(SignOutTest, RemovesOnlyInsideTheTemplatesFolderAndEndsWithTheAgentCalls) {
+    const fs::path templates = FilesManager::templatesRoot() / "Titles.localized";
+    const fs::path outside = root_.path() / "Documents" / "keep.txt";
+    const fs::path keptTarget = root_.path() / "elsewhere" / "target";
+    touch(outside);
+    touch(keptTarget / "inside.txt");
+    touch(templates / "Glow" / "Glow.moti");
+    touch(templates / "Fade.moti");
+    touch(templates / "Broken.moti");
+    fs::create_directory_symlink(keptTarget, templates / "Link");
+
+    roottest::FakeServices fakes;
+    AppServices services = fakes.services();
+    std::vector<fs::path> attempted;
+    services.removeItem = [&attempted, templates](const fs::path& path) {
+        attempted.push_back(path);
+        if (path == templates / "Broken.moti") throw InstallationError("Could not remove Broken.moti: injected.");
+        FilesManager::removeItem(path);
+    };
+    unaflow::XCTestStore<AppState> store(AppState{services});
+    store.dispatch(::Actions::DidLoadItems<Plugin>(
+        {plugin(1, {templates / "Broken.moti", templates / "Glow"}), plugin(2, {outside, templates / "Link", templates / "Fade.moti"}),
+         plugin(3)},
+        std::string("library"), true));
+
+    testing::internal::CaptureStdout();
+    store.dispatch(Actions::Logout{});
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    // Everything happened before dispatch returned.
+    EXPECT_FALSE(fs::exists(templates / "Glow"));
+    EXPECT_FALSE(fs::exists(templates / "Fade.moti"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(templates / "Link")));
+    EXPECT_TRUE(fs::exists(keptTarget / "inside.txt"));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(templates / "Broken.moti"));
+    EXPECT_EQ(attempted.size(), 5u);  // a failure does not stop the plugin's later paths
+    EXPECT_NE(printed.find("injected"), std::string::npos);
+    EXPECT_NE(printed.find("keep.txt"), std::string::npos);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
+
+    EXPECT_EQ(filesById(store.state()->allPlugins), (std::map<std::int64_t, Files>{{1, {}}, {2, {}}, {3, {}}}));
+    EXPECT_EQ(fakes.agent->calls(), (std::vector<std::string>{"removeManifest", "uninstallAgent"}));
+    const auto stored = fakes.keychain->load<PluginDictionary>(AllPlugins::storageKey);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored->plugins, store.state()->allPlugins.byId());
+    store.runUntilIdle();
+}
+
+TEST_F(SignOutTest, WithNoPluginsStillRemovesTheManifestAndTheAgent) {
+    roottest::FakeServices fakes;
+    AllPlugins form(fakes.keychain, fakes.agent, {});
+    const int writes = fakes.keychain->writeCount();
+    form.reduce(AnyAction(Actions::DeleteAllPluginsDirectories{}));
+    EXPECT_EQ(fakes.agent->calls(), (std::vector<std::string>{"removeManifest", "uninstallAgent"}));
+    EXPECT_EQ(fakes.keychain->writeCount(), writes);
+}
+
+}  // namespace
+}  // namespace tessaloom
