@@ -26,6 +26,10 @@ public:
     virtual bool writeRegistration(const AgentFiles& files) = 0;
     virtual bool load() = 0;
     virtual bool unload() = 0;
+    // The second way to drop a registration, used when the loaded test said no or unload() failed
+    // while the registration file is still there. By default unload() once more; the launchd form
+    // has its own ("unload <plist>").
+    virtual bool unloadFallback() { return unload(); }
     virtual bool isLoaded() = 0;
     // Deletes the registration files and tells the service manager.
     virtual void removeRegistration() = 0;

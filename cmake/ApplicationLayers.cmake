@@ -56,6 +56,9 @@ function(tessaloom_logic_library)
     SOURCES ${sources}
     PUBLIC Platform UnaflowCore Unaflow BaseKit AccessibilityIds API WhisperBridge CaptionsCore
            PlatformStorage Qt6::Core PkgConfig::MINIZIP ZLIB::ZLIB nlohmann_json::nlohmann_json)
+  # The agent program an installed Tessaloom copies into its support folder when it registers it.
+  target_compile_definitions(TessaloomLogic PRIVATE
+    TESSALOOM_INSTALLED_AGENT="${CMAKE_INSTALL_FULL_LIBEXECDIR}/tessaloom/SweepwellAgent")
 endfunction()
 
 function(tessaloom_widgets_library)

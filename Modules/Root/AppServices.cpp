@@ -2,6 +2,7 @@
 
 #include "BaseKit/UserDefaultsStorage.h"
 #include "Code/Common/Installation/FilesManager.h"
+#include "Code/Common/Installation/SystemLaunchAgentService.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/Storage/UserDefaults.h"
 
@@ -14,7 +15,7 @@ AppServices AppServices::production() {
     if (auto suite = platform::UserDefaults::suite(platform::UserDefaults::applicationGroupSuite)) {
         services.groupDefaults = std::make_shared<basekit::UserDefaultsStorage>(std::move(suite));
     }
-    services.launchAgent = std::make_shared<LoggingLaunchAgentService>();
+    services.launchAgent = SystemLaunchAgentService::shared();
     services.removeItem = [](const std::filesystem::path& path) { FilesManager::removeItem(path); };
     return services;
 }

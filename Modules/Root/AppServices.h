@@ -24,7 +24,8 @@ struct AppServices {
     std::shared_ptr<LaunchAgentService> launchAgent;
     RemoveItem removeItem;
 
-    // The keychain's shared storage, the application group's suite, the logging agent service and
+    // The keychain's shared storage, the application group's suite, the install manifest and agent
+    // service the download middleware shares (one lock orders their calls), and
     // the installer's checked removal (only inside the Motion Templates folder).
     static AppServices production();
 };

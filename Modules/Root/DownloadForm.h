@@ -1,16 +1,27 @@
 #pragma once
 
+#include <unordered_map>
+
+#include <tsl/ordered_set.h>
+
+#include "Code/Common/Models/Plugin.h"
 #include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The plugin download is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
+// The running downloads and their last reported progress (0.0 to 1.0 in tenths), which the install
+// buttons of the catalog, the plugin page and the library show. A plugin enters with its first
+// progress report and leaves when its download ends, fails or is uninstalled; signing out empties
+// the form.
 struct DownloadForm {
-    static DownloadForm initial() { return {}; }
-    void reduce(const unaflow::AnyAction&) {}
+    // In the order of their first progress report, each once.
+    tsl::ordered_set<Plugin::Id> currentDownloadingPlugins;
+    std::unordered_map<Plugin::Id, double> currentDownloadingProgress;
 
-    friend bool operator==(const DownloadForm&, const DownloadForm&) = default;
+    static DownloadForm initial() { return {}; }
+    void reduce(const unaflow::AnyAction& action);
+
+    friend bool operator==(const DownloadForm& a, const DownloadForm& b);
 };
 
 }  // namespace tessaloom

@@ -10,6 +10,9 @@ namespace tessaloom {
 struct InstallationLimits {
     static constexpr std::uint64_t defaultMaxUnpackedBytes = std::uint64_t{8} << 30;  // 8 GiB
     static constexpr std::uint64_t defaultMaxEntries = 100'000;
+    // The largest plugin archive a download accepts: its announced length above it is refused before
+    // the body, and a body growing past it is aborted, so a lying server cannot fill the disk either.
+    static constexpr std::int64_t maxArchiveBytes = std::int64_t{8} << 30;  // 8 GiB
 
     std::uint64_t maxUnpackedBytes = defaultMaxUnpackedBytes;
     std::uint64_t maxEntries = defaultMaxEntries;
