@@ -4,18 +4,15 @@
 // time it reports the peak heap one export needs on top of what was allocated before it started.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
+#include "bench/support/HeapCounter.h"
 #include "Modules/Captions/Core/FCPXMLEnvironment.h"
 #include "Modules/Captions/Middlewares/FCPXMLConversion.h"
 #include "Modules/EditTitles/EditTitlesForm.h"
@@ -24,25 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::atomic<std::size_t> heapInUse{0};
-std::atomic<std::size_t> heapPeak{0};
-
-void* allocate(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block) throw std::bad_alloc();
-    const std::size_t now = heapInUse.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-    std::size_t peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return block;
-}
-
-void release(void* block) noexcept {
-    if (!block) return;
-    heapInUse.fetch_sub(malloc_usable_size(block));
-    std::free(block);
-}
 
 constexpr std::size_t cueCount = 10'000;
 
@@ -79,10 +57,10 @@ void BM_ExportCaptionsFile(benchmark::State& state) {
     std::size_t peakExtra = 0;
     std::uintmax_t documentBytes = 0;
     for (auto _ : state) {
-        const std::size_t before = heapInUse.load();
-        heapPeak.store(before);
+        const std::size_t before = benchsupport::heapInUse();
+        benchsupport::resetHeapPeak();
         const fs::path document = tessaloom::convertSRTToFCPXML(captions, form, environment);
-        peakExtra = std::max(peakExtra, heapPeak.load() - before);
+        peakExtra = std::max(peakExtra, benchsupport::heapPeak() - before);
         state.PauseTiming();
         documentBytes = fs::file_size(document);
         fs::remove(document);  // so every round writes the same name
@@ -102,12 +80,5 @@ void BM_ExportCaptionsFile(benchmark::State& state) {
 BENCHMARK(BM_ExportCaptionsFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 BENCHMARK_MAIN();

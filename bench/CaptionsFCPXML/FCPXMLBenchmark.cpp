@@ -3,40 +3,18 @@
 // the peak heap the build needs on top of what was allocated before it started.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/HeapCounter.h"
 #include "Modules/Captions/Core/FCPXMLDocument.h"
 
 using namespace captions;
 
 namespace {
-
-std::atomic<std::size_t> heapInUse{0};
-std::atomic<std::size_t> heapPeak{0};
-
-void* allocate(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block) throw std::bad_alloc();
-    const std::size_t now = heapInUse.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-    std::size_t peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return block;
-}
-
-void release(void* block) noexcept {
-    if (!block) return;
-    heapInUse.fetch_sub(malloc_usable_size(block));
-    std::free(block);
-}
 
 constexpr std::size_t cueCount = 10'000;
 
@@ -87,10 +65,10 @@ void BM_FCPXMLDocument(benchmark::State& state) {
     std::size_t peakExtra = 0;
     std::size_t documentBytes = 0;
     for (auto _ : state) {
-        const std::size_t before = heapInUse.load();
-        heapPeak.store(before);
+        const std::size_t before = benchsupport::heapInUse();
+        benchsupport::resetHeapPeak();
         std::string document = makeFCPXMLDocument(cues, "Benchmark", FPSOption::fps2398, false, titleStyle, environment);
-        peakExtra = std::max(peakExtra, heapPeak.load() - before);
+        peakExtra = std::max(peakExtra, benchsupport::heapPeak() - before);
         documentBytes = document.size();
         benchmark::DoNotOptimize(document.data());
     }
@@ -106,12 +84,5 @@ void BM_FCPXMLDocument(benchmark::State& state) {
 BENCHMARK(BM_FCPXMLDocument)->ArgName("everythingOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 BENCHMARK_MAIN();

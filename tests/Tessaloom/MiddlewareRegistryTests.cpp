@@ -10,17 +10,12 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
+#include "tests/Modules/Root/RootTestSupport.h"
 
 namespace tessaloom {
 namespace {
 
-class NoAgent final : public LaunchAgentService {
-public:
-    void writeManifest(const std::unordered_map<Plugin::Id, Plugin>&) override {}
-    void removeManifest() override {}
-    void installAgentIfNeeded() override {}
-    void uninstallAgent() override {}
-};
+using NoAgent = roottest::NoLaunchAgent;
 
 TEST(MiddlewareRegistry, AttachesTheTwentyThreeInTheirOrderEachOnAQueueOfItsName) {
     const std::vector<std::string> golden{
@@ -43,7 +38,7 @@ TEST(MiddlewareRegistry, AttachesTheTwentyThreeInTheirOrderEachOnAQueueOfItsName
     auto store = unaflow::EnvironmentStore<AppState>::create(
         AppState(services), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(4), nullptr});
 
-    const auto registrations = MiddlewareRegistry::registerMiddlewares(*store, {main, {nullptr, main}});
+    const auto registrations = MiddlewareRegistry::registerMiddlewares(*store, {main, {nullptr, main, nullptr}});
     unaflow::waitForSubscriptions(*store);
 
     ASSERT_EQ(registrations.size(), MiddlewareRegistry::count);

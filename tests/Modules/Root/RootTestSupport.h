@@ -13,6 +13,15 @@
 
 namespace tessaloom::roottest {
 
+// An agent service that does nothing, for tests that are not about the agent.
+class NoLaunchAgent final : public LaunchAgentService {
+public:
+    void writeManifest(const std::unordered_map<Plugin::Id, Plugin>&) override {}
+    void removeManifest() override {}
+    void installAgentIfNeeded() override {}
+    void uninstallAgent() override {}
+};
+
 // Records the agent calls in order, in a list the test shares with the form.
 class RecordingLaunchAgentService final : public LaunchAgentService {
 public:

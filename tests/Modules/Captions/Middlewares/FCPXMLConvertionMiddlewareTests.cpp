@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +27,7 @@
 #include "UnaflowCore/store/EnvironmentStore.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/Modules/Root/RootTestSupport.h"
+#include "tests/support/DiskFullAfter.h"
 #include "tests/support/FCPXMLValidation.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -71,42 +70,6 @@ public:
         requests.push_back(request);
         return answer;
     }
-};
-
-// The real system calls, except that files opened inside `folder` take only `room` bytes.
-class FullDiskIn final : public platform::FileOperations {
-public:
-    FullDiskIn(fs::path folder, std::size_t room) : folder_(std::move(folder)), room_(room) {}
-    int open(const char* path, int flags, mode_t mode) override {
-        const int fd = system().open(path, flags, mode);
-        if (fd >= 0 && fs::path(path).parent_path() == folder_) limited_.insert(fd);
-        return fd;
-    }
-    ssize_t write(int fd, const void* data, std::size_t size) override {
-        if (!limited_.count(fd)) return system().write(fd, data, size);
-        if (room_ == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t count = std::min(size, room_);
-        const ssize_t written = system().write(fd, data, count);
-        if (written > 0) room_ -= static_cast<std::size_t>(written);
-        return written;
-    }
-    int fsync(int fd) override { return system().fsync(fd); }
-    int fchmod(int fd, mode_t mode) override { return system().fchmod(fd, mode); }
-    int close(int fd) override {
-        limited_.erase(fd);
-        return system().close(fd);
-    }
-    int lstat(const char* path, struct stat* status) override { return system().lstat(path, status); }
-    int rename(const char* from, const char* to) override { return system().rename(from, to); }
-    int unlink(const char* path) override { return system().unlink(path); }
-
-private:
-    fs::path folder_;
-    std::size_t room_;
-    std::set<int> limited_;
 };
 
 // Keeps every action the store hands to middlewares, in order.
@@ -205,7 +168,7 @@ protected:
     std::shared_ptr<FakeWorkspace> workspace_ = std::make_shared<FakeWorkspace>();
     std::shared_ptr<FakeSaveDialog> dialog_ = std::make_shared<FakeSaveDialog>();
     std::shared_ptr<basekit::InMemoryUserDefaults> defaults_ = std::make_shared<basekit::InMemoryUserDefaults>();
-    FullDiskIn operations_{root_.path() / "full", 100};
+    testsupport::DiskFullAfter operations_{100, root_.path() / "full"};
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store_;
     std::shared_ptr<Recorder> recorder_;
     std::shared_ptr<FCPXMLConvertionMiddleware> middleware_;

@@ -20,19 +20,14 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/Modules/Root/RecordingAppMiddleware.h"
 #include "tests/support/backend/TestBackend.h"
+#include "tests/Modules/Root/RootTestSupport.h"
 
 namespace tessaloom {
 namespace {
 
 using testing::RecordingAppMiddleware;
 
-class NoAgent final : public LaunchAgentService {
-public:
-    void writeManifest(const std::unordered_map<Plugin::Id, Plugin>&) override {}
-    void removeManifest() override {}
-    void installAgentIfNeeded() override {}
-    void uninstallAgent() override {}
-};
+using NoAgent = roottest::NoLaunchAgent;
 
 class DeepLinkMiddlewareTest : public ::testing::Test {
 protected:

@@ -16,19 +16,14 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/Modules/Root/RootTestSupport.h"
 
 namespace tessaloom {
 namespace {
 
 using testing::RecordingAppMiddleware;
 
-class NoAgent final : public LaunchAgentService {
-public:
-    void writeManifest(const std::unordered_map<Plugin::Id, Plugin>&) override {}
-    void removeManifest() override {}
-    void installAgentIfNeeded() override {}
-    void uninstallAgent() override {}
-};
+using NoAgent = roottest::NoLaunchAgent;
 
 struct StoreFixture {
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
