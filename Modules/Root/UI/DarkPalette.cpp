@@ -53,7 +53,7 @@ QPalette darkPalette() {
 QPalette dialogPalette() {
     QPalette palette = darkPalette();
     palette.setColor(QPalette::Window, qt(NamedColors::quaternary()));
-    palette.setColor(QPalette::Button, qt(NamedColors::tetriary()));
+    palette.setColor(QPalette::Button, qt(NamedColors::grey20()));  // white button text must read on it
     return palette;
 }
 
