@@ -14,7 +14,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-extern "C" void onTerminationSignal(int) {
+void onTerminationSignal(int) {
     // Only async-signal-safe work here: wake the event loop through the pipe.
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
