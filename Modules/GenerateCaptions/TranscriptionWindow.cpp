@@ -1,5 +1,7 @@
 #include "Modules/GenerateCaptions/TranscriptionWindow.h"
 
+#include "Modules/SelectFile/AudioFileManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,9 +37,6 @@ std::vector<whisper::Segment> shiftedSegments(std::vector<whisper::Segment> segm
     return kept;
 }
 
-std::string transcriptionBaseName(const std::filesystem::path& media) {
-    const std::string name = media.filename().string();
-    return name.substr(0, name.find('.'));
-}
+std::string transcriptionBaseName(const std::filesystem::path& media) { return audioFileBaseName(media); }
 
 }  // namespace tessaloom

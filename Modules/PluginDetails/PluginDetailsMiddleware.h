@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Code/Common/Models/Plugin.h"
+#include "Modules/PluginDetails/PluginDetailsForm.h"
 #include "Modules/Root/AppState.h"
 #include "Unaflow/middleware/BaseMiddleware.h"
 #include "Unaflow/middleware/EffectStream.h"
@@ -32,7 +33,7 @@ class PluginDetailsMiddleware : public unaflow::BaseMiddleware<AppState>, public
 public:
     enum class Cancelation { details, previewSections, reccomendations };
 
-    static constexpr int perPage = 25;
+    static constexpr int perPage = PluginDetailsForm::sectionsPerPage;  // the pages its paginator counts
     static constexpr int itemsLimit = 4;
 
     // The plugin through the plugins client: DidLoadItem<Plugin> for `errorId`, or an error for it.

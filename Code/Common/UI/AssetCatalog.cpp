@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <QtDebug>
 
@@ -111,6 +112,15 @@ QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QC
         logMissingOnce(name);
         return missingPicture(size.isEmpty() ? QSize(24, 24) : size, devicePixelRatio);
     }
+    // Controls ask for their pictures on every paint (hover fades, spinners): parse and draw each
+    // picture once per size, tint and screen.
+    const QString key = QStringLiteral("tessaloom-asset:%1:%2x%3:%4:%5")
+                            .arg(resourcePath(name))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(tint ? tint->name(QColor::HexArgb) : QString())
+                            .arg(devicePixelRatio);
+    if (QPixmap cached; QPixmapCache::find(key, &cached)) return cached;
     QSvgRenderer renderer(resourcePath(name));
     if (size.isEmpty()) {
         size = renderer.defaultSize();
@@ -123,7 +133,9 @@ QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QC
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    return tint ? tinted(pixmap, *tint) : pixmap;
+    if (tint) pixmap = tinted(pixmap, *tint);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 QPixmap AssetCatalog::pixmap(const ImageResource& resource, QSize size, std::optional<QColor> tint,

@@ -28,10 +28,6 @@ constexpr int iconSpacing = 8;
 constexpr int slideMilliseconds = 180;
 bool animationsEnabled = true;
 
-QColor colour(const captions::Color& value) {
-    return basekit::toQColor(value);
-}
-
 QFont rowFont(const QFont& base) {
     QFont font = base;
     font.setPixelSize(16);
@@ -51,13 +47,13 @@ void paintRow(QPainter& painter, const QRectF& area, const CustomPickerBase::Row
         x += natural.width() + iconSpacing;
     }
     painter.setFont(font);
-    painter.setPen(colour(NamedColors::white()));
+    painter.setPen(basekit::toQColor(NamedColors::white()));
     const QRectF textArea(x, area.top(), area.right() - trailing - x, contentHeight);
     const QString text =
         painter.fontMetrics().elidedText(row.title, Qt::ElideRight, static_cast<int>(textArea.width()));
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
     if (row.lineOpacity > 0) {
-        QColor line = colour(NamedColors::grey50());
+        QColor line = basekit::toQColor(NamedColors::grey50());
         line.setAlphaF(static_cast<float>(line.alphaF() * row.lineOpacity));
         painter.fillRect(QRectF(area.left(), area.bottom() - 1, area.width(), 1), line);
     }
@@ -103,7 +99,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const RoundedCornersShape shape{cornerRadius, RectCorner::bottomLeft() | RectCorner::bottomRight()};
-        painter.fillPath(shape.path(rect()), colour(NamedColors::grey20()));
+        painter.fillPath(shape.path(rect()), basekit::toQColor(NamedColors::grey20()));
     }
 };
 
@@ -164,10 +160,10 @@ void CustomPickerBase::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     // Box and list share one rounded outline: while open the box keeps only its top corners round.
     const RectCorner corners = presented_ ? RectCorner::topLeft() | RectCorner::topRight() : RectCorner::allCorners();
-    painter.fillPath(RoundedCornersShape{cornerRadius, corners}.path(rect()), colour(NamedColors::grey20()));
+    painter.fillPath(RoundedCornersShape{cornerRadius, corners}.path(rect()), basekit::toQColor(NamedColors::grey20()));
 
     const QSize arrowSize = AssetCatalog::naturalSize("iconArrowDown");
-    QPixmap arrow = AssetCatalog::pixmap("iconArrowDown", arrowSize, colour(NamedColors::white()), devicePixelRatioF());
+    QPixmap arrow = AssetCatalog::pixmap("iconArrowDown", arrowSize, basekit::toQColor(NamedColors::white()), devicePixelRatioF());
     if (presented_) {
         arrow = arrow.transformed(QTransform().scale(1, -1));  // turned about the horizontal axis: points up
     }
@@ -206,7 +202,7 @@ void CustomPickerBase::openList() {
     topLine->setFixedHeight(1);
     topLine->setAutoFillBackground(true);
     QPalette linePalette = topLine->palette();
-    linePalette.setColor(QPalette::Window, colour(NamedColors::grey50()));
+    linePalette.setColor(QPalette::Window, basekit::toQColor(NamedColors::grey50()));
     topLine->setPalette(linePalette);
     column->addWidget(topLine);
 

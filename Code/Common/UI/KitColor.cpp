@@ -1,10 +1,11 @@
 #include "Code/Common/UI/KitColor.h"
 
 #include "Code/Common/UIKit/NamedColors.h"
+#include "ColorPickerPopover/ColorPickerPopoverView.h"
 
 namespace tessaloom {
 
-QColor qColor(const captions::Color& color) { return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha)); }
+QColor qColor(const captions::Color& color) { return basekit::toQColor(color); }
 
 QColor qColor(std::string_view name) {
     if (auto color = NamedColors::named(name)) return qColor(*color);

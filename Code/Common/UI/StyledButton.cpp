@@ -155,7 +155,9 @@ QSize StyledButton::labelSize() const {
     const QFontMetrics metrics(font());
     int width = 0;
     int height = metrics.height();
-    if (currentLook().showsIndicator && !currentLook().indicatorOverLabel) return {indicatorSide, std::max(indicatorSide, height)};
+    if (const auto look = currentLook(); look.showsIndicator && !look.indicatorOverLabel) {
+        return {indicatorSide, std::max(indicatorSide, height)};
+    }
     if (image_) {
         width += imageSize_.width();
         height = std::max(height, imageSize_.height());
@@ -239,7 +241,6 @@ void StyledButton::paintEvent(QPaintEvent*) {
         if (!text().isEmpty()) {
             painter.setPen(content);
             painter.setFont(font());
-            const QFontMetrics fm(font());
             painter.drawText(QRect(x, inner.top(), inner.right() - x + 1, inner.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         }
     }

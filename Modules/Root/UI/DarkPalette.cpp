@@ -5,22 +5,17 @@
 #include <QStyleFactory>
 
 #include "Code/Common/UIKit/NamedColors.h"
+#include "Code/Common/UI/KitColor.h"
 
 namespace tessaloom {
-namespace {
-
-QColor qt(const captions::Color& color) { return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha)); }
-
-}  // namespace
-
 QPalette darkPalette() {
-    const QColor background = qt(NamedColors::tlBackground());
-    const QColor surface = qt(NamedColors::grey5());
-    const QColor raised = qt(NamedColors::quaternary());
-    const QColor text = qt(NamedColors::white());
-    const QColor secondaryText = qt(NamedColors::grey70());
-    const QColor disabledText = qt(NamedColors::grey50());
-    const QColor accent = qt(NamedColors::tlPrimary());
+    const QColor background = qColor(NamedColors::tlBackground());
+    const QColor surface = qColor(NamedColors::grey5());
+    const QColor raised = qColor(NamedColors::quaternary());
+    const QColor text = qColor(NamedColors::white());
+    const QColor secondaryText = qColor(NamedColors::grey70());
+    const QColor disabledText = qColor(NamedColors::grey50());
+    const QColor accent = qColor(NamedColors::tlPrimary());
 
     QPalette palette;
     palette.setColor(QPalette::Window, background);
@@ -33,27 +28,27 @@ QPalette darkPalette() {
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Button, raised);
     palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, qt(NamedColors::warning()));
-    palette.setColor(QPalette::Light, qt(NamedColors::tetriary()));
-    palette.setColor(QPalette::Midlight, qt(NamedColors::grey20()));
-    palette.setColor(QPalette::Mid, qt(NamedColors::grey20()));
+    palette.setColor(QPalette::BrightText, qColor(NamedColors::warning()));
+    palette.setColor(QPalette::Light, qColor(NamedColors::tetriary()));
+    palette.setColor(QPalette::Midlight, qColor(NamedColors::grey20()));
+    palette.setColor(QPalette::Mid, qColor(NamedColors::grey20()));
     palette.setColor(QPalette::Dark, surface);
     palette.setColor(QPalette::Shadow, QColor(0, 0, 0));
     palette.setColor(QPalette::Highlight, accent);
     palette.setColor(QPalette::HighlightedText, text);
-    palette.setColor(QPalette::Link, qt(NamedColors::tlSecondary()));
+    palette.setColor(QPalette::Link, qColor(NamedColors::tlSecondary()));
     palette.setColor(QPalette::LinkVisited, accent);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, disabledText);
     }
-    palette.setColor(QPalette::Disabled, QPalette::Highlight, qt(NamedColors::grey20()));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, qColor(NamedColors::grey20()));
     return palette;
 }
 
 QPalette dialogPalette() {
     QPalette palette = darkPalette();
-    palette.setColor(QPalette::Window, qt(NamedColors::quaternary()));
-    palette.setColor(QPalette::Button, qt(NamedColors::grey20()));  // white button text must read on it
+    palette.setColor(QPalette::Window, qColor(NamedColors::quaternary()));
+    palette.setColor(QPalette::Button, qColor(NamedColors::grey20()));  // white button text must read on it
     return palette;
 }
 

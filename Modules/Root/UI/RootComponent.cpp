@@ -15,16 +15,9 @@
 #include "Code/Common/UIKit/NamedColors.h"
 #include "Modules/Captions/UI/CaptionsContrainer.h"
 #include "Unaflow/Qt/AlertPresenter.h"
+#include "Code/Common/UI/KitColor.h"
 
 namespace tessaloom {
-namespace {
-
-QColor qt(const captions::Color& color) {
-    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha));
-}
-
-}  // namespace
-
 RootComponent::RootComponent() {
     setObjectName(QStringLiteral("root"));
     setMinimumSize(minimumWidth, minimumHeight);
@@ -87,7 +80,7 @@ void RootComponent::showWindowContent() {
     contentArea_->setMinimumSize(minimumContentWidth, minimumContentHeight);
     contentArea_->setAutoFillBackground(true);
     QPalette background = contentArea_->palette();
-    background.setColor(QPalette::Window, qt(NamedColors::tlBackground()));
+    background.setColor(QPalette::Window, qColor(NamedColors::tlBackground()));
     contentArea_->setPalette(background);
     contentStack_ = new QStackedLayout(contentArea_);
     contentStack_->setContentsMargins(0, 0, 0, 0);

@@ -21,7 +21,7 @@ RootContainer::Props RootContainer::map(const AppState& state) const {
     return Props{
         .router = unaflow::Router<RootRoutingViews>(),
         .selectedMenuItem = store.binding(&AppState::rootForm, RootFormFields::selectedMenuItem()),
-        .isUserLoggedIn = !state.userForm.user().token.value_or(std::string()).empty(),
+        .isUserLoggedIn = state.userForm.isSignedIn(),
         .isCaptionsPresented = store.binding(&AppState::rootForm, RootFormFields::isCaptionsPresented()),
         .alertStatus = store.binding(&AppState::rootForm, RootFormFields::alert()),
         .main = store.runtime().main,
@@ -34,7 +34,7 @@ RootContainer::Props RootContainer::map(const AppState& state) const {
 void RootContainer::onContainerDidLoad(Store& store) {
     store.dispatch(Actions::SyncUserFromKeychain{});
     const auto state = store.state();
-    if (!state->userForm.user().token.value_or(std::string()).empty()) {
+    if (state->userForm.isSignedIn()) {
         store.dispatch(unaflow::ActionGroup{Actions::LoadUserInfo{}});
     }
 }
