@@ -185,8 +185,8 @@ void TessaloomApp::applyUITesting() {
                     break;
                 }
                 store_->dispatch(unaflow::ActionGroup{
-                    ::Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, email), setup.account->email),
-                    ::Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, password).secret(), setup.account->password),
+                    unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, email), setup.account->email),
+                    unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, password).secret(), setup.account->password),
                     Actions::SignIn{},
                 });
                 break;

@@ -65,12 +65,12 @@ void EditTitlesForm::reduce(const unaflow::AnyAction& action) {
         glowEffect = {};
         dropShadowEffect = {};
         position = {0, centredPositionY(*fontMetrics(), fontFamily, fontSize), 0};
-    } else if (action.is<::Actions::ResetForm<EditTitlesForm>>() || action.is<Actions::GoToStartCaptions>() ||
+    } else if (action.is<unaflow::Actions::ResetForm<EditTitlesForm>>() || action.is<Actions::GoToStartCaptions>() ||
                action.is<Actions::ResetCaptions>()) {
         resetKeepingFirstTimeFlag();
     } else if (const auto* restoreAction = action.as<Actions::RestoreSession>()) {
         restore(restoreAction->session);
-    } else if (const auto* error = action.as<::Actions::Error>()) {
+    } else if (const auto* error = action.as<unaflow::Actions::Error>()) {
         if (error->id == unaflow::AnyHashable(::Flows::Id{"FCPXMLConvertionFlow"}) ||
             error->id == unaflow::AnyHashable(::Flows::Id{"EditTitlesFlow"})) {
             alert = unaflow::AlertBuilder::AlertStatus::error(error->error);

@@ -26,7 +26,7 @@ unaflow::AnyAction stage(GeneratingStage value) { return unaflow::AnyAction(Acti
 // raise no alert and leave the user guessing: it gets the generic text.
 unaflow::AnyAction failure(const std::string& text) {
     const std::string shown = text.empty() ? basekit::SomeError().localizedDescription() : text;
-    return unaflow::AnyAction(unaflow::ActionGroup{::Actions::Error(shown, GenerateCaptionsFlow::id()),
+    return unaflow::AnyAction(unaflow::ActionGroup{unaflow::Actions::Error(shown, GenerateCaptionsFlow::id()),
                                                    Actions::UpdateGeneratingProgress{GeneratingStage::none()}});
 }
 

@@ -27,7 +27,7 @@ struct GenerateCaptionsAssemblyEnvironment {
 // Actions::GenerateAssemblyCaptions reports the stage `generatingAssembly` and starts the run as one
 // task (upload, job creation, the polls, the fetch of the subtitles file and its storage; see
 // RemoteTranscription) with the signed-in user's token, or "" when signed out. The run ends in the
-// stage `finished`, or, after a failure, in one group of Actions::Error (the failure's text, addressed
+// stage `finished`, or, after a failure, in one group of unaflow::Actions::Error (the failure's text, addressed
 // to GenerateCaptionsFlow::id()) and the stage `none`. A new request replaces a run still under way.
 //
 // Actions::CancelGenerating always reports the stage `none`, with or without a run. A cancelled run

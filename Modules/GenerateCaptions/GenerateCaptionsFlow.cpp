@@ -5,7 +5,7 @@
 namespace tessaloom {
 
 void GenerateCaptionsFlow::reduce(const unaflow::AnyAction& action) {
-    if (const auto* error = action.as<::Actions::Error>()) {
+    if (const auto* error = action.as<unaflow::Actions::Error>()) {
         if (error->id == unaflow::AnyHashable(id())) value = Value::none;
     }
 }

@@ -14,7 +14,7 @@ struct GenerateCaptionsFlow : unaflow::IdentifiableFlow<GenerateCaptionsFlow> {
 
     static GenerateCaptionsFlow initial() { return {}; }
 
-    // A generation failure (Actions::Error under id()) returns it to `none`.
+    // A generation failure (unaflow::Actions::Error under id()) returns it to `none`.
     void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const GenerateCaptionsFlow& a, const GenerateCaptionsFlow& b) { return a.value == b.value; }

@@ -12,9 +12,9 @@ void GenerateCaptionsForm::reduce(const unaflow::AnyAction& action) {
     const unaflow::AnyHashable generation(GenerateCaptionsFlow::id());
     if (const auto* request = action.as<Actions::GenerateAssemblyCaptions>()) {
         selectedLanguage = request->language;
-    } else if (const auto* error = action.as<::Actions::Error>()) {
+    } else if (const auto* error = action.as<unaflow::Actions::Error>()) {
         if (error->id == generation) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
-    } else if (const auto* update = action.as<::Actions::UpdateAlertStatus>()) {
+    } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
         if (update->id == generation) alert = update->status;
     } else if (const auto* report = action.as<Actions::UpdateGeneratingProgress>()) {
         progress = report->stage;
@@ -22,7 +22,7 @@ void GenerateCaptionsForm::reduce(const unaflow::AnyAction& action) {
         progress = GeneratingStage::none();
     } else if (action.is<Actions::RestoreSession>()) {
         progress = GeneratingStage::finished(CaptionsInfo{std::nullopt, std::string(), std::filesystem::path()});
-    } else if (action.is<::Actions::ResetForm<GenerateCaptionsForm>>()) {
+    } else if (action.is<unaflow::Actions::ResetForm<GenerateCaptionsForm>>()) {
         *this = initial();
     }
 }

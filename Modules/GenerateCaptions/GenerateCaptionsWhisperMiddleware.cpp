@@ -66,7 +66,7 @@ void GenerateCaptionsWhisperMiddleware::start(WhisperModelType model, const std:
     const Environment services = environment.value_or(Environment{});
     if (!services.whisperApi || !services.mainExecutor) {
         store->dispatch(unaflow::ActionGroup{
-            ::Actions::Error(std::string(WhisperTranscriptionTexts::notAvailable), GenerateCaptionsFlow::id()),
+            unaflow::Actions::Error(std::string(WhisperTranscriptionTexts::notAvailable), GenerateCaptionsFlow::id()),
             Actions::UpdateGeneratingProgress{GeneratingStage::none()}});
         return;
     }

@@ -256,7 +256,7 @@ void WhisperTranscriptionRun::fail(const std::exception_ptr& error, Phase phase)
     closed_ = true;
     stop_.request_stop();
     if (line) printLine(*line);
-    dispatch_(unaflow::ActionGroup{::Actions::Error(text, GenerateCaptionsFlow::id()),
+    dispatch_(unaflow::ActionGroup{unaflow::Actions::Error(text, GenerateCaptionsFlow::id()),
                                    Actions::UpdateGeneratingProgress{GeneratingStage::none()}});
 }
 

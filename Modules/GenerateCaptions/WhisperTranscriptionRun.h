@@ -30,7 +30,7 @@ namespace tessaloom {
 // Actions::UpdateGeneratingProgress: processingAudio, the download's, generatingCaptions with the
 // progress over all windows, finished. The PCM file is deleted when the run ends, however it ends.
 //
-// Ending: a failure dispatches one group, Actions::Error with its text for the GenerateCaptionsFlow
+// Ending: a failure dispatches one group, unaflow::Actions::Error with its text for the GenerateCaptionsFlow
 // followed by the stage none; the user's cancel dispatches the stage none once (when a window is
 // being transcribed, once the recogniser has stopped). Either closes the run: nothing it dispatches
 // afterwards gets out, and a cancel shows no alert. Cancellation is checked before every step.

@@ -14,19 +14,19 @@ namespace tessaloom {
 void PluginDetailsForm::reduce(const unaflow::AnyAction& action) {
     unaflow::reducePart(paginator, action);
     const auto pageId = PluginDetailsFlow::id();
-    if (const auto* error = action.as<::Actions::Error>()) {
+    if (const auto* error = action.as<unaflow::Actions::Error>()) {
         if (error->id == pageId) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
-    } else if (const auto* update = action.as<::Actions::UpdateAlertStatus>()) {
+    } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
         if (update->id == pageId) alert = update->status;
     } else if (const auto* load = action.as<Actions::LoadPluginDetails>()) {
         plugin = load->id;
-    } else if (const auto* loaded = action.as<::Actions::DidLoadItems<Plugin>>()) {
+    } else if (const auto* loaded = action.as<unaflow::Actions::DidLoadItems<Plugin>>()) {
         if (loaded->id == pageId) {
             recommendations.clear();
             recommendations.reserve(loaded->items.size());
             for (const Plugin& recommended : loaded->items) recommendations.push_back(recommended.id);
         }
-    } else if (action.is<::Actions::ResetForm<PluginDetailsForm>>()) {
+    } else if (action.is<unaflow::Actions::ResetForm<PluginDetailsForm>>()) {
         *this = initial();
     }
 }

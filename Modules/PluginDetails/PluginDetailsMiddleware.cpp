@@ -20,8 +20,8 @@ namespace tessaloom {
 
 namespace {
 
-::Actions::Error failure(const std::exception_ptr& error, const unaflow::AnyHashable& errorId) {
-    return ::Actions::Error(unaflow::localizedDescription(error), errorId);
+unaflow::Actions::Error failure(const std::exception_ptr& error, const unaflow::AnyHashable& errorId) {
+    return unaflow::Actions::Error(unaflow::localizedDescription(error), errorId);
 }
 
 std::vector<Plugin> plugins(const std::vector<api::PluginStorable>& records) {
@@ -37,7 +37,7 @@ unaflow::EffectStream PluginDetailsMiddleware::LoadPluginDetialsEffect::upstream
     return unaflow::eraseToEffectable(
         api::PluginsAPIClient::loadPluginPublisher(id.value, token),
         [errorId = errorId](const api::PluginStorable& record) {
-            return unaflow::ActionGroup{::Actions::DidLoadItem<Plugin>(Plugin(record), errorId)};
+            return unaflow::ActionGroup{unaflow::Actions::DidLoadItem<Plugin>(Plugin(record), errorId)};
         },
         [errorId = errorId](const std::exception_ptr& error) { return failure(error, errorId); });
 }
@@ -50,8 +50,8 @@ unaflow::EffectStream PluginDetailsMiddleware::LoadPreviewSectionsEffect::upstre
             sections.reserve(records.size());
             for (const auto& record : records) sections.push_back(PluginPreviewSection::fromStorable(record));
             return unaflow::ActionGroup{
-                ::Actions::DidLoadItems<PluginPreviewSection>(sections, errorId, true),
-                ::Actions::DidLoadNestedItems<Plugin::Id, PluginPreviewSection>(plugin, sections, errorId, true)};
+                unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections, errorId, true),
+                unaflow::Actions::DidLoadNestedItems<Plugin::Id, PluginPreviewSection>(plugin, sections, errorId, true)};
         },
         [errorId = errorId](const std::exception_ptr& error) { return failure(error, errorId); });
 }
@@ -60,7 +60,7 @@ unaflow::EffectStream PluginDetailsMiddleware::LoadReccomendedEffect::upstream()
     return unaflow::eraseToEffectable(
         api::PluginsAPIClient::loadRecommendationsPublisher(id.value, token, page, perPage, itemsLimit),
         [errorId = errorId](const std::vector<api::PluginStorable>& records) {
-            return unaflow::ActionGroup{::Actions::DidLoadItems<Plugin>(plugins(records), errorId, true)};
+            return unaflow::ActionGroup{unaflow::Actions::DidLoadItems<Plugin>(plugins(records), errorId, true)};
         },
         [errorId = errorId](const std::exception_ptr& error) { return failure(error, errorId); });
 }
@@ -76,7 +76,7 @@ PluginDetailsMiddleware::PluginDetailsMiddleware(std::shared_ptr<unaflow::Store<
                 [](const AppState& state) -> std::optional<int> { return state.pluginDetailsForm.paginator.page().pageNumber(); }) {}
 
 std::vector<std::type_index> PluginDetailsMiddleware::actionTypes() const {
-    return unaflow::actionTypesOf<Actions::LoadPluginDetails, ::Actions::LoadPage, Actions::LoadPluginReccomendations>();
+    return unaflow::actionTypesOf<Actions::LoadPluginDetails, unaflow::Actions::LoadPage, Actions::LoadPluginReccomendations>();
 }
 
 std::string PluginDetailsMiddleware::token(const AppState& state) { return state.userForm.user().token.value_or(""); }
@@ -84,7 +84,7 @@ std::string PluginDetailsMiddleware::token(const AppState& state) { return state
 void PluginDetailsMiddleware::reduce(const unaflow::AnyAction& action, const AppState& state) {
     if (const auto* details = action.as<Actions::LoadPluginDetails>()) {
         loadDetails(details->id, state);
-    } else if (action.is<::Actions::LoadPage>()) {
+    } else if (action.is<unaflow::Actions::LoadPage>()) {
         loadSections(action, state);
     } else if (const auto* recommendations = action.as<Actions::LoadPluginReccomendations>()) {
         loadRecommendations(recommendations->id, state);
@@ -109,11 +109,11 @@ void PluginDetailsMiddleware::loadRecommendations(Plugin::Id plugin, const AppSt
 }
 
 void PluginDetailsMiddleware::loadSections(const unaflow::AnyAction& action, const AppState& state) {
-    const auto* load = action.as<::Actions::LoadPage>();
+    const auto* load = action.as<unaflow::Actions::LoadPage>();
     if (load->id != PluginDetailsFlow::id()) return;
     if (!state.pluginDetailsForm.plugin) {
         if (const auto store = this->store()) {
-            store->dispatch(unaflow::AnyAction(::Actions::Error(std::string("There is no plugin id"), PluginDetailsFlow::id())));
+            store->dispatch(unaflow::AnyAction(unaflow::Actions::Error(std::string("There is no plugin id"), PluginDetailsFlow::id())));
         }
         return;
     }

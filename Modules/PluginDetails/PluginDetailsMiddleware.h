@@ -20,7 +20,7 @@
 namespace tessaloom {
 
 // Loads what the plugin page shows: the plugin itself, its media sections page by page, and the
-// plugins recommended with it. Each load ends in one action: its results, or one Actions::Error for
+// plugins recommended with it. Each load ends in one action: its results, or one unaflow::Actions::Error for
 // the page's flow (a 401 included; the page does not sign the user out).
 //
 // The three loads belong to one plugin. Opening another plugin (LoadPluginDetails with another id)

@@ -19,14 +19,14 @@ unaflow::EffectStream LoadPluginDetialsDeepLinkEffect::upstream() const {
     return api::PluginsAPIClient::loadPluginPublisher(pluginId.value, token)
         .map([pluginId, address](const api::PluginStorable& storable) -> unaflow::AnyAction {
             return unaflow::AnyAction(unaflow::ActionGroup{
-                ::Actions::DidLoadItem<Plugin>(Plugin(storable), unaflow::AnyHashable(address)),
+                unaflow::Actions::DidLoadItem<Plugin>(Plugin(storable), unaflow::AnyHashable(address)),
                 Actions::OpenMainCatalog{},
-                ::Actions::ResetForm<PluginDetailsForm>{},
+                unaflow::Actions::ResetForm<PluginDetailsForm>{},
                 Actions::OpenPluginDetailsFromDeepLink{pluginId},
             });
         })
         .catchError([address](std::exception_ptr error) -> unaflow::AnyAction {
-            return unaflow::AnyAction(::Actions::Error(unaflow::localizedDescription(error), unaflow::AnyHashable(address)));
+            return unaflow::AnyAction(unaflow::Actions::Error(unaflow::localizedDescription(error), unaflow::AnyHashable(address)));
         });
 }
 

@@ -218,7 +218,7 @@ void PluginDownloadMiddleware::pluginDeleted(const Plugin::Id& id, const AppStat
                 if (!text.empty()) text += "\n";
                 text += "Could not remove " + failure.path.string() + ": " + failure.reason;
             }
-            if (auto store = this->store()) store->dispatch(::Actions::Error(text, RootFlow::id()));
+            if (auto store = this->store()) store->dispatch(unaflow::Actions::Error(text, RootFlow::id()));
         }
     }
     plugins.erase(id);

@@ -55,7 +55,7 @@ struct PluginDownloadEnvironment {
 //
 // Actions::PluginDownloaded rewrites the manifest with the new files and registers the agent when
 // needed; Actions::PluginDeleted removes the plugin's files (only inside the Motion Templates folder,
-// going on after a failure, a file already gone counting as removed; one Actions::Error for the root
+// going on after a failure, a file already gone counting as removed; one unaflow::Actions::Error for the root
 // flow names what stayed) and rewrites the manifest, or removes it and unregisters the agent when
 // nothing is installed any more; Actions::Logout also removes the manifest and unregisters the agent.
 class PluginDownloadMiddleware final : public unaflow::BaseMiddleware<AppState>,

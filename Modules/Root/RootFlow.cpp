@@ -5,7 +5,7 @@
 namespace tessaloom {
 
 void RootFlow::reduce(const unaflow::AnyAction& action) {
-    if (const auto* error = action.as<::Actions::Error>(); error && error->id == unaflow::AnyHashable(id())) {
+    if (const auto* error = action.as<unaflow::Actions::Error>(); error && error->id == unaflow::AnyHashable(id())) {
         value = Case::none;
     }
 }

@@ -29,14 +29,14 @@ void RootForm::reduce(const unaflow::AnyAction& action) {
         select(MenuItem::Id{RootRouting::Route::myLibrary()});
     } else if (action.as<Actions::OpenMainCatalog>()) {
         select(MenuItem::Id{RootRouting::Route::mainCatalog()});
-    } else if (const auto* error = action.as<::Actions::Error>()) {
+    } else if (const auto* error = action.as<unaflow::Actions::Error>()) {
         if (isAddressedToRootFlow(error->id)) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
     } else if (const auto* failed = action.as<Actions::DownloadPluginError>()) {
         alert = unaflow::AlertBuilder::AlertStatus::error("plugin id: " + std::to_string(failed->id.value) + "\n" +
                                                           failed->error);
-    } else if (const auto* update = action.as<::Actions::UpdateAlertStatus>()) {
+    } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
         if (isAddressedToRootFlow(update->id)) alert = update->status;
-    } else if (action.as<::Actions::ResetForm<RootForm>>()) {
+    } else if (action.as<unaflow::Actions::ResetForm<RootForm>>()) {
         *this = RootForm{};
     } else if (action.as<Actions::Logout>()) {
         select(MenuItem::Id{RootRouting::Route::mainCatalog()});

@@ -60,7 +60,7 @@ void UserForm::save(User newUser) {
 }
 
 void UserForm::reduce(const unaflow::AnyAction& action) {
-    if (const auto* loaded = action.as<::Actions::DidLoadItem<User>>()) {
+    if (const auto* loaded = action.as<unaflow::Actions::DidLoadItem<User>>()) {
         // The user loader reports under the root flow's identifier; a plain text never matches it.
         if (loaded->id && *loaded->id == unaflow::AnyHashable(RootFlow::id())) save(loaded->item);
     } else if (const auto* signedIn = action.as<Actions::SetUserSignedIn>()) {
@@ -73,7 +73,7 @@ void UserForm::reduce(const unaflow::AnyAction& action) {
         storedUser.setWrappedValue(UserWithoutToken{User::signedOut()});
     } else if (const auto* updated = action.as<Actions::UpdateUser>()) {
         save(updated->user);
-    } else if (const auto* updatedItem = action.as<::Actions::DidUpdateItem<User>>()) {
+    } else if (const auto* updatedItem = action.as<unaflow::Actions::DidUpdateItem<User>>()) {
         save(updatedItem->item);
     }
 }

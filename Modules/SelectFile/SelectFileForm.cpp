@@ -10,9 +10,9 @@ namespace tessaloom {
 
 void SelectFileForm::reduce(const unaflow::AnyAction& action) {
     const unaflow::AnyHashable generation(GenerateCaptionsFlow::id());
-    if (const auto* error = action.as<::Actions::Error>()) {
+    if (const auto* error = action.as<unaflow::Actions::Error>()) {
         if (error->id == generation) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
-    } else if (const auto* update = action.as<::Actions::UpdateAlertStatus>()) {
+    } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
         if (update->id == generation) alert = update->status;
     } else if (action.is<Actions::InstallingAssets>()) {
         shouldPresentRestartDialogue = true;
@@ -23,7 +23,7 @@ void SelectFileForm::reduce(const unaflow::AnyAction& action) {
         hasSavedSession = false;
     } else if (action.is<Actions::DismissSavedSession>()) {
         hasSavedSession = false;
-    } else if (action.is<::Actions::ResetForm<SelectFileForm>>()) {
+    } else if (action.is<unaflow::Actions::ResetForm<SelectFileForm>>()) {
         *this = initial();
     }
 }

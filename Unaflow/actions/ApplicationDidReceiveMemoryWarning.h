@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // The system asked the application to free memory. Nothing in the applications sends or reads it.
 struct ApplicationDidReceiveMemoryWarning {
@@ -9,4 +9,4 @@ struct ApplicationDidReceiveMemoryWarning {
     }
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -8,7 +8,7 @@
 #include "UnaflowCore/store/RecordDescription.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // One entity is gone; the forms holding entities of type Item drop it.
 // The identifier is absent unless given, and an absent identifier never equals a present one.
@@ -27,4 +27,4 @@ struct DeleteItem {
     friend bool operator==(const DeleteItem&, const DeleteItem&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -8,7 +8,7 @@
 #include "UnaflowCore/store/RecordDescription.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // One entity that belongs to the parent entity `parentId` is gone.
 // The identifier is absent unless given. Nothing in the applications sends or reads it.
@@ -33,4 +33,4 @@ struct DeleteNestedItem {
     friend bool operator==(const DeleteNestedItem&, const DeleteNestedItem&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -8,7 +8,7 @@
 #include "UnaflowCore/store/AnyHashable.h"
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // The effect started under the cancellation identifier `cancelation` was cancelled.
 struct DidCancelEffect {
@@ -27,4 +27,4 @@ struct DidCancelEffect {
     friend bool operator==(const DidCancelEffect&, const DidCancelEffect&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

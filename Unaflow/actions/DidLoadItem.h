@@ -8,7 +8,7 @@
 #include "UnaflowCore/store/RecordDescription.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // One entity was loaded; the forms holding entities of type Item store it.
 // The identifier is absent unless given, and an absent identifier never equals a present one.
@@ -27,4 +27,4 @@ struct DidLoadItem {
     friend bool operator==(const DidLoadItem&, const DidLoadItem&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

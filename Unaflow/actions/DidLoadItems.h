@@ -8,7 +8,7 @@
 #include "UnaflowCore/store/AnyHashable.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // A list of entities was loaded for the screen whose flow identifier is `id` (always present): the
 // entity forms store the items, the paginator with that identifier takes their identifiers. The item
@@ -32,4 +32,4 @@ struct DidLoadItems {
     friend bool operator==(const DidLoadItems&, const DidLoadItems&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

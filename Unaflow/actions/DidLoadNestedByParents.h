@@ -11,7 +11,7 @@
 #include "UnaflowCore/store/TextForm.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Lists of entities for several parent entities at once, keyed by the parent's identifier. Nothing in
 // the applications sends or reads it. Its text lists the entries in the dictionary's own order, each
@@ -56,4 +56,4 @@ private:
     }
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -9,7 +9,7 @@
 #include "UnaflowCore/store/AnyHashable.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // A list of entities that belong to the parent entity `parentId` was loaded (the previews of one
 // plugin, say). Its text names the parent identifier's type, not its value:
@@ -34,4 +34,4 @@ struct DidLoadNestedItems {
     friend bool operator==(const DidLoadNestedItems&, const DidLoadNestedItems&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -8,7 +8,7 @@
 #include "UnaflowCore/store/RecordDescription.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // One entity changed; the forms holding entities of type Item replace their copy.
 // The identifier is absent unless given, and an absent identifier never equals a present one.
@@ -27,4 +27,4 @@ struct DidUpdateItem {
     friend bool operator==(const DidUpdateItem&, const DidUpdateItem&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

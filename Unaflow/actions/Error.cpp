@@ -4,7 +4,7 @@
 
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::string Error::description() const {
     return unaflow::RecordDescription("Error").field("error", error).field("id", id).field("code", code).str();
 }
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

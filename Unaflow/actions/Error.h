@@ -9,7 +9,7 @@
 #include "UnaflowCore/store/AnyHashable.h"
 #include "UnaflowCore/errors/LocalizedError.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // A failure reported to the screen whose flow identifier is `id`: its form shows `error` as a failure
 // alert, its flow and paginator leave their loading state. It is an error value too: it can be thrown
@@ -46,4 +46,4 @@ struct Error final : unaflow::LocalizedError {
     friend bool operator==(const Error& a, const Error& b) { return a.error == b.error && a.id == b.id; }
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -5,7 +5,7 @@
 #include "UnaflowCore/store/AnyHashable.h"
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Asks the list whose paginator has the flow identifier `id` for page `pageNumber`.
 struct LoadPage {
@@ -21,4 +21,4 @@ struct LoadPage {
     friend bool operator==(const LoadPage&, const LoadPage&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -2,7 +2,7 @@
 
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 Message::Message(std::optional<std::string> text, unaflow::AnyHashable identifier)
     : message(text && text->empty() ? std::nullopt : std::move(text)), id(std::move(identifier)) {}
@@ -11,4 +11,4 @@ std::string Message::description() const {
     return unaflow::RecordDescription("Message").field("message", message).field("id", id).str();
 }
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

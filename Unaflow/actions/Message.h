@@ -5,7 +5,7 @@
 
 #include "UnaflowCore/store/AnyHashable.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // A message for the screen whose identifier is `id`. An empty text is stored as absent.
 struct Message {
@@ -19,4 +19,4 @@ struct Message {
     friend bool operator==(const Message& a, const Message& b) { return a.message == b.message && a.id == b.id; }
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -2,7 +2,7 @@
 
 #include "UnaflowCore/store/Reducing.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Returns the form of type F to its initial value: F's reducer replaces itself with F{}. The type
 // argument is the whole address; two ResetForm of one form type are always equal.
@@ -11,4 +11,4 @@ struct ResetForm {
     friend bool operator==(const ResetForm&, const ResetForm&) { return true; }
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

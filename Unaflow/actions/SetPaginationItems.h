@@ -8,7 +8,7 @@
 #include "UnaflowCore/store/RecordDescription.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Replaces the identifiers of the paginator with the flow identifier `id` outright, for lists filled
 // from data already at hand. Item is the paginator's item type or its identifier type.
@@ -27,4 +27,4 @@ struct SetPaginationItems {
     friend bool operator==(const SetPaginationItems&, const SetPaginationItems&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -6,7 +6,7 @@
 #include "UnaflowCore/store/AnyHashable.h"
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Sets the alert of the form whose identifier (as a rule its flow's Flows::Id) equals `id`. Features
 // send it; the framework neither sends nor reads it.
@@ -27,4 +27,4 @@ struct UpdateAlertStatus {
     friend bool operator==(const UpdateAlertStatus&, const UpdateAlertStatus&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

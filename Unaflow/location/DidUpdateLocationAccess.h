@@ -6,7 +6,7 @@
 #include "Platform/LocationAuthorizationStatus.h"
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Whether location services are on and what the user allows, as the location-access effect found it.
 struct DidUpdateLocationAccess {
@@ -25,4 +25,4 @@ struct DidUpdateLocationAccess {
     friend bool operator==(const DidUpdateLocationAccess&, const DidUpdateLocationAccess&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

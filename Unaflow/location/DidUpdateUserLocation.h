@@ -5,7 +5,7 @@
 #include "Platform/Location.h"
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // A new position of the user, from the location-monitoring effect.
 struct DidUpdateUserLocation {
@@ -18,4 +18,4 @@ struct DidUpdateUserLocation {
     friend bool operator==(const DidUpdateUserLocation&, const DidUpdateUserLocation&) = default;
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

@@ -3,7 +3,7 @@
 #include "Unaflow/middleware/EffectStream.h"
 #include "Unaflow/location/LocationProviderFactory.h"
 
-namespace Effects {
+namespace unaflow::Effects {
 
 // Reports whether location services are on and what the application may do with the user's
 // location: once when subscribed, and again after every authorization change, as
@@ -24,4 +24,4 @@ struct LocationAccessEffect {
     unaflow::EffectStream upstream() const;
 };
 
-}  // namespace Effects
+}  // namespace unaflow::Effects

@@ -115,7 +115,7 @@ private:
 
 }  // namespace unaflow::detail
 
-namespace Effects {
+namespace unaflow::Effects {
 
 LocationAccessEffect::LocationAccessEffect(unaflow::LocationProviderFactory factory)
     : providerFactory(std::move(factory)) {}
@@ -150,4 +150,4 @@ unaflow::EffectStream LocationMonitoringEffect::upstream() const {
         });
 }
 
-}  // namespace Effects
+}  // namespace unaflow::Effects

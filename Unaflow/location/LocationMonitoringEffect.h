@@ -6,7 +6,7 @@
 #include "Unaflow/middleware/EffectStream.h"
 #include "Unaflow/location/LocationProviderFactory.h"
 
-namespace Effects {
+namespace unaflow::Effects {
 
 // Starts location updates and reports each valid position as Actions::DidUpdateUserLocation,
 // synchronously on the thread the provider calls back on. Of an update with several positions only
@@ -31,4 +31,4 @@ private:
     Configure locationManagerConfigurator;
 };
 
-}  // namespace Effects
+}  // namespace unaflow::Effects

@@ -4,7 +4,7 @@
 
 #include "UnaflowCore/store/RecordDescription.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Asks UserLocationFlow to move to requestPermissions. Nothing in the applications sends it.
 struct RequestLocationAccess {
@@ -12,4 +12,4 @@ struct RequestLocationAccess {
     friend bool operator==(const RequestLocationAccess&, const RequestLocationAccess&) { return true; }
 };
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

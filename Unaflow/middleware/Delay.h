@@ -16,7 +16,7 @@ Clock::duration delayInterval(double seconds);
 
 }  // namespace unaflow::detail
 
-namespace Effects {
+namespace unaflow::Effects {
 
 // Hands every action of the wrapped effect, and its end, on `seconds` later (fractions count) in a
 // block of its own on `queue`, in the order they were produced. The delay runs on the queue's clock.
@@ -29,7 +29,7 @@ struct Delay {
         : upstream(unaflow::effectStreamOf(effect).delay(unaflow::detail::delayInterval(seconds), std::move(queue))) {}
 };
 
-}  // namespace Effects
+}  // namespace unaflow::Effects
 
 namespace unaflow {
 

@@ -6,7 +6,7 @@
 
 #include "Unaflow/middleware/Effectable.h"
 
-namespace Effects {
+namespace unaflow::Effects {
 
 // Lets through only the actions of type A for which `isIncluded` answers true; actions of other
 // types are dropped too (with A = unaflow::AnyAction the predicate sees every action). The end passes
@@ -30,7 +30,7 @@ struct Filter {
               })) {}
 };
 
-}  // namespace Effects
+}  // namespace unaflow::Effects
 
 namespace unaflow {
 

@@ -9,7 +9,7 @@
 #include "UnaflowCore/store/RecordDescription.h"
 #include "UnaflowCore/store/TypeName.h"
 
-namespace Actions {
+namespace unaflow::Actions {
 
 // Writes one field of a form: the store applies it to every state part of type Form through the
 // path's setter (a custom setter runs), and does not call that form's reducer for it; the other
@@ -42,4 +42,4 @@ struct UpdateFormField final : unaflow::FieldUpdateBase<Form> {
 template <class Form, class V>
 UpdateFormField(unaflow::FieldPath<Form, V>, V) -> UpdateFormField<Form, V>;
 
-}  // namespace Actions
+}  // namespace unaflow::Actions

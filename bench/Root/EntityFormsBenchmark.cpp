@@ -49,7 +49,7 @@ AllPlugins makeForm(const std::shared_ptr<basekit::InMemorySafetyStorage>& keych
     AllPlugins form(keychain, std::make_shared<SilentAgent>(), [](const std::filesystem::path&) {});
     std::vector<Plugin> plugins;
     for (int id = 0; id < knownPlugins; ++id) plugins.push_back(makePlugin(id, id % 4 == 0));
-    form.reduce(unaflow::AnyAction(Actions::DidLoadItems<Plugin>(std::move(plugins), std::string("setup"), true)));
+    form.reduce(unaflow::AnyAction(unaflow::Actions::DidLoadItems<Plugin>(std::move(plugins), std::string("setup"), true)));
     return form;
 }
 
@@ -58,7 +58,7 @@ void BM_AllPluginsPageOf40(benchmark::State& state) {
     AllPlugins form = makeForm(keychain);
     std::vector<Plugin> page;
     for (int i = 0; i < pageSize; ++i) page.push_back(makePlugin(knownPlugins - pageSize / 2 + i, false));
-    const unaflow::AnyAction action(Actions::DidLoadItems<Plugin>(page, std::string("catalog"), true));
+    const unaflow::AnyAction action(unaflow::Actions::DidLoadItems<Plugin>(page, std::string("catalog"), true));
     for (auto _ : state) {
         // The store reduces a copy of its state; the copy shares the dictionary until this write.
         AllPlugins copy = form;

@@ -19,15 +19,15 @@ void insertCategoriesOf(std::unordered_map<Category::Id, Category>& byId, const 
 }  // namespace
 
 void AllCategories::reduce(const unaflow::AnyAction& action) {
-    if (const auto* sections = action.as<::Actions::DidLoadItems<Section>>()) {
+    if (const auto* sections = action.as<unaflow::Actions::DidLoadItems<Section>>()) {
         for (const auto& section : sections->items) insertCategoriesOf(byId.mutate(), section.items);
-    } else if (const auto* section = action.as<::Actions::DidLoadItem<Section>>()) {
+    } else if (const auto* section = action.as<unaflow::Actions::DidLoadItem<Section>>()) {
         insertCategoriesOf(byId.mutate(), section->item.items);
     } else if (detail::reduceReplacingItems<Category>(byId, action)) {
         return;
-    } else if (const auto* nested = action.as<::Actions::DidLoadNestedItems<PluginType, Category>>()) {
+    } else if (const auto* nested = action.as<unaflow::Actions::DidLoadNestedItems<PluginType, Category>>()) {
         unaflow::append(byPluginType.mutate(), nested->items, nested->parentId);
-    } else if (const auto* items = action.as<::Actions::DidLoadItems<SectionItem>>()) {
+    } else if (const auto* items = action.as<unaflow::Actions::DidLoadItems<SectionItem>>()) {
         insertCategoriesOf(byId.mutate(), items->items);
     }
 }

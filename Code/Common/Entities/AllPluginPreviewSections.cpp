@@ -8,7 +8,7 @@ namespace tessaloom {
 
 void AllPluginPreviewSections::reduce(const unaflow::AnyAction& action) {
     if (detail::reduceReplacingItems<PluginPreviewSection>(byId, action)) return;
-    if (const auto* nested = action.as<::Actions::DidLoadNestedItems<Plugin::Id, PluginPreviewSection>>()) {
+    if (const auto* nested = action.as<unaflow::Actions::DidLoadNestedItems<Plugin::Id, PluginPreviewSection>>()) {
         unaflow::insert(byId, nested->items);
         unaflow::append(byPluginId.mutate(), nested->items, nested->parentId);
     }

@@ -7,7 +7,7 @@ namespace tessaloom {
 
 void AllPluginPreviews::reduce(const unaflow::AnyAction& action) {
     if (detail::reduceReplacingItems<PluginPreview>(byId, action)) return;
-    if (const auto* sections = action.as<::Actions::DidLoadItems<PluginPreviewSection>>()) {
+    if (const auto* sections = action.as<unaflow::Actions::DidLoadItems<PluginPreviewSection>>()) {
         for (const auto& section : sections->items) unaflow::insert(byId, section.pluginPreviews);
     }
 }

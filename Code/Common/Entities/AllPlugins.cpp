@@ -55,28 +55,28 @@ void AllPlugins::mergeAll(const std::vector<Plugin>& plugins) {
 }
 
 void AllPlugins::reduce(const unaflow::AnyAction& action) {
-    if (const auto* sections = action.as<::Actions::DidLoadItems<Section>>()) {
+    if (const auto* sections = action.as<unaflow::Actions::DidLoadItems<Section>>()) {
         std::vector<Plugin> plugins;
         for (const auto& section : sections->items) {
             auto ofSection = pluginsOf(section.items);
             plugins.insert(plugins.end(), ofSection.begin(), ofSection.end());
         }
         mergeAll(plugins);
-    } else if (const auto* section = action.as<::Actions::DidLoadItem<Section>>()) {
+    } else if (const auto* section = action.as<unaflow::Actions::DidLoadItem<Section>>()) {
         for (const auto& plugin : pluginsOf(section->item.items)) mergeAll({plugin});
-    } else if (const auto* loaded = action.as<::Actions::DidLoadItems<Plugin>>()) {
+    } else if (const auto* loaded = action.as<unaflow::Actions::DidLoadItems<Plugin>>()) {
         mergeAll(loaded->items);
-    } else if (const auto* one = action.as<::Actions::DidLoadItem<Plugin>>()) {
+    } else if (const auto* one = action.as<unaflow::Actions::DidLoadItem<Plugin>>()) {
         mergeAll({one->item});
-    } else if (const auto* updated = action.as<::Actions::DidUpdateItem<Plugin>>()) {
+    } else if (const auto* updated = action.as<unaflow::Actions::DidUpdateItem<Plugin>>()) {
         mergeAll({updated->item});
-    } else if (const auto* deleted = action.as<::Actions::DeleteItem<Plugin>>()) {
+    } else if (const auto* deleted = action.as<unaflow::Actions::DeleteItem<Plugin>>()) {
         storedById.mutate([&deleted](PluginDictionary& dictionary) { dictionary.plugins.mutate().erase(deleted->item.id); });
-    } else if (const auto* byCategory = action.as<::Actions::DidLoadNestedItems<Category::Id, Plugin>>()) {
+    } else if (const auto* byCategory = action.as<unaflow::Actions::DidLoadNestedItems<Category::Id, Plugin>>()) {
         unaflow::append(byCategoryId.mutate(), byCategory->items, byCategory->parentId);
-    } else if (const auto* byType = action.as<::Actions::DidLoadNestedItems<PluginType, Plugin>>()) {
+    } else if (const auto* byType = action.as<unaflow::Actions::DidLoadNestedItems<PluginType, Plugin>>()) {
         unaflow::append(byPluginType.mutate(), byType->items, byType->parentId);
-    } else if (const auto* items = action.as<::Actions::DidLoadItems<SectionItem>>()) {
+    } else if (const auto* items = action.as<unaflow::Actions::DidLoadItems<SectionItem>>()) {
         mergeAll(pluginsOf(items->items));
     } else if (const auto* downloaded = action.as<Actions::PluginDownloaded>()) {
         const auto stored = byId().find(downloaded->id);

@@ -19,13 +19,13 @@ namespace tessaloom::detail {
 // only when the action is one of them.
 template <class Item, class Map>
 bool reduceReplacingItems(unaflow::CopyOnWrite<Map>& byId, const unaflow::AnyAction& action) {
-    if (const auto* loaded = action.as<::Actions::DidLoadItems<Item>>()) {
+    if (const auto* loaded = action.as<unaflow::Actions::DidLoadItems<Item>>()) {
         unaflow::insert(byId, loaded->items);
-    } else if (const auto* one = action.as<::Actions::DidLoadItem<Item>>()) {
+    } else if (const auto* one = action.as<unaflow::Actions::DidLoadItem<Item>>()) {
         unaflow::insert(byId, one->item);
-    } else if (const auto* updated = action.as<::Actions::DidUpdateItem<Item>>()) {
+    } else if (const auto* updated = action.as<unaflow::Actions::DidUpdateItem<Item>>()) {
         unaflow::insert(byId, updated->item);
-    } else if (const auto* deleted = action.as<::Actions::DeleteItem<Item>>()) {
+    } else if (const auto* deleted = action.as<unaflow::Actions::DeleteItem<Item>>()) {
         byId.mutate().erase(unaflow::identifierOf(deleted->item));
     } else {
         return false;

@@ -10,7 +10,7 @@ void FCPXMLConvertionFlow::reduce(const unaflow::AnyAction& action) {
         state = State::converting;
     } else if (action.as<Actions::DidFinishConvertingSRT>()) {
         state = State::none;
-    } else if (const auto* error = action.as<::Actions::Error>(); error && error->id == id()) {
+    } else if (const auto* error = action.as<unaflow::Actions::Error>(); error && error->id == id()) {
         state = State::none;
     }
 }

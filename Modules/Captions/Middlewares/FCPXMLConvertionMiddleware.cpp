@@ -53,7 +53,7 @@ void FCPXMLConvertionMiddleware::reduce(const unaflow::AnyAction& action, const 
 }
 
 void FCPXMLConvertionMiddleware::reportError(const std::string& text) {
-    if (const auto store = this->store()) store->dispatch(::Actions::Error(text, unaflow::AnyHashable(FCPXMLConvertionFlow::id())));
+    if (const auto store = this->store()) store->dispatch(unaflow::Actions::Error(text, unaflow::AnyHashable(FCPXMLConvertionFlow::id())));
 }
 
 void FCPXMLConvertionMiddleware::convert(const Actions::ConvertSRT& action, const AppState& state) {
@@ -118,7 +118,7 @@ bool FCPXMLConvertionMiddleware::openInFCP(const fs::path& document, bool isFirs
         workspace->openFile(document);
         const auto alive = weak.lock();
         if (const auto store = alive ? alive->store() : nullptr) {
-            store->dispatch(::Actions::UpdateFormField(EditTitlesFormFields::isFirstTimeOpeningInFCP(), false));
+            store->dispatch(unaflow::Actions::UpdateFormField(EditTitlesFormFields::isFirstTimeOpeningInFCP(), false));
         }
     });
     return true;

@@ -45,7 +45,7 @@ struct FCPXMLConvertionEnvironment {
 // Ends a captions job: on Actions::ConvertSRT it writes the edited captions as an FCPXML document
 // into the support folder, then opens it in Final Cut Pro, offers it through a save dialog, or saves
 // the captions as an SRT file; then it drops the saved editing session and reports the end.
-// Failures become Actions::Error for FCPXMLConvertionFlow, which the edit-titles screen shows; the
+// Failures become unaflow::Actions::Error for FCPXMLConvertionFlow, which the edit-titles screen shows; the
 // session stays whenever nothing was delivered.
 class FCPXMLConvertionMiddleware final : public unaflow::BaseMiddleware<AppState>,
                                          public unaflow::ReducibleMiddleware<AppState>,

@@ -95,7 +95,7 @@ TEST_F(EditTitlesFormTest, ResetTextPreferencesKeepsTheBoxReflowAndCues) {
 }
 
 TEST_F(EditTitlesFormTest, WholeFormResetsKeepTheFirstTimeFlag) {
-    const unaflow::AnyAction resets[] = {unaflow::AnyAction(::Actions::ResetForm<EditTitlesForm>{}),
+    const unaflow::AnyAction resets[] = {unaflow::AnyAction(unaflow::Actions::ResetForm<EditTitlesForm>{}),
                                          unaflow::AnyAction(Actions::GoToStartCaptions{}),
                                          unaflow::AnyAction(Actions::ResetCaptions{})};
     for (const auto& reset : resets) {
@@ -148,7 +148,7 @@ TEST_F(EditTitlesFormTest, ErrorsOfTheTwoFlowsRaiseTheAlert) {
     for (const auto& row : rows) {
         auto form = makeForm();
         const auto before = form.alert;
-        form.reduce(unaflow::AnyAction(::Actions::Error(row.text, row.id)));
+        form.reduce(unaflow::AnyAction(unaflow::Actions::Error(row.text, row.id)));
         EXPECT_EQ(!(form.alert == before), row.changes) << row.text.value_or("");
         EXPECT_EQ(form.alert.status.isPresented(), row.presented);
     }

@@ -81,7 +81,7 @@ protected:
                                : stage.as<GeneratingStage::GeneratingAssembly>() ? "generatingAssembly"
                                : stage.as<GeneratingStage::None>()               ? "none"
                                                                                  : stage.description());
-            } else if (const auto* error = logged.value.as<::Actions::Error>()) {
+            } else if (const auto* error = logged.value.as<unaflow::Actions::Error>()) {
                 EXPECT_EQ(error->id, unaflow::AnyHashable(GenerateCaptionsFlow::id()));
                 seen.push_back("Error: " + error->localizedDescription());
             }

@@ -41,14 +41,14 @@ TEST(GenerateCaptionsFormTest, EachActionChangesOnlyItsFields) {
         {"remote request takes its language only",
          Actions::GenerateAssemblyCaptions{ModelLanguageType::fr, CloudModelType::fast, "/a.wav"},
          [](GenerateCaptionsForm& form) { form.selectedLanguage = ModelLanguageType::fr; }},
-        {"error of the generation", ::Actions::Error(std::string("Upload failed"), generation), {}},
-        {"error of another flow", ::Actions::Error(std::string("Nope"), Flows::Id{"EditTitlesFlow"}),
+        {"error of the generation", unaflow::Actions::Error(std::string("Upload failed"), generation), {}},
+        {"error of another flow", unaflow::Actions::Error(std::string("Nope"), Flows::Id{"EditTitlesFlow"}),
          [](GenerateCaptionsForm&) {}},
-        {"error addressed by plain text", ::Actions::Error(std::string("Nope"), std::string("GenerateCaptionsFlow")),
+        {"error addressed by plain text", unaflow::Actions::Error(std::string("Nope"), std::string("GenerateCaptionsFlow")),
          [](GenerateCaptionsForm&) {}},
-        {"alert update of the generation", ::Actions::UpdateAlertStatus(dismissedAlert, generation),
+        {"alert update of the generation", unaflow::Actions::UpdateAlertStatus(dismissedAlert, generation),
          [&](GenerateCaptionsForm& form) { form.alert = dismissedAlert; }},
-        {"alert update of another flow", ::Actions::UpdateAlertStatus(dismissedAlert, Flows::Id{"RootFlow"}),
+        {"alert update of another flow", unaflow::Actions::UpdateAlertStatus(dismissedAlert, Flows::Id{"RootFlow"}),
          [](GenerateCaptionsForm&) {}},
         {"stage report", Actions::UpdateGeneratingProgress{GeneratingStage::finished(result)},
          [&](GenerateCaptionsForm& form) { form.progress = GeneratingStage::finished(result); }},
@@ -58,7 +58,7 @@ TEST(GenerateCaptionsFormTest, EachActionChangesOnlyItsFields) {
          [](GenerateCaptionsForm& form) { form.progress = GeneratingStage::none(); }},
         {"restore session shows a placeholder result", Actions::RestoreSession{},
          [](GenerateCaptionsForm& form) { form.progress = GeneratingStage::finished(CaptionsInfo{}); }},
-        {"reset of another form", ::Actions::ResetForm<SelectFileForm>{}, [](GenerateCaptionsForm&) {}},
+        {"reset of another form", unaflow::Actions::ResetForm<SelectFileForm>{}, [](GenerateCaptionsForm&) {}},
         {"cancel is the middlewares' business", Actions::CancelGenerating{}, [](GenerateCaptionsForm&) {}},
     };
     for (const auto& row : rows) {
@@ -80,13 +80,13 @@ TEST(GenerateCaptionsFormTest, EachActionChangesOnlyItsFields) {
 
 TEST(GenerateCaptionsFormTest, ResetAndErrorsWithoutTextLeaveADismissedAlertOfItsOwn) {
     auto form = busyForm();
-    form.reduce(AnyAction(::Actions::ResetForm<GenerateCaptionsForm>{}));
+    form.reduce(AnyAction(unaflow::Actions::ResetForm<GenerateCaptionsForm>{}));
     EXPECT_EQ(form.progress, GeneratingStage::none());
     EXPECT_FALSE(form.selectedLanguage);
     EXPECT_FALSE(form.alert.isPresented());
 
     const auto afterReset = form;
-    form.reduce(AnyAction(::Actions::Error(std::nullopt, GenerateCaptionsFlow::id())));
+    form.reduce(AnyAction(unaflow::Actions::Error(std::nullopt, GenerateCaptionsFlow::id())));
     EXPECT_FALSE(form.alert.isPresented());
     EXPECT_NE(form, afterReset) << "a fresh identifier";
 
@@ -111,14 +111,14 @@ TEST(GenerateCaptionsFlowTest, OnlyAGenerationFailureEndsTheLoading) {
         GenerateCaptionsFlow::Value expected;
     };
     const Row rows[] = {
-        {"generation failure", ::Actions::Error(std::string("x"), GenerateCaptionsFlow::id()),
+        {"generation failure", unaflow::Actions::Error(std::string("x"), GenerateCaptionsFlow::id()),
          GenerateCaptionsFlow::Value::none},
-        {"failure without text", ::Actions::Error(std::nullopt, GenerateCaptionsFlow::id()),
+        {"failure without text", unaflow::Actions::Error(std::nullopt, GenerateCaptionsFlow::id()),
          GenerateCaptionsFlow::Value::none},
-        {"another flow's failure", ::Actions::Error(std::string("x"), Flows::Id{"RootFlow"}),
+        {"another flow's failure", unaflow::Actions::Error(std::string("x"), Flows::Id{"RootFlow"}),
          GenerateCaptionsFlow::Value::loading},
         {"stage report", Actions::UpdateGeneratingProgress{GeneratingStage::none()}, GenerateCaptionsFlow::Value::loading},
-        {"alert update", ::Actions::UpdateAlertStatus(AlertBuilder::AlertStatus::dismissed(), GenerateCaptionsFlow::id()),
+        {"alert update", unaflow::Actions::UpdateAlertStatus(AlertBuilder::AlertStatus::dismissed(), GenerateCaptionsFlow::id()),
          GenerateCaptionsFlow::Value::loading},
     };
     for (const auto& row : rows) {

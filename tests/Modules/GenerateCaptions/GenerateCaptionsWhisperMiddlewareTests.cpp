@@ -54,7 +54,7 @@ protected:
     Lines lines() const {
         Recorder recorder;
         for (const auto& logged : test.reducedActions()) {
-            if (logged.value.is<tessaloom::Actions::UpdateGeneratingProgress>() || logged.value.is<::Actions::Error>()) {
+            if (logged.value.is<tessaloom::Actions::UpdateGeneratingProgress>() || logged.value.is<unaflow::Actions::Error>()) {
                 recorder.record(logged.value);
             }
         }

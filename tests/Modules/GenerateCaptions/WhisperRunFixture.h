@@ -75,7 +75,7 @@ private:
             return;
         }
         actions_.push_back(action);
-        if (const auto* error = action.as<::Actions::Error>()) {
+        if (const auto* error = action.as<unaflow::Actions::Error>()) {
             lines_.push_back("alert: " + error->error.value_or("") +
                              (error->id == unaflow::AnyHashable(Flows::Id{"GenerateCaptionsFlow"}) ? "" : " (wrong id)"));
             return;

@@ -78,8 +78,8 @@ protected:
     void open(std::int64_t plugin, std::vector<PluginPreviewSection::Id> stored = {}) {
         const Plugin::Id id{plugin};
         test->dispatch(AnyAction(unaflow::ActionGroup{
-            ::Actions::SetPaginationItems<PluginPreviewSection::Id>(std::move(stored), pageId),
-            Actions::LoadPluginDetails{id}, ::Actions::LoadPage(1, pageId), Actions::LoadPluginReccomendations{id},
+            unaflow::Actions::SetPaginationItems<PluginPreviewSection::Id>(std::move(stored), pageId),
+            Actions::LoadPluginDetails{id}, unaflow::Actions::LoadPage(1, pageId), Actions::LoadPluginReccomendations{id},
             Actions::ApluginDetailsOpened{id, "Plugin"}}));
     }
 
@@ -122,7 +122,7 @@ protected:
     void loadNextPage() {
         const auto page = form().nextPage(state().pluginDetailsFlow);
         ASSERT_TRUE(page.has_value());
-        dispatch(AnyAction(::Actions::LoadPage(*page, pageId)));
+        dispatch(AnyAction(unaflow::Actions::LoadPage(*page, pageId)));
     }
 
     testsupport::TestBackend backend;
@@ -229,9 +229,9 @@ TEST_F(PluginDetailsMiddlewareTest, APageWithoutAPluginAsksNothing) {
     start();
     open(3);
     settle();
-    dispatch(AnyAction(::Actions::ResetForm<PluginDetailsForm>{}));
+    dispatch(AnyAction(unaflow::Actions::ResetForm<PluginDetailsForm>{}));
     backend.clearRequests();
-    dispatch(AnyAction(::Actions::LoadPage(1, pageId)));
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, pageId)));
     settle();
     EXPECT_EQ(alertText(), "There is no plugin id");
     EXPECT_FALSE(form().paginator.isLoading());
@@ -244,7 +244,7 @@ TEST_F(PluginDetailsMiddlewareTest, EveryFailureIsOneErrorForThePage) {
     backend.injectFault("GET", detailsPath(1), testsupport::BackendFault::answer(401, R"({"errors":{"base":"expired"}})"));
     open(1);
     settle();
-    const auto errors = test->reduced<::Actions::Error>();
+    const auto errors = test->reduced<unaflow::Actions::Error>();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].id, unaflow::AnyHashable(pageId));
     EXPECT_TRUE(alertText().has_value());
@@ -259,7 +259,7 @@ TEST_F(PluginDetailsMiddlewareTest, AnErrorOfTheOtherLoadsLetsTheSectionPageInFl
     open(1);
     // The details or recommendations fail while the first section page is on its way: the error
     // ends the paginator's loading, but the page still belongs to this plugin.
-    dispatch(AnyAction(::Actions::Error(std::string("Details failed"), pageId)));
+    dispatch(AnyAction(unaflow::Actions::Error(std::string("Details failed"), pageId)));
     EXPECT_FALSE(form().paginator.isLoading());
     settle();
     EXPECT_EQ(shownSections(), (std::vector<std::int64_t>{11, 12}));
@@ -289,7 +289,7 @@ TEST_F(PluginDetailsMiddlewareTest, OpeningARecommendationWhileTheFirstPluginSta
     EXPECT_FALSE(state().allPlugins.byId().contains(Plugin::Id{6}));
     EXPECT_EQ(state().allPlugins.byId().at(Plugin::Id{1}).name, "Glitch Title") << "the stale details never landed";
     EXPECT_TRUE(state().allPlugins.byId().contains(Plugin::Id{2}));
-    EXPECT_TRUE(test->reduced<::Actions::Error>().empty());
+    EXPECT_TRUE(test->reduced<unaflow::Actions::Error>().empty());
     EXPECT_TRUE(state().pluginDetailsFlow.isNone());
 }
 
@@ -303,7 +303,7 @@ TEST_F(PluginDetailsMiddlewareTest, ResultsArrivingAfterThePageClosedAreDropped)
     ASSERT_TRUE(backend.waitForStall());
     // A second request for the same plugin while its details load starts nothing.
     dispatch(AnyAction(Actions::LoadPluginDetails{Plugin::Id{1}}));
-    dispatch(AnyAction(::Actions::ResetForm<PluginDetailsForm>{}));
+    dispatch(AnyAction(unaflow::Actions::ResetForm<PluginDetailsForm>{}));
     backend.releaseStalls();
     settle();
 
@@ -311,7 +311,7 @@ TEST_F(PluginDetailsMiddlewareTest, ResultsArrivingAfterThePageClosedAreDropped)
     EXPECT_FALSE(state().allPlugins.byId().contains(Plugin::Id{1}));
     EXPECT_TRUE(state().allPluginPreviewSections.byId->empty());
     EXPECT_TRUE(form().recommendations.empty());
-    EXPECT_TRUE(test->reduced<::Actions::Error>().empty());
+    EXPECT_TRUE(test->reduced<unaflow::Actions::Error>().empty());
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ std::vector<PluginPreviewSection> sections(int count, std::int64_t from = 1) {
 PluginDetailsForm busyForm() {
     PluginDetailsForm form = PluginDetailsForm::initial();
     form.reduce(AnyAction(Actions::LoadPluginDetails{Plugin::Id{1}}));
-    form.reduce(AnyAction(::Actions::DidLoadItems<Plugin>({plugin(2), plugin(3)}, pageId, true)));
-    form.reduce(AnyAction(::Actions::LoadPage(1, pageId)));
+    form.reduce(AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(2), plugin(3)}, pageId, true)));
+    form.reduce(AnyAction(unaflow::Actions::LoadPage(1, pageId)));
     return form;
 }
 
@@ -55,31 +55,31 @@ TEST(PluginDetailsFormTest, Reduction) {
     };
     const std::vector<Case> cases{
         {"the page's error presents a failure alert and ends the section load",
-         AnyAction(::Actions::Error(std::string("Offline"), pageId)),
+         AnyAction(unaflow::Actions::Error(std::string("Offline"), pageId)),
          [](PluginDetailsForm& f) {
-             f.paginator.reduce(AnyAction(::Actions::Error(std::string("Offline"), pageId)));
+             f.paginator.reduce(AnyAction(unaflow::Actions::Error(std::string("Offline"), pageId)));
          },
          true},
-        {"another screen's error", AnyAction(::Actions::Error(std::string("Offline"), otherScreen)), [](auto&) {}},
+        {"another screen's error", AnyAction(unaflow::Actions::Error(std::string("Offline"), otherScreen)), [](auto&) {}},
         {"an error addressed by the bare text of the identifier",
-         AnyAction(::Actions::Error(std::string("Offline"), std::string("PluginDetailsFlow"))), [](auto&) {}},
-        {"the page's alert status", AnyAction(::Actions::UpdateAlertStatus(presented, pageId)),
+         AnyAction(unaflow::Actions::Error(std::string("Offline"), std::string("PluginDetailsFlow"))), [](auto&) {}},
+        {"the page's alert status", AnyAction(unaflow::Actions::UpdateAlertStatus(presented, pageId)),
          [&](PluginDetailsForm& f) { f.alert = presented; }},
-        {"another screen's alert status", AnyAction(::Actions::UpdateAlertStatus(presented, otherScreen)), [](auto&) {}},
+        {"another screen's alert status", AnyAction(unaflow::Actions::UpdateAlertStatus(presented, otherScreen)), [](auto&) {}},
         {"another plugin to show", AnyAction(Actions::LoadPluginDetails{Plugin::Id{9}}),
          [](PluginDetailsForm& f) { f.plugin = Plugin::Id{9}; }},
         {"the page's recommendations replace the list, in order",
-         AnyAction(::Actions::DidLoadItems<Plugin>({plugin(5), plugin(4)}, pageId, true)),
+         AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(5), plugin(4)}, pageId, true)),
          [](PluginDetailsForm& f) { f.recommendations = {Plugin::Id{5}, Plugin::Id{4}}; }},
-        {"another screen's plugins", AnyAction(::Actions::DidLoadItems<Plugin>({plugin(5)}, otherScreen, true)),
+        {"another screen's plugins", AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(5)}, otherScreen, true)),
          [](auto&) {}},
         {"the page's sections go to the paginator only",
-         AnyAction(::Actions::DidLoadItems<PluginPreviewSection>(sections(3), pageId, true)),
+         AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections(3), pageId, true)),
          [](PluginDetailsForm& f) {
-             f.paginator.reduce(AnyAction(::Actions::DidLoadItems<PluginPreviewSection>(sections(3), pageId, true)));
+             f.paginator.reduce(AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections(3), pageId, true)));
          }},
         {"stored sections prime the paginator",
-         AnyAction(::Actions::SetPaginationItems<PluginPreviewSection::Id>(
+         AnyAction(unaflow::Actions::SetPaginationItems<PluginPreviewSection::Id>(
              std::vector<PluginPreviewSection::Id>{{8}, {7}}, pageId)),
          [](PluginDetailsForm& f) { f.paginator.set(std::vector<PluginPreviewSection::Id>{{8}, {7}}); }},
         {"a plugin's recommendations request", AnyAction(Actions::LoadPluginReccomendations{Plugin::Id{1}}),
@@ -102,7 +102,7 @@ TEST(PluginDetailsFormTest, Reduction) {
 
 TEST(PluginDetailsFormTest, TheErrorAlertCarriesTheText) {
     PluginDetailsForm form = busyForm();
-    form.reduce(AnyAction(::Actions::Error(std::string("There is no plugin id"), pageId)));
+    form.reduce(AnyAction(unaflow::Actions::Error(std::string("There is no plugin id"), pageId)));
     ASSERT_TRUE(form.alert.isPresented());
     EXPECT_EQ(unaflow::AlertBuilder::buildAlert(*form.alert.status.style()).message, "There is no plugin id");
     EXPECT_FALSE(form.paginator.isLoading());
@@ -110,11 +110,11 @@ TEST(PluginDetailsFormTest, TheErrorAlertCarriesTheText) {
 
 TEST(PluginDetailsFormTest, ResetGivesTheInitialPageWithANewAlert) {
     PluginDetailsForm form = busyForm();
-    form.reduce(AnyAction(::Actions::DidLoadItems<PluginPreviewSection>(sections(25), pageId, true)));
-    form.reduce(AnyAction(::Actions::LoadPage(2, pageId)));
+    form.reduce(AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections(25), pageId, true)));
+    form.reduce(AnyAction(unaflow::Actions::LoadPage(2, pageId)));
     const auto alertBefore = form.alert;
 
-    form.reduce(AnyAction(::Actions::ResetForm<PluginDetailsForm>{}));
+    form.reduce(AnyAction(unaflow::Actions::ResetForm<PluginDetailsForm>{}));
     EXPECT_EQ(form.plugin, std::nullopt);
     EXPECT_TRUE(form.recommendations.empty());
     EXPECT_TRUE(form.paginator.items().empty());
@@ -138,16 +138,16 @@ TEST(PluginDetailsFlowTest, Reduction) {
         Value after;
     };
     const std::vector<Case> cases{
-        {"the page's LoadPage", Value::none, AnyAction(::Actions::LoadPage(2, pageId)), Value::loading},
-        {"another screen's LoadPage", Value::none, AnyAction(::Actions::LoadPage(1, otherScreen)), Value::none},
+        {"the page's LoadPage", Value::none, AnyAction(unaflow::Actions::LoadPage(2, pageId)), Value::loading},
+        {"another screen's LoadPage", Value::none, AnyAction(unaflow::Actions::LoadPage(1, otherScreen)), Value::none},
         {"the page's sections", Value::loading,
-         AnyAction(::Actions::DidLoadItems<PluginPreviewSection>(sections(1), pageId, true)), Value::none},
+         AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections(1), pageId, true)), Value::none},
         {"another screen's sections", Value::loading,
-         AnyAction(::Actions::DidLoadItems<PluginPreviewSection>(sections(1), otherScreen, true)), Value::loading},
+         AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections(1), otherScreen, true)), Value::loading},
         {"the page's recommendations are no page of sections", Value::loading,
-         AnyAction(::Actions::DidLoadItems<Plugin>({plugin(2)}, pageId, true)), Value::loading},
-        {"the page's error", Value::loading, AnyAction(::Actions::Error(std::string("x"), pageId)), Value::none},
-        {"another screen's error", Value::loading, AnyAction(::Actions::Error(std::string("x"), otherScreen)),
+         AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(2)}, pageId, true)), Value::loading},
+        {"the page's error", Value::loading, AnyAction(unaflow::Actions::Error(std::string("x"), pageId)), Value::none},
+        {"another screen's error", Value::loading, AnyAction(unaflow::Actions::Error(std::string("x"), otherScreen)),
          Value::loading},
         {"opening a plugin", Value::none, AnyAction(Actions::LoadPluginDetails{Plugin::Id{1}}), Value::none},
     };
@@ -169,13 +169,13 @@ TEST(PluginDetailsFlowTest, NextPageOnlyWhenIdleAndNotOnTheLastPage) {
         form.reduce(action);
         flow.reduce(action);
     };
-    both(AnyAction(::Actions::LoadPage(1, pageId)));
+    both(AnyAction(unaflow::Actions::LoadPage(1, pageId)));
     EXPECT_EQ(form.nextPage(flow), std::nullopt) << "page 1 is on its way";
-    both(AnyAction(::Actions::DidLoadItems<PluginPreviewSection>(sections(25), pageId, true)));
+    both(AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections(25), pageId, true)));
     EXPECT_EQ(form.nextPage(flow), 2);
-    both(AnyAction(::Actions::LoadPage(2, pageId)));
+    both(AnyAction(unaflow::Actions::LoadPage(2, pageId)));
     EXPECT_EQ(form.nextPage(flow), std::nullopt) << "a second request while page 2 loads";
-    both(AnyAction(::Actions::DidLoadItems<PluginPreviewSection>(sections(3, 100), pageId, true)));
+    both(AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>(sections(3, 100), pageId, true)));
     EXPECT_EQ(form.paginator.page(), PaginationPage::lastPage(2));
     EXPECT_EQ(form.nextPage(flow), std::nullopt) << "past the last page";
 }

@@ -76,8 +76,8 @@ TEST(AppState, EqualityIgnoresOnlyTheAnalyticsPart) {
     plugin.id = Plugin::Id{7};
     AppState withFiles = state;
     AppState withOtherFiles = state;
-    withFiles.allPlugins.reduce(unaflow::AnyAction(::Actions::DidLoadItem<Plugin>(plugin)));
-    withOtherFiles.allPlugins.reduce(unaflow::AnyAction(::Actions::DidLoadItem<Plugin>(plugin)));
+    withFiles.allPlugins.reduce(unaflow::AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin)));
+    withOtherFiles.allPlugins.reduce(unaflow::AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin)));
     EXPECT_EQ(withFiles, withOtherFiles);
     withOtherFiles.allPlugins.reduce(unaflow::AnyAction(Actions::PluginDownloaded{plugin.id, {"/tmp/a"}}));
     EXPECT_NE(withFiles, withOtherFiles);

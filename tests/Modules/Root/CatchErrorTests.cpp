@@ -39,7 +39,7 @@ Outcome run(const std::function<void(const unaflowtest::ManualSource<AnyAction>&
     auto outcome = std::make_shared<Outcome>();
     auto stream = catchError(source.publisher(), [outcome](const std::exception_ptr& failure) {
         ++outcome->mapErrorCalls;
-        return AnyAction(::Actions::Error(unaflow::localizedDescription(failure), Flows::Id{"UserProfileFlow"}));
+        return AnyAction(unaflow::Actions::Error(unaflow::localizedDescription(failure), Flows::Id{"UserProfileFlow"}));
     });
     const auto subscription = stream.sink([outcome](AnyAction action) { outcome->actions.push_back(std::move(action)); },
                                           [outcome](std::optional<unaflow::Never>) { outcome->finished = true; });
@@ -95,7 +95,7 @@ TEST(CatchError, EveryOtherFailureBecomesTheMappedActionOnce) {
         ASSERT_EQ(outcome.actions.size(), 1u);
         const auto& group = groupAt(outcome, 0);
         ASSERT_EQ(group.size(), 1u);
-        const auto* error = group.members()[0].action.as<::Actions::Error>();
+        const auto* error = group.members()[0].action.as<unaflow::Actions::Error>();
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->id, unaflow::AnyHashable(Flows::Id{"UserProfileFlow"}));
         EXPECT_EQ(group.members()[0].position.function, "catchError(_:)");

@@ -80,7 +80,7 @@ std::vector<std::int64_t> values(const AllPlugins::Ids& ids) {
 // The rows of AllPlugins, each a sequence of actions over a keychain that counts its writes; the
 // stored item must always read back as the form's dictionary.
 TEST(AllPlugins, ActionSequences) {
-    using Nested = ::Actions::DidLoadNestedItems<Category::Id, Plugin>;
+    using Nested = unaflow::Actions::DidLoadNestedItems<Category::Id, Plugin>;
     struct Row {
         const char* name;
         std::vector<AnyAction> actions;
@@ -90,13 +90,13 @@ TEST(AllPlugins, ActionSequences) {
     };
     const Row rows[] = {
         {"a reloaded page keeps the installed files; a new plugin comes with none",
-         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1))), AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a"}}),
-          AnyAction(::Actions::DidLoadItems<Plugin>({plugin(1, {}, "Glow 2"), plugin(2)}, std::string("page"), true))},
+         {AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(1))), AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a"}}),
+          AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(1, {}, "Glow 2"), plugin(2)}, std::string("page"), true))},
          {{1, {"/m/a"}}, {2, {}}},
          3,
          [](const AllPlugins& form) { EXPECT_EQ(form.byId().at(Plugin::Id{1}).name, "Glow 2"); }},
         {"a download replaces the whole list",
-         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1))), AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a", "/m/b"}}),
+         {AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(1))), AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a", "/m/b"}}),
           AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/c"}})},
          {{1, {"/m/c"}}},
          3},
@@ -105,8 +105,8 @@ TEST(AllPlugins, ActionSequences) {
          {},
          0},
         {"DeleteItem drops the entry (no file is touched) and writes even when absent",
-         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1, {"/m/a"}))), AnyAction(::Actions::DeleteItem<Plugin>(plugin(1))),
-          AnyAction(::Actions::DeleteItem<Plugin>(plugin(5)))},
+         {AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(1, {"/m/a"}))), AnyAction(unaflow::Actions::DeleteItem<Plugin>(plugin(1))),
+          AnyAction(unaflow::Actions::DeleteItem<Plugin>(plugin(5)))},
          {},
          3},
         {"a category's pages append identifiers in order, without adding plugins",
@@ -118,7 +118,7 @@ TEST(AllPlugins, ActionSequences) {
              EXPECT_EQ(values(form.byCategoryId->at(Category::Id{4})), (std::vector<std::int64_t>{1, 2, 3}));
          }},
         {"plugin types keep their own sets",
-         {AnyAction(::Actions::DidLoadNestedItems<PluginType, Plugin>(PluginType::effect, {plugin(2), plugin(1)}, true))},
+         {AnyAction(unaflow::Actions::DidLoadNestedItems<PluginType, Plugin>(PluginType::effect, {plugin(2), plugin(1)}, true))},
          {},
          0,
          [](const AllPlugins& form) {
@@ -126,19 +126,19 @@ TEST(AllPlugins, ActionSequences) {
              EXPECT_FALSE(form.byPluginType->contains(PluginType::title));
          }},
         {"sections: the plugin items, once per list and once per plugin of one section",
-         {AnyAction(::Actions::DidLoadItems<Section>(
+         {AnyAction(unaflow::Actions::DidLoadItems<Section>(
               {section(1, {SectionItem{plugin(1)}, SectionItem{category(7)}}), section(2, {SectionItem{plugin(2)}})},
               std::string("catalog"), true)),
-          AnyAction(::Actions::DidLoadItem<Section>(section(3, {SectionItem{plugin(3)}, SectionItem{plugin(4)}})))},
+          AnyAction(unaflow::Actions::DidLoadItem<Section>(section(3, {SectionItem{plugin(3)}, SectionItem{plugin(4)}})))},
          {{1, {}}, {2, {}}, {3, {}}, {4, {}}},
          3},
         {"section items bring their plugins",
-         {AnyAction(::Actions::DidLoadItems<SectionItem>({SectionItem{category(7)}, SectionItem{plugin(5)}}, std::string("x"), true))},
+         {AnyAction(unaflow::Actions::DidLoadItems<SectionItem>({SectionItem{category(7)}, SectionItem{plugin(5)}}, std::string("x"), true))},
          {{5, {}}},
          1},
         {"an update merges into the stored plugin",
-         {AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1, {"/m/a"}))),
-          AnyAction(::Actions::DidUpdateItem<Plugin>(plugin(1, {}, "Renamed")))},
+         {AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(1, {"/m/a"}))),
+          AnyAction(unaflow::Actions::DidUpdateItem<Plugin>(plugin(1, {}, "Renamed")))},
          {{1, {"/m/a"}}},
          2,
          [](const AllPlugins& form) { EXPECT_EQ(form.byId().at(Plugin::Id{1}).name, "Renamed"); }},
@@ -164,7 +164,7 @@ TEST(AllPlugins, RestoresItsDictionaryAndStartsEmptyWithoutOne) {
     {
         AllPlugins form(fakes.keychain, fakes.agent, {});
         EXPECT_TRUE(form.byId().empty());
-        form.reduce(AnyAction(::Actions::DidLoadItem<Plugin>(plugin(3, {"/m/x"}))));
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(3, {"/m/x"}))));
     }
     const AllPlugins restarted(fakes.keychain, fakes.agent, {});
     EXPECT_EQ(filesById(restarted), (std::map<std::int64_t, Files>{{3, {"/m/x"}}}));
@@ -221,7 +221,7 @@ TEST(PluginDictionary, AnUnreadableEntryFailsTheWholeDictionary) {
 }
 
 TEST(EntityForms, OneSectionListFillsSectionsPluginsAndCategories) {
-    const AnyAction loaded(::Actions::DidLoadItems<Section>(
+    const AnyAction loaded(unaflow::Actions::DidLoadItems<Section>(
         {section(1, {SectionItem{plugin(1)}, SectionItem{category(7)}}), section(2, {SectionItem{category(8)}})},
         std::string("catalog"), true));
     AllSections sections;
@@ -238,25 +238,25 @@ TEST(EntityForms, OneSectionListFillsSectionsPluginsAndCategories) {
 
 TEST(EntityForms, ReplacingFormsAndNestedSets) {
     AllCategories categories;
-    categories.reduce(AnyAction(::Actions::DidLoadItem<Category>(category(1))));
+    categories.reduce(AnyAction(unaflow::Actions::DidLoadItem<Category>(category(1))));
     Category renamed = category(1);
     renamed.name = "Renamed";
-    categories.reduce(AnyAction(::Actions::DidUpdateItem<Category>(renamed)));
+    categories.reduce(AnyAction(unaflow::Actions::DidUpdateItem<Category>(renamed)));
     EXPECT_EQ(categories.byId->at(Category::Id{1}).name, "Renamed");
-    categories.reduce(AnyAction(::Actions::DidLoadNestedItems<PluginType, Category>(PluginType::title, {category(2), category(1)}, true)));
+    categories.reduce(AnyAction(unaflow::Actions::DidLoadNestedItems<PluginType, Category>(PluginType::title, {category(2), category(1)}, true)));
     EXPECT_EQ(categories.byId->size(), 1u);  // the nested rows never fill byId
     EXPECT_EQ(categories.byPluginType->at(PluginType::title).size(), 2u);
-    categories.reduce(AnyAction(::Actions::DeleteItem<Category>(category(1))));
+    categories.reduce(AnyAction(unaflow::Actions::DeleteItem<Category>(category(1))));
     EXPECT_TRUE(categories.byId->empty());
 
     PluginPreview preview{PluginPreview::Id{5}, "Preview", std::nullopt};
     PluginPreviewSection previewSection{PluginPreviewSection::Id{3}, "Looks", 1, {preview}};
     AllPluginPreviews previews;
-    previews.reduce(AnyAction(::Actions::DidLoadItems<PluginPreviewSection>({previewSection}, std::string("page"), true)));
+    previews.reduce(AnyAction(unaflow::Actions::DidLoadItems<PluginPreviewSection>({previewSection}, std::string("page"), true)));
     EXPECT_EQ(previews.byId->at(PluginPreview::Id{5}), preview);
 
     AllPluginPreviewSections previewSections;
-    previewSections.reduce(AnyAction(::Actions::DidLoadNestedItems<Plugin::Id, PluginPreviewSection>(Plugin::Id{1}, {previewSection}, true)));
+    previewSections.reduce(AnyAction(unaflow::Actions::DidLoadNestedItems<Plugin::Id, PluginPreviewSection>(Plugin::Id{1}, {previewSection}, true)));
     EXPECT_EQ(previewSections.byId->at(PluginPreviewSection::Id{3}), previewSection);
     EXPECT_EQ(previewSections.byPluginId->at(Plugin::Id{1}).size(), 1u);
 }
@@ -298,7 +298,7 @@ TEST_F(SignOutTest, RemovesOnlyInsideTheTemplatesFolderAndEndsWithTheAgentCalls)
         FilesManager::removeItem(path);
     };
     unaflow::XCTestStore<AppState> store(AppState{services});
-    store.dispatch(::Actions::DidLoadItems<Plugin>(
+    store.dispatch(unaflow::Actions::DidLoadItems<Plugin>(
         {plugin(1, {templates / "Broken.moti", templates / "Glow"}), plugin(2, {outside, templates / "Link", templates / "Fade.moti"}),
          plugin(3)},
         std::string("library"), true));
@@ -358,7 +358,7 @@ TEST_F(SignOutTest, TheKeychainItemHoldsTheEmptiedListsOnceTheWriterDrains) {
     roottest::FakeServices fakes;
     {
         AllPlugins form(keychain, fakes.agent, [](const fs::path& path) { FilesManager::removeItem(path); });
-        form.reduce(AnyAction(::Actions::DidLoadItem<Plugin>(plugin(1, {item}))));
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(1, {item}))));
         form.reduce(AnyAction(Actions::Logout{}));
         EXPECT_FALSE(fs::exists(item));
     }

@@ -32,7 +32,7 @@ AnyAction searchText(std::string text, unaflow::AnyHashable id = std::string("Se
 }
 
 AnyAction selectThroughField(Route route) {
-    return AnyAction(::Actions::UpdateFormField<RootForm, std::optional<MenuItem::Id>>(RootFormFields::selectedMenuItem(),
+    return AnyAction(unaflow::Actions::UpdateFormField<RootForm, std::optional<MenuItem::Id>>(RootFormFields::selectedMenuItem(),
                                                                                      item(std::move(route))));
 }
 
@@ -100,14 +100,14 @@ TEST(RootForm, ErrorsAndAlertsAddressedToTheRootFlowOnly) {
     RootForm form;
     RootFlow flow = RootFlow::loading();
     const RootForm before = form;
-    const AnyAction elsewhere(::Actions::Error(std::string("Boom"), Flows::Id{"SignInFlow"}));
+    const AnyAction elsewhere(unaflow::Actions::Error(std::string("Boom"), Flows::Id{"SignInFlow"}));
     apply(form, elsewhere);
     flow.reduce(elsewhere);
     EXPECT_EQ(form, before);
     EXPECT_TRUE(form.alert.status.isDismissed());
     EXPECT_EQ(flow, RootFlow::loading());
 
-    const AnyAction here(::Actions::Error(std::string("Boom"), RootFlow::id()));
+    const AnyAction here(unaflow::Actions::Error(std::string("Boom"), RootFlow::id()));
     apply(form, here);
     flow.reduce(here);
     ASSERT_TRUE(form.alert.status.isPresented());
@@ -115,9 +115,9 @@ TEST(RootForm, ErrorsAndAlertsAddressedToTheRootFlowOnly) {
     EXPECT_EQ(flow, RootFlow::none());
 
     const auto status = unaflow::AlertBuilder::AlertStatus::message("Hello");
-    apply(form, AnyAction(::Actions::UpdateAlertStatus(status, std::string("RootFlow"))));  // text: not addressed
+    apply(form, AnyAction(unaflow::Actions::UpdateAlertStatus(status, std::string("RootFlow"))));  // text: not addressed
     EXPECT_NE(form.alert, status);
-    apply(form, AnyAction(::Actions::UpdateAlertStatus(status, RootFlow::id())));
+    apply(form, AnyAction(unaflow::Actions::UpdateAlertStatus(status, RootFlow::id())));
     EXPECT_EQ(form.alert, status);
 }
 
@@ -129,7 +129,7 @@ TEST(RootForm, LogoutAndResetReturnToTheMainCatalog) {
     EXPECT_EQ(form.selectedMenuItem, item(Route::mainCatalog()));
     EXPECT_EQ(form.reservedMenuItem, item(Route::mainCatalog()));
     EXPECT_TRUE(form.isCaptionsPresented);
-    apply(form, AnyAction(::Actions::ResetForm<RootForm>{}));
+    apply(form, AnyAction(unaflow::Actions::ResetForm<RootForm>{}));
     EXPECT_FALSE(form.isCaptionsPresented);
     apply(form, AnyAction(Actions::OpenMainCatalog{}));
     EXPECT_EQ(form.selectedMenuItem, item(Route::mainCatalog()));

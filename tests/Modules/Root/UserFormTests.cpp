@@ -70,7 +70,7 @@ TEST_F(UserFormTest, SaveKeepsTheTokenByTheRule) {
         form.storedKeychainUser.setWrappedValue(userWith(row.keychainToken, 1));
         form.storedUser.setWrappedValue(UserWithoutToken{userWith(row.groupToken, 2)});
 
-        form.reduce(unaflow::AnyAction(::Actions::DidUpdateItem<User>(userWith(row.incoming, 3, "Grace"))));
+        form.reduce(unaflow::AnyAction(unaflow::Actions::DidUpdateItem<User>(userWith(row.incoming, 3, "Grace"))));
 
         EXPECT_EQ(form.keychainUser(), userWith(row.expected, 3, "Grace"));
         EXPECT_EQ(form.user(), form.keychainUser());
@@ -98,15 +98,15 @@ TEST_F(UserFormTest, SignInWritesTheTokenToTheKeychainOnlyAndARestartRestoresIt)
 TEST_F(UserFormTest, DidLoadItemIsTakenOnlyFromTheRootFlowsIdentifier) {
     struct Row {
         const char* name;
-        ::Actions::DidLoadItem<User> action;
+        unaflow::Actions::DidLoadItem<User> action;
         bool taken;
     };
     const User loaded = userWith("", 9, "Loaded");
     const Row rows[] = {
-        {"the root flow's Flows::Id", ::Actions::DidLoadItem<User>(loaded, Flows::Id{"RootFlow"}), true},
-        {"the plain text RootFlow", ::Actions::DidLoadItem<User>(loaded, std::string("RootFlow")), false},
-        {"no identifier", ::Actions::DidLoadItem<User>(loaded), false},
-        {"another flow", ::Actions::DidLoadItem<User>(loaded, Flows::Id{"SignInFlow"}), false},
+        {"the root flow's Flows::Id", unaflow::Actions::DidLoadItem<User>(loaded, Flows::Id{"RootFlow"}), true},
+        {"the plain text RootFlow", unaflow::Actions::DidLoadItem<User>(loaded, std::string("RootFlow")), false},
+        {"no identifier", unaflow::Actions::DidLoadItem<User>(loaded), false},
+        {"another flow", unaflow::Actions::DidLoadItem<User>(loaded, Flows::Id{"SignInFlow"}), false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -155,7 +155,7 @@ TEST_F(UserFormTest, OtherActionsLeaveTheFormEqual) {
     UserForm form = makeForm();
     const UserForm before = form;
     form.reduce(unaflow::AnyAction(Actions::LoadUserInfo{}));
-    form.reduce(unaflow::AnyAction(::Actions::DidUpdateItem<Account>(Account())));
+    form.reduce(unaflow::AnyAction(unaflow::Actions::DidUpdateItem<Account>(Account())));
     EXPECT_EQ(form, before);
 }
 

@@ -46,14 +46,14 @@ TEST(SelectFileFormTest, EachActionChangesOnlyItsFields) {
         std::function<void(SelectFileForm&)> expect;  // applied to filledForm()
     };
     const Row rows[] = {
-        {"error of the generation", ::Actions::Error(std::string("Upload failed"), generation), {}},
-        {"error of another flow", ::Actions::Error(std::string("Nope"), Flows::Id{"EditTitlesFlow"}),
+        {"error of the generation", unaflow::Actions::Error(std::string("Upload failed"), generation), {}},
+        {"error of another flow", unaflow::Actions::Error(std::string("Nope"), Flows::Id{"EditTitlesFlow"}),
          [](SelectFileForm&) {}},
-        {"error addressed by plain text", ::Actions::Error(std::string("Nope"), std::string("GenerateCaptionsFlow")),
+        {"error addressed by plain text", unaflow::Actions::Error(std::string("Nope"), std::string("GenerateCaptionsFlow")),
          [](SelectFileForm&) {}},
-        {"alert update of the generation", ::Actions::UpdateAlertStatus(dismissedAlert, generation),
+        {"alert update of the generation", unaflow::Actions::UpdateAlertStatus(dismissedAlert, generation),
          [&](SelectFileForm& form) { form.alert = dismissedAlert; }},
-        {"alert update of another flow", ::Actions::UpdateAlertStatus(dismissedAlert, Flows::Id{"RootFlow"}),
+        {"alert update of another flow", unaflow::Actions::UpdateAlertStatus(dismissedAlert, Flows::Id{"RootFlow"}),
          [](SelectFileForm&) {}},
         {"installing assets", Actions::InstallingAssets{}, [](SelectFileForm&) {}},
         {"reset captions keeps the size", Actions::ResetCaptions{},
@@ -65,7 +65,7 @@ TEST(SelectFileFormTest, EachActionChangesOnlyItsFields) {
          }},
         {"dismiss saved session", Actions::DismissSavedSession{},
          [](SelectFileForm& form) { form.hasSavedSession = false; }},
-        {"reset of another form", ::Actions::ResetForm<GenerateCaptionsForm>{}, [](SelectFileForm&) {}},
+        {"reset of another form", unaflow::Actions::ResetForm<GenerateCaptionsForm>{}, [](SelectFileForm&) {}},
         {"unrelated action", Actions::CancelGenerating{}, [](SelectFileForm&) {}},
     };
     for (const auto& row : rows) {
@@ -96,7 +96,7 @@ TEST(SelectFileFormTest, RestartDialogueIsAskedForEveryTimeAndOnlyResetClearsIt)
     EXPECT_TRUE(form.shouldPresentRestartDialogue);
 
     auto filled = filledForm();
-    filled.reduce(AnyAction(::Actions::ResetForm<SelectFileForm>{}));
+    filled.reduce(AnyAction(unaflow::Actions::ResetForm<SelectFileForm>{}));
     EXPECT_FALSE(filled.shouldPresentRestartDialogue);
     EXPECT_FALSE(filled.selectedFile);
     EXPECT_FALSE(filled.selectedFileSize);
@@ -114,9 +114,9 @@ TEST(SelectFileFormTest, FreshFormsDifferOnlyByTheirAlertIdentifiers) {
 
     // A form reset twice is new each time.
     auto reset = filledForm();
-    reset.reduce(AnyAction(::Actions::ResetForm<SelectFileForm>{}));
+    reset.reduce(AnyAction(unaflow::Actions::ResetForm<SelectFileForm>{}));
     const auto once = reset;
-    reset.reduce(AnyAction(::Actions::ResetForm<SelectFileForm>{}));
+    reset.reduce(AnyAction(unaflow::Actions::ResetForm<SelectFileForm>{}));
     EXPECT_NE(reset.alert, once.alert);
 }
 

@@ -80,107 +80,107 @@ TEST(ErrorAction, CodeComesFromTheGivenCodeTheTextsHashOrTheFixedValue) {
         {"given code with empty text", std::string(), 0, std::nullopt, 0},
     };
     for (const auto& c : cases) {
-        const Actions::Error error(c.text, rootFlow, c.code);
+        const unaflow::Actions::Error error(c.text, rootFlow, c.code);
         EXPECT_EQ(error.error, c.storedText) << c.name;
         EXPECT_EQ(error.code, c.storedCode) << c.name;
         EXPECT_EQ(error.errorDescription(), c.storedText) << c.name;
     }
-    EXPECT_NE(Actions::Error("", rootFlow).code, Actions::Error::codeWithoutText);
+    EXPECT_NE(unaflow::Actions::Error("", rootFlow).code, unaflow::Actions::Error::codeWithoutText);
 }
 
 TEST(ErrorAction, EqualityIgnoresCodeAndMetaButNotTheIdentifiersType) {
-    const Actions::Error plain("Failed", rootFlow);
-    const Actions::Error withExtras("Failed", rootFlow, 500, Actions::Error::Meta{{"attempt", 3}});
+    const unaflow::Actions::Error plain("Failed", rootFlow);
+    const unaflow::Actions::Error withExtras("Failed", rootFlow, 500, unaflow::Actions::Error::Meta{{"attempt", 3}});
     EXPECT_EQ(plain, withExtras);
     EXPECT_EQ(AnyAction(plain), AnyAction(withExtras));
 
-    EXPECT_NE(plain, Actions::Error("Failed", std::string("RootFlow")));
-    EXPECT_NE(plain, Actions::Error("Failed", Flows::Id{"OtherFlow"}));
-    EXPECT_NE(plain, Actions::Error("Other", rootFlow));
-    EXPECT_EQ(Actions::Error(std::nullopt, rootFlow), Actions::Error("", rootFlow));
+    EXPECT_NE(plain, unaflow::Actions::Error("Failed", std::string("RootFlow")));
+    EXPECT_NE(plain, unaflow::Actions::Error("Failed", Flows::Id{"OtherFlow"}));
+    EXPECT_NE(plain, unaflow::Actions::Error("Other", rootFlow));
+    EXPECT_EQ(unaflow::Actions::Error(std::nullopt, rootFlow), unaflow::Actions::Error("", rootFlow));
 }
 
 TEST(ErrorAction, IsAnErrorValueWhoseDescriptionIsItsText) {
     try {
-        throw Actions::Error("Session expired", rootFlow);
+        throw unaflow::Actions::Error("Session expired", rootFlow);
     } catch (const unaflow::LocalizedError& error) {
         EXPECT_EQ(error.localizedDescription(), "Session expired");
         EXPECT_STREQ(error.what(), "Session expired");
     }
-    const Actions::Error silent(std::nullopt, rootFlow);
+    const unaflow::Actions::Error silent(std::nullopt, rootFlow);
     EXPECT_EQ(silent.localizedDescription(), "");
     EXPECT_EQ(silent.errorDescription(), std::nullopt);
 
     // The text follows the field, also after a change.
-    Actions::Error changed("old", rootFlow);
+    unaflow::Actions::Error changed("old", rootFlow);
     changed.error = "new";
     EXPECT_STREQ(changed.what(), "new");
 }
 
 TEST(MessageAction, EmptyTextIsAbsent) {
-    EXPECT_EQ(Actions::Message("", rootFlow).message, std::nullopt);
-    EXPECT_EQ(Actions::Message(std::nullopt, rootFlow).message, std::nullopt);
-    EXPECT_EQ(Actions::Message("Saved", rootFlow).message, "Saved");
-    EXPECT_EQ(Actions::Message("", rootFlow), Actions::Message(std::nullopt, rootFlow));
-    EXPECT_NE(Actions::Message("Saved", rootFlow), Actions::Message("Saved", "RootFlow"));
+    EXPECT_EQ(unaflow::Actions::Message("", rootFlow).message, std::nullopt);
+    EXPECT_EQ(unaflow::Actions::Message(std::nullopt, rootFlow).message, std::nullopt);
+    EXPECT_EQ(unaflow::Actions::Message("Saved", rootFlow).message, "Saved");
+    EXPECT_EQ(unaflow::Actions::Message("", rootFlow), unaflow::Actions::Message(std::nullopt, rootFlow));
+    EXPECT_NE(unaflow::Actions::Message("Saved", rootFlow), unaflow::Actions::Message("Saved", "RootFlow"));
 }
 
 TEST(EntityActions, AbsentAndPresentIdentifiersDiffer) {
     const Plugin plugin{7, "Glow"};
-    EXPECT_NE(Actions::DidLoadItem(plugin), Actions::DidLoadItem(plugin, rootFlow));
-    EXPECT_EQ(Actions::DidLoadItem(plugin, rootFlow), Actions::DidLoadItem(plugin, rootFlow));
-    EXPECT_NE(Actions::DidLoadItem(plugin, rootFlow), Actions::DidLoadItem(plugin, "RootFlow"));
-    EXPECT_EQ(Actions::DidLoadItem(plugin), Actions::DidLoadItem(plugin));
-    EXPECT_NE(Actions::DidUpdateItem(plugin), Actions::DidUpdateItem(plugin, 1));
-    EXPECT_NE(Actions::DeleteItem(plugin), Actions::DeleteItem(Plugin{8, "Glow"}));
+    EXPECT_NE(unaflow::Actions::DidLoadItem(plugin), unaflow::Actions::DidLoadItem(plugin, rootFlow));
+    EXPECT_EQ(unaflow::Actions::DidLoadItem(plugin, rootFlow), unaflow::Actions::DidLoadItem(plugin, rootFlow));
+    EXPECT_NE(unaflow::Actions::DidLoadItem(plugin, rootFlow), unaflow::Actions::DidLoadItem(plugin, "RootFlow"));
+    EXPECT_EQ(unaflow::Actions::DidLoadItem(plugin), unaflow::Actions::DidLoadItem(plugin));
+    EXPECT_NE(unaflow::Actions::DidUpdateItem(plugin), unaflow::Actions::DidUpdateItem(plugin, 1));
+    EXPECT_NE(unaflow::Actions::DeleteItem(plugin), unaflow::Actions::DeleteItem(Plugin{8, "Glow"}));
 
-    EXPECT_EQ(Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
-              Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")));
-    EXPECT_NE(Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
-              Actions::DidLoadNestedItem(Plugin::Id{2}, std::string("preview")));
-    EXPECT_NE(Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
-              Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview"), rootFlow));
+    EXPECT_EQ(unaflow::Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
+              unaflow::Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")));
+    EXPECT_NE(unaflow::Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
+              unaflow::Actions::DidLoadNestedItem(Plugin::Id{2}, std::string("preview")));
+    EXPECT_NE(unaflow::Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview")),
+              unaflow::Actions::DidLoadNestedItem(Plugin::Id{1}, std::string("preview"), rootFlow));
 }
 
 TEST(EntityActions, ListsCompareItemsIdentifierAndTextForm) {
     const std::vector<Plugin> plugins{{1, "Glow"}, {2, "Blur"}};
-    EXPECT_EQ(Actions::DidLoadItems(plugins, rootFlow, true), Actions::DidLoadItems(plugins, rootFlow, true));
-    EXPECT_NE(Actions::DidLoadItems(plugins, rootFlow, true), Actions::DidLoadItems(plugins, rootFlow, false));
-    EXPECT_NE(Actions::DidLoadItems(plugins, rootFlow, true),
-              Actions::DidLoadItems(std::vector<Plugin>{{2, "Blur"}, {1, "Glow"}}, rootFlow, true));
-    EXPECT_NE(Actions::DidLoadItems(plugins, rootFlow, true), Actions::DidLoadItems(plugins, "RootFlow", true));
+    EXPECT_EQ(unaflow::Actions::DidLoadItems(plugins, rootFlow, true), unaflow::Actions::DidLoadItems(plugins, rootFlow, true));
+    EXPECT_NE(unaflow::Actions::DidLoadItems(plugins, rootFlow, true), unaflow::Actions::DidLoadItems(plugins, rootFlow, false));
+    EXPECT_NE(unaflow::Actions::DidLoadItems(plugins, rootFlow, true),
+              unaflow::Actions::DidLoadItems(std::vector<Plugin>{{2, "Blur"}, {1, "Glow"}}, rootFlow, true));
+    EXPECT_NE(unaflow::Actions::DidLoadItems(plugins, rootFlow, true), unaflow::Actions::DidLoadItems(plugins, "RootFlow", true));
 
-    using Nested = Actions::DidLoadNestedItems<Plugin::Id, std::string>;
+    using Nested = unaflow::Actions::DidLoadNestedItems<Plugin::Id, std::string>;
     EXPECT_NE(Nested(Plugin::Id{1}, {"a"}, true), Nested(Plugin::Id{1}, {"a"}, false));
     EXPECT_NE(Nested(Plugin::Id{1}, {"a"}, true), Nested(Plugin::Id{2}, {"a"}, true));
     EXPECT_NE(Nested(Plugin::Id{1}, {"a"}, true), Nested(Plugin::Id{1}, {"a"}, rootFlow, true));
 }
 
 TEST(EntityActions, TheItemTypeIsPartOfTheAddress) {
-    const AnyAction plugins = Actions::DidLoadItems(std::vector<Plugin>{{1, "Glow"}}, rootFlow, true);
-    const AnyAction categories = Actions::DidLoadItems(std::vector<Category>{{1}}, rootFlow, true);
-    EXPECT_NE(plugins.as<Actions::DidLoadItems<Plugin>>(), nullptr);
-    EXPECT_EQ(plugins.as<Actions::DidLoadItems<Category>>(), nullptr);
-    EXPECT_EQ(categories.as<Actions::DidLoadItems<Plugin>>(), nullptr);
+    const AnyAction plugins = unaflow::Actions::DidLoadItems(std::vector<Plugin>{{1, "Glow"}}, rootFlow, true);
+    const AnyAction categories = unaflow::Actions::DidLoadItems(std::vector<Category>{{1}}, rootFlow, true);
+    EXPECT_NE(plugins.as<unaflow::Actions::DidLoadItems<Plugin>>(), nullptr);
+    EXPECT_EQ(plugins.as<unaflow::Actions::DidLoadItems<Category>>(), nullptr);
+    EXPECT_EQ(categories.as<unaflow::Actions::DidLoadItems<Plugin>>(), nullptr);
     EXPECT_NE(plugins, categories);
 }
 
 TEST(OtherActions, CompareByTheirFields) {
-    EXPECT_EQ(Actions::ResetForm<catalog::SearchForm>(), Actions::ResetForm<catalog::SearchForm>());
-    EXPECT_EQ(AnyAction(Actions::ResetForm<catalog::SearchForm>()), AnyAction(Actions::ResetForm<catalog::SearchForm>()));
-    EXPECT_EQ(Actions::ApplicationDidReceiveMemoryWarning(), Actions::ApplicationDidReceiveMemoryWarning());
+    EXPECT_EQ(unaflow::Actions::ResetForm<catalog::SearchForm>(), unaflow::Actions::ResetForm<catalog::SearchForm>());
+    EXPECT_EQ(AnyAction(unaflow::Actions::ResetForm<catalog::SearchForm>()), AnyAction(unaflow::Actions::ResetForm<catalog::SearchForm>()));
+    EXPECT_EQ(unaflow::Actions::ApplicationDidReceiveMemoryWarning(), unaflow::Actions::ApplicationDidReceiveMemoryWarning());
 
-    EXPECT_EQ(Actions::LoadPage(2, rootFlow), Actions::LoadPage(2, rootFlow));
-    EXPECT_NE(Actions::LoadPage(2, rootFlow), Actions::LoadPage(3, rootFlow));
-    EXPECT_NE(Actions::LoadPage(2, rootFlow), Actions::LoadPage(2, "RootFlow"));
+    EXPECT_EQ(unaflow::Actions::LoadPage(2, rootFlow), unaflow::Actions::LoadPage(2, rootFlow));
+    EXPECT_NE(unaflow::Actions::LoadPage(2, rootFlow), unaflow::Actions::LoadPage(3, rootFlow));
+    EXPECT_NE(unaflow::Actions::LoadPage(2, rootFlow), unaflow::Actions::LoadPage(2, "RootFlow"));
 
-    EXPECT_EQ(Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow), Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow));
-    EXPECT_NE(Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow), Actions::SetPaginationItems(std::vector<int>{2, 1}, rootFlow));
+    EXPECT_EQ(unaflow::Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow), unaflow::Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow));
+    EXPECT_NE(unaflow::Actions::SetPaginationItems(std::vector<int>{1, 2}, rootFlow), unaflow::Actions::SetPaginationItems(std::vector<int>{2, 1}, rootFlow));
 
     enum class Cancel { download, upload };
-    EXPECT_EQ(Actions::DidCancelEffect(Cancel::download), Actions::DidCancelEffect(Cancel::download));
-    EXPECT_NE(Actions::DidCancelEffect(Cancel::download), Actions::DidCancelEffect(Cancel::upload));
-    EXPECT_NE(Actions::DidCancelEffect(Cancel::download), Actions::DidCancelEffect(0));
+    EXPECT_EQ(unaflow::Actions::DidCancelEffect(Cancel::download), unaflow::Actions::DidCancelEffect(Cancel::download));
+    EXPECT_NE(unaflow::Actions::DidCancelEffect(Cancel::download), unaflow::Actions::DidCancelEffect(Cancel::upload));
+    EXPECT_NE(unaflow::Actions::DidCancelEffect(Cancel::download), unaflow::Actions::DidCancelEffect(0));
 }
 
 TEST(TextForms, ListDeliveriesAreGolden) {
@@ -190,17 +190,17 @@ TEST(TextForms, ListDeliveriesAreGolden) {
         AnyAction action;
         std::string expected;
     };
-    using Nested = Actions::DidLoadNestedItems<Plugin::Id, Plugin>;
-    using ByParents = Actions::DidLoadNestedByParents<Plugin::Id, std::string>;
+    using Nested = unaflow::Actions::DidLoadNestedItems<Plugin::Id, Plugin>;
+    using ByParents = unaflow::Actions::DidLoadNestedByParents<Plugin::Id, std::string>;
     const std::vector<Case> cases = {
-        {"long", Actions::DidLoadItems(plugins, rootFlow, false),
+        {"long", unaflow::Actions::DidLoadItems(plugins, rootFlow, false),
          "DidLoadItems<Plugin>(itemsCount: 2, items:\n\t\t\t\t\tPlugin(Glow)\n\t\t\t\t\tPlugin(Blur))\n"},
-        {"short", Actions::DidLoadItems(plugins, rootFlow, true), "DidLoadItems<Plugin>(count: 2, prefix(1): [Plugin(Glow)])"},
-        {"short and empty", Actions::DidLoadItems(std::vector<Plugin>{}, rootFlow, true),
+        {"short", unaflow::Actions::DidLoadItems(plugins, rootFlow, true), "DidLoadItems<Plugin>(count: 2, prefix(1): [Plugin(Glow)])"},
+        {"short and empty", unaflow::Actions::DidLoadItems(std::vector<Plugin>{}, rootFlow, true),
          "DidLoadItems<Plugin>(count: 0, prefix(1): [])"},
-        {"long and empty", Actions::DidLoadItems(std::vector<Plugin>{}, rootFlow, false),
+        {"long and empty", unaflow::Actions::DidLoadItems(std::vector<Plugin>{}, rootFlow, false),
          "DidLoadItems<Plugin>(itemsCount: 0, items:\n\t\t\t\t\t)\n"},
-        {"texts are quoted", Actions::DidLoadItems(std::vector<std::string>{"a\"b"}, rootFlow, true),
+        {"texts are quoted", unaflow::Actions::DidLoadItems(std::vector<std::string>{"a\"b"}, rootFlow, true),
          "DidLoadItems<basic_string<char>>(count: 1, prefix(1): [\"a\\\"b\"])"},
         {"nested names the parent type", Nested(Plugin::Id{3}, plugins, true),
          "DidLoadNestedItems<Plugin> Parent catalog::Plugin::Id(count: 2, prefix(1): [Plugin(Glow)])"},
@@ -216,13 +216,13 @@ TEST(TextForms, ListDeliveriesAreGolden) {
 }
 
 TEST(TextForms, OtherActionsPrintTheirFields) {
-    EXPECT_EQ(AnyAction(Actions::Error("Failed", rootFlow, 3)).description(),
+    EXPECT_EQ(AnyAction(unaflow::Actions::Error("Failed", rootFlow, 3)).description(),
               "Error(error: \"Failed\", id: Id(value: \"RootFlow\"), code: 3)");
-    EXPECT_EQ(AnyAction(Actions::Error(std::nullopt, "RootFlow")).description(),
+    EXPECT_EQ(AnyAction(unaflow::Actions::Error(std::nullopt, "RootFlow")).description(),
               "Error(error: nil, id: \"RootFlow\", code: -1001)");
-    EXPECT_EQ(AnyAction(Actions::LoadPage(2, rootFlow)).description(), "LoadPage(id: Id(value: \"RootFlow\"), pageNumber: 2)");
-    EXPECT_EQ(AnyAction(Actions::DidLoadItem(Plugin{1, "Glow"})).description(), "DidLoadItem<Plugin>(item: Plugin(Glow), id: nil)");
-    EXPECT_EQ(AnyAction(Actions::ResetForm<catalog::SearchForm>()).description(), "ResetForm<SearchForm>");
+    EXPECT_EQ(AnyAction(unaflow::Actions::LoadPage(2, rootFlow)).description(), "LoadPage(id: Id(value: \"RootFlow\"), pageNumber: 2)");
+    EXPECT_EQ(AnyAction(unaflow::Actions::DidLoadItem(Plugin{1, "Glow"})).description(), "DidLoadItem<Plugin>(item: Plugin(Glow), id: nil)");
+    EXPECT_EQ(AnyAction(unaflow::Actions::ResetForm<catalog::SearchForm>()).description(), "ResetForm<SearchForm>");
 }
 
 // An entity holding a secret prints it only through its own description, which redacts it.
@@ -234,7 +234,7 @@ struct User {
 };
 
 TEST(TextForms, EntitiesWithSecretsStayRedacted) {
-    const std::string text = AnyAction(Actions::DidUpdateItem(User{4, "s3cr3t"}, rootFlow)).description();
+    const std::string text = AnyAction(unaflow::Actions::DidUpdateItem(User{4, "s3cr3t"}, rootFlow)).description();
     EXPECT_EQ(text, "DidUpdateItem<User>(item: User(id: 4, token: <redacted>), id: Id(value: \"RootFlow\"))");
     EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
 }

@@ -196,11 +196,11 @@ TEST(BuildAlert, ProvidersAreReadAtEachBuildOnceTitleFirst) {
 TEST(UpdateAlertStatusAction, EqualWhenMadeFromOneStyleAndIdentifier) {
     const Flows::Id root{"RootFlow"};
     const AlertStyle style = AlertStyle::failure("x");
-    EXPECT_EQ(Actions::UpdateAlertStatus(style, root), Actions::UpdateAlertStatus(style, root));
-    EXPECT_NE(Actions::UpdateAlertStatus(style, root), Actions::UpdateAlertStatus(AlertStyle::failure("x"), root));
-    EXPECT_NE(Actions::UpdateAlertStatus(style, root), Actions::UpdateAlertStatus(style, "RootFlow"));
-    EXPECT_EQ(Actions::UpdateAlertStatus(style, root).status.id, style.id);
-    EXPECT_TRUE(Actions::UpdateAlertStatus(style, root).status.isPresented());
+    EXPECT_EQ(unaflow::Actions::UpdateAlertStatus(style, root), unaflow::Actions::UpdateAlertStatus(style, root));
+    EXPECT_NE(unaflow::Actions::UpdateAlertStatus(style, root), unaflow::Actions::UpdateAlertStatus(AlertStyle::failure("x"), root));
+    EXPECT_NE(unaflow::Actions::UpdateAlertStatus(style, root), unaflow::Actions::UpdateAlertStatus(style, "RootFlow"));
+    EXPECT_EQ(unaflow::Actions::UpdateAlertStatus(style, root).status.id, style.id);
+    EXPECT_TRUE(unaflow::Actions::UpdateAlertStatus(style, root).status.isPresented());
 }
 
 }  // namespace

@@ -46,10 +46,10 @@ struct RootForm {
     int errorsSeen = 0;
 
     void reduce(const unaflow::AnyAction& action) {
-        if (const auto* error = action.as<Actions::Error>(); error && error->id == RootFlow::id()) {
+        if (const auto* error = action.as<unaflow::Actions::Error>(); error && error->id == RootFlow::id()) {
             ++errorsSeen;
             alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
-        } else if (const auto* update = action.as<Actions::UpdateAlertStatus>(); update && update->id == RootFlow::id()) {
+        } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>(); update && update->id == RootFlow::id()) {
             alert = update->status;
         }
     }
@@ -108,18 +108,18 @@ TEST(FlowIds, HaveAOneKeyJSONForm) {
 TEST(FlowIds, AddressActionsToTheFormComparingWithThem) {
     unaflow::XCTestStore<AppState> test;
     // Made by hand with the flow's name: it reaches the form.
-    test.dispatch(Actions::Error("Offline", Flows::Id{"RootFlow"}));
+    test.dispatch(unaflow::Actions::Error("Offline", Flows::Id{"RootFlow"}));
     EXPECT_EQ(test.state()->rootForm.errorsSeen, 1);
     EXPECT_TRUE(test.state()->rootForm.alert.isPresented());
 
     // The same name as plain text, or another flow's identifier: nothing happens.
     const auto before = *test.state();
-    test.dispatch(Actions::Error("Offline", "RootFlow"));
-    test.dispatch(Actions::Error("Offline", FCPXMLConvertionFlow::id()));
-    test.dispatch(Actions::UpdateAlertStatus(unaflow::AlertBuilder::AlertStatus(), "RootFlow"));
+    test.dispatch(unaflow::Actions::Error("Offline", "RootFlow"));
+    test.dispatch(unaflow::Actions::Error("Offline", FCPXMLConvertionFlow::id()));
+    test.dispatch(unaflow::Actions::UpdateAlertStatus(unaflow::AlertBuilder::AlertStatus(), "RootFlow"));
     EXPECT_EQ(*test.state(), before);
 
-    test.dispatch(Actions::UpdateAlertStatus(unaflow::AlertBuilder::AlertStatus(), RootFlow::id()));
+    test.dispatch(unaflow::Actions::UpdateAlertStatus(unaflow::AlertBuilder::AlertStatus(), RootFlow::id()));
     EXPECT_FALSE(test.state()->rootForm.alert.isPresented());
 }
 

@@ -44,7 +44,7 @@ const char* const enabledNotDetermined =
     "accuracyAuthorization: CLAccuracyAuthorization.fullAccuracy)";
 
 TEST_F(LocationEffectTest, AccessIsSentOnTheGlobalQueueOnceAtSubscriptionAndAfterEachChange) {
-    auto handle = subscribe(Effects::LocationAccessEffect(factory()).upstream());
+    auto handle = subscribe(unaflow::Effects::LocationAccessEffect(factory()).upstream());
     EXPECT_TRUE(actions.empty());  // never on the subscribing thread
     pool->drain();
     EXPECT_EQ(actions, (std::vector<std::string>{enabledNotDetermined}));
@@ -59,7 +59,7 @@ TEST_F(LocationEffectTest, AccessIsSentOnTheGlobalQueueOnceAtSubscriptionAndAfte
 }
 
 TEST_F(LocationEffectTest, AccessSendsNothingAfterCancelEvenWhenTheBlockWasAlreadyQueued) {
-    auto handle = subscribe(Effects::LocationAccessEffect(factory()).upstream());
+    auto handle = subscribe(unaflow::Effects::LocationAccessEffect(factory()).upstream());
     provider->changeAuthorization(LocationAuthorizationStatus::denied, LocationAccuracyAuthorization::fullAccuracy);
     handle.cancel();
     provider->changeAuthorization(LocationAuthorizationStatus::authorizedAlways, LocationAccuracyAuthorization::fullAccuracy);
@@ -69,7 +69,7 @@ TEST_F(LocationEffectTest, AccessSendsNothingAfterCancelEvenWhenTheBlockWasAlrea
 }
 
 TEST_F(LocationEffectTest, MonitoringSetsTheDistanceFilterBeforeStartingAndStopsOnCancel) {
-    auto handle = subscribe(Effects::LocationMonitoringEffect::distanceFilter(50, factory()).upstream());
+    auto handle = subscribe(unaflow::Effects::LocationMonitoringEffect::distanceFilter(50, factory()).upstream());
     EXPECT_EQ(provider->distanceFilter(), 50);
     EXPECT_EQ(provider->calls(), (std::vector<std::string>{"distanceFilter 50", "start"}));
 
@@ -82,7 +82,7 @@ TEST_F(LocationEffectTest, MonitoringSetsTheDistanceFilterBeforeStartingAndStops
 TEST_F(LocationEffectTest, MonitoringSendsOnlyTheLastValidLocationOfAnUpdateOnTheCallbackThread) {
     int configured = 0;
     auto handle = subscribe(
-        Effects::LocationMonitoringEffect([&](platform::LocationProvider&) { ++configured; }, factory()).upstream());
+        unaflow::Effects::LocationMonitoringEffect([&](platform::LocationProvider&) { ++configured; }, factory()).upstream());
     EXPECT_EQ(configured, 1);
 
     const Location first{10, 20, 5, {}};
@@ -109,9 +109,9 @@ TEST_F(LocationEffectTest, MonitoringSendsOnlyTheLastValidLocationOfAnUpdateOnTh
 }
 
 TEST(UserLocationFlow, FollowsRequestsAndReportedAccess) {
-    const Actions::DidUpdateLocationAccess notAsked{true, LocationAuthorizationStatus::notDetermined,
+    const unaflow::Actions::DidUpdateLocationAccess notAsked{true, LocationAuthorizationStatus::notDetermined,
                                                     LocationAccuracyAuthorization::fullAccuracy};
-    const Actions::DidUpdateLocationAccess allowed{true, LocationAuthorizationStatus::authorizedAlways,
+    const unaflow::Actions::DidUpdateLocationAccess allowed{true, LocationAuthorizationStatus::authorizedAlways,
                                                    LocationAccuracyAuthorization::reducedAccuracy};
     const struct {
         std::vector<unaflow::AnyAction> actions;
@@ -119,16 +119,16 @@ TEST(UserLocationFlow, FollowsRequestsAndReportedAccess) {
         bool notDetermined;
     } rows[] = {
         {{}, UserLocationFlow::none(), false},
-        {{Actions::RequestLocationAccess{}}, UserLocationFlow::requestPermissions(), false},
+        {{unaflow::Actions::RequestLocationAccess{}}, UserLocationFlow::requestPermissions(), false},
         {{notAsked},
          UserLocationFlow::locationStatus(true, LocationAuthorizationStatus::notDetermined, LocationAccuracyAuthorization::fullAccuracy),
          true},
-        {{notAsked, Actions::RequestLocationAccess{}}, UserLocationFlow::requestPermissions(), false},
-        {{Actions::RequestLocationAccess{}, allowed},
+        {{notAsked, unaflow::Actions::RequestLocationAccess{}}, UserLocationFlow::requestPermissions(), false},
+        {{unaflow::Actions::RequestLocationAccess{}, allowed},
          UserLocationFlow::locationStatus(true, LocationAuthorizationStatus::authorizedAlways,
                                           LocationAccuracyAuthorization::reducedAccuracy),
          false},
-        {{allowed, Actions::DidUpdateUserLocation{}},  // other actions change nothing
+        {{allowed, unaflow::Actions::DidUpdateUserLocation{}},  // other actions change nothing
          UserLocationFlow::locationStatus(true, LocationAuthorizationStatus::authorizedAlways,
                                           LocationAccuracyAuthorization::reducedAccuracy),
          false},
@@ -147,16 +147,16 @@ TEST(UserLocationFlow, StatusesThatDifferOnlyInAccuracyAreUnequal) {
 }
 
 TEST(LocationActions, CompareAsSpecifiedAndPrintStatusesByTheirDebugTexts) {
-    EXPECT_EQ(Actions::RequestLocationAccess{}, Actions::RequestLocationAccess{});
-    EXPECT_EQ(unaflow::AnyAction(Actions::RequestLocationAccess{}).description(), "RequestLocationAccess()");
-    const Actions::DidUpdateLocationAccess base{true, LocationAuthorizationStatus::denied, LocationAccuracyAuthorization::fullAccuracy};
-    for (auto changed : {Actions::DidUpdateLocationAccess{false, base.access, base.accuracyAuthorization},
-                         Actions::DidUpdateLocationAccess{true, LocationAuthorizationStatus::restricted, base.accuracyAuthorization},
-                         Actions::DidUpdateLocationAccess{true, base.access, LocationAccuracyAuthorization::reducedAccuracy}}) {
+    EXPECT_EQ(unaflow::Actions::RequestLocationAccess{}, unaflow::Actions::RequestLocationAccess{});
+    EXPECT_EQ(unaflow::AnyAction(unaflow::Actions::RequestLocationAccess{}).description(), "RequestLocationAccess()");
+    const unaflow::Actions::DidUpdateLocationAccess base{true, LocationAuthorizationStatus::denied, LocationAccuracyAuthorization::fullAccuracy};
+    for (auto changed : {unaflow::Actions::DidUpdateLocationAccess{false, base.access, base.accuracyAuthorization},
+                         unaflow::Actions::DidUpdateLocationAccess{true, LocationAuthorizationStatus::restricted, base.accuracyAuthorization},
+                         unaflow::Actions::DidUpdateLocationAccess{true, base.access, LocationAccuracyAuthorization::reducedAccuracy}}) {
         EXPECT_NE(base, changed);
     }
-    const Actions::DidUpdateUserLocation here{Location{1, 2, 3, {}}};
-    const Actions::DidUpdateUserLocation lessSure{Location{1, 2, 4, {}}};
+    const unaflow::Actions::DidUpdateUserLocation here{Location{1, 2, 3, {}}};
+    const unaflow::Actions::DidUpdateUserLocation lessSure{Location{1, 2, 4, {}}};
     EXPECT_NE(here, lessSure);
 }
 

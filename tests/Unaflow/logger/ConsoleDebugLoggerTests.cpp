@@ -112,12 +112,12 @@ TEST(ConsoleDebugLogger, ReadyMadeLoggersHaveTheirFilters) {
 TEST(ActionFilters, ErrorOnlyIncludesEveryErrorAndNothingElse) {
     const unaflow::ErrorOnlyActionFilter errorOnly;
     const unaflow::DebugOnlyActionFilter debugOnly;
-    const std::vector<unaflow::AnyAction> errors = {Actions::Error(std::nullopt, 0), Actions::Error("x", Flows::Id{"RootFlow"}, 401)};
+    const std::vector<unaflow::AnyAction> errors = {unaflow::Actions::Error(std::nullopt, 0), unaflow::Actions::Error("x", Flows::Id{"RootFlow"}, 401)};
     for (const auto& error : errors) {
         EXPECT_TRUE(errorOnly.include(logged(error)));
         EXPECT_FALSE(debugOnly.include(logged(error)));
     }
-    EXPECT_FALSE(errorOnly.include(logged(Actions::DidCancelEffect(1))));
+    EXPECT_FALSE(errorOnly.include(logged(unaflow::Actions::DidCancelEffect(1))));
     EXPECT_FALSE(errorOnly.include(logged(Progress{})));
 }
 
@@ -128,7 +128,7 @@ TEST(ConsoleDebugLogger, ThroughTheStoreSecretsAreRedacted) {
         std::make_shared<unaflow::StringDescribingActionDescriptor>(), captured.output());
     unaflow::XCTestStore<SignInForm> test(SignInForm{}, {logger});
 
-    test.dispatch(Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, password), std::string("hunter2")));
+    test.dispatch(unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(SignInForm, password), std::string("hunter2")));
     test.dispatch(SignIn{"ada@example.com", "hunter2"});
     test.dispatch(Progress{});
     test.runUntilIdle();
@@ -147,7 +147,7 @@ TEST(ConsoleDebugLogger, OnlyErrorsThroughTheStore) {
         std::make_shared<unaflow::StringDescribingActionDescriptor>(), captured.output());
     unaflow::XCTestStore<SignInForm> test(SignInForm{}, {logger});
     test.dispatch(SignIn{"ada@example.com", "hunter2"});
-    test.dispatch(Actions::Error("Wrong password", Flows::Id{"SignInFlow"}, 401));
+    test.dispatch(unaflow::Actions::Error("Wrong password", Flows::Id{"SignInFlow"}, 401));
     test.runUntilIdle();
     EXPECT_EQ(captured.text, "Reduce\t\t Error(error: \"Wrong password\", id: Id(value: \"SignInFlow\"), code: 401)\n" + dashes + "\n");
 }

@@ -150,7 +150,7 @@ TEST_F(BaseMiddlewareTest, CancelReportsOnceBeforeReturningAndStopsTheEffect) {
     test.runUntilIdle();
     EXPECT_EQ(board().count, 1);
     EXPECT_EQ(board().cancels, 1);
-    EXPECT_EQ(test.reduced<Actions::DidCancelEffect>(), std::vector{Actions::DidCancelEffect(Load::catalog)});
+    EXPECT_EQ(test.reduced<unaflow::Actions::DidCancelEffect>(), std::vector{unaflow::Actions::DidCancelEffect(Load::catalog)});
     EXPECT_EQ(positions().back(), here);
 }
 
@@ -180,9 +180,9 @@ TEST_F(BaseMiddlewareTest, CancelAllReportsEachRunningEffectAndEmptiesTheTable) 
     EXPECT_EQ(board().cancels, 3);
     EXPECT_TRUE(middleware->cancelations().empty());
     test.runUntilIdle();
-    const auto reported = test.reduced<Actions::DidCancelEffect>();
+    const auto reported = test.reduced<unaflow::Actions::DidCancelEffect>();
     for (const AnyHashable& id : ids) {
-        EXPECT_EQ(std::count(reported.begin(), reported.end(), Actions::DidCancelEffect(id)), 1);
+        EXPECT_EQ(std::count(reported.begin(), reported.end(), unaflow::Actions::DidCancelEffect(id)), 1);
     }
     for (const auto& stream : streams) EXPECT_EQ(stream.cancels(), 1);
 }

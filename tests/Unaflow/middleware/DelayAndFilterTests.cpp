@@ -25,7 +25,7 @@ struct DelayAndFilterTest : ::testing::Test {
 };
 
 TEST_F(DelayAndFilterTest, HoldsEachActionAndTheEndForTheFractionalDelay) {
-    const Effects::Delay delayed(stream.publisher(), 1.5, queue);
+    const unaflow::Effects::Delay delayed(stream.publisher(), 1.5, queue);
     const auto received = collect(delayed.upstream, handle);
     stream.send(Note{"a"});
     test.advance(1s);
@@ -41,7 +41,7 @@ TEST_F(DelayAndFilterTest, HoldsEachActionAndTheEndForTheFractionalDelay) {
 }
 
 TEST_F(DelayAndFilterTest, FilterDropsRejectedActionsAndOtherTypesButPassesTheEnd) {
-    const Effects::Filter<Increment> evens(stream.publisher(), [](const Increment& increment) { return increment.by % 2 == 0; });
+    const unaflow::Effects::Filter<Increment> evens(stream.publisher(), [](const Increment& increment) { return increment.by % 2 == 0; });
     const auto received = collect(evens.upstream, handle);
     stream.send(Increment{1});
     stream.send(Increment{2});
@@ -76,7 +76,7 @@ TEST_F(DelayAndFilterTest, FilterThenDelayKeepsTheMatchesAndDelaysEachOnce) {
 }
 
 TEST_F(DelayAndFilterTest, MakingStartsNothingAndEachSubscriptionStartsTheWrappedEffectOnce) {
-    const Effects::Delay delayed(Effects::Filter<Note>(stream.publisher(), [](const Note&) { return true; }), 0.5, queue);
+    const unaflow::Effects::Delay delayed(unaflow::Effects::Filter<Note>(stream.publisher(), [](const Note&) { return true; }), 0.5, queue);
     EXPECT_EQ(stream.subscriptions(), 0);
     unaflow::Cancellable second;
     collect(delayed.upstream, handle);

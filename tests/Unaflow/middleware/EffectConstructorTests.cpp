@@ -44,7 +44,7 @@ std::shared_ptr<Received> subscribe(const Effect& effect, std::vector<unaflow::C
 }
 
 TEST(EffectConstructors, EachValueBecomesOneActionAndAFailureOneErrorThenTheEnd) {
-    const Actions::Error failure(std::string("Server is down"), flow);
+    const unaflow::Actions::Error failure(std::string("Server is down"), flow);
     struct Row {
         const char* name;
         Effect effect;
@@ -56,14 +56,14 @@ TEST(EffectConstructors, EachValueBecomesOneActionAndAFailureOneErrorThenTheEnd)
          {Increment{1}, Increment{2}, Increment{3}, failure}},
         {"mapper giving an item",
          Effect::item(emitting<int>({1, 2}, true), flow, [](int value) { return std::to_string(value); }),
-         {Actions::DidLoadItem<std::string>("1", flow), Actions::DidLoadItem<std::string>("2", flow), failure}},
-        {"item itself", Effect::item(emitting<int>({5}, true), flow), {Actions::DidLoadItem<int>(5, flow), failure}},
+         {unaflow::Actions::DidLoadItem<std::string>("1", flow), unaflow::Actions::DidLoadItem<std::string>("2", flow), failure}},
+        {"item itself", Effect::item(emitting<int>({5}, true), flow), {unaflow::Actions::DidLoadItem<int>(5, flow), failure}},
         {"list of items",
          Effect::items(emitting<std::vector<int>>({{1, 2}, {}}, true), flow),
-         {Actions::DidLoadItems<int>({1, 2}, flow, true), Actions::DidLoadItems<int>({}, flow, true), failure}},
+         {unaflow::Actions::DidLoadItems<int>({1, 2}, flow, true), unaflow::Actions::DidLoadItems<int>({}, flow, true), failure}},
         {"list mapped element by element",
          Effect::items(emitting<std::vector<int>>({{3, 4}}, true), flow, [](const int& value) { return std::to_string(value); }),
-         {Actions::DidLoadItems<std::string>({"3", "4"}, flow, true), failure}},
+         {unaflow::Actions::DidLoadItems<std::string>({"3", "4"}, flow, true), failure}},
         {"finishing without output", Effect::item(emitting<int>({}, false), flow), {}},
         {"failing at once", Effect::items(emitting<std::vector<int>>({}, true), flow), {failure}},
     };
@@ -80,7 +80,7 @@ TEST(EffectConstructors, TheErrorCarriesTheLocalisedDescriptionAndTheIdentifier)
     std::vector<unaflow::Cancellable> handles;
     const auto received = subscribe(Effect::item(emitting<int>({}, true), flow), handles);
     ASSERT_EQ(received->actions.size(), 1u);
-    const auto* error = received->actions[0].as<Actions::Error>();
+    const auto* error = received->actions[0].as<unaflow::Actions::Error>();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->error, std::optional<std::string>("Server is down"));
     EXPECT_TRUE(error->id == flow);
@@ -139,7 +139,7 @@ TEST(EffectConstructors, TheMiddlewareDispatchesWithThePositionTheEffectWasMadeW
     ASSERT_EQ(reduced.size(), 2u);
     EXPECT_EQ(reduced[0].position, made);
     EXPECT_EQ(reduced[1].position, made);
-    EXPECT_TRUE(reduced[1].value.is<Actions::Error>());
+    EXPECT_TRUE(reduced[1].value.is<unaflow::Actions::Error>());
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ std::vector<Row> rows(int count, int from = 0) {
     return made;
 }
 
-AnyAction loaded(int count, int from = 0) { return AnyAction(Actions::DidLoadItems<Row>(rows(count, from), listId, true)); }
+AnyAction loaded(int count, int from = 0) { return AnyAction(unaflow::Actions::DidLoadItems<Row>(rows(count, from), listId, true)); }
 
 struct PagedRequestsTest : ::testing::Test {
     unaflow::XCTestStore<State> test;
@@ -127,7 +127,7 @@ struct PagedRequestsTest : ::testing::Test {
         test.runUntilIdle();
     }
     void loadNext() {
-        if (const auto page = unaflow::nextPage(list().paginator, list().flow)) dispatch(AnyAction(Actions::LoadPage(*page, listId)));
+        if (const auto page = unaflow::nextPage(list().paginator, list().flow)) dispatch(AnyAction(unaflow::Actions::LoadPage(*page, listId)));
     }
 };
 
@@ -145,7 +145,7 @@ TEST_F(PagedRequestsTest, FullPagesAskForMoreAndAShortOrEmptyPageEndsTheList) {
         SCOPED_TRACE(c.name);
         unaflow::XCTestStore<State> store;
         auto runner = store.attach<RowsMiddleware>("RowsMiddleware");
-        store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+        store.dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
         store.runUntilIdle();
         for (std::size_t i = 0; i < c.pageSizes.size(); ++i) {
             ASSERT_EQ(runner->requests.size(), i + 1);
@@ -155,7 +155,7 @@ TEST_F(PagedRequestsTest, FullPagesAskForMoreAndAShortOrEmptyPageEndsTheList) {
             store.runUntilIdle();
             const auto& now = store.state()->list;
             if (const auto page = unaflow::nextPage(now.paginator, now.flow)) {
-                store.dispatch(AnyAction(Actions::LoadPage(*page, listId)));
+                store.dispatch(AnyAction(unaflow::Actions::LoadPage(*page, listId)));
                 store.runUntilIdle();
             }
         }
@@ -167,13 +167,13 @@ TEST_F(PagedRequestsTest, FullPagesAskForMoreAndAShortOrEmptyPageEndsTheList) {
 }
 
 TEST_F(PagedRequestsTest, AFailedPageStepsBackAndIsAskedForAgain) {
-    dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
     answer(0, loaded(25));
     loadNext();
     answer(1, loaded(25, 100));
     loadNext();
     ASSERT_EQ(middleware->requests.size(), 3u);
-    answer(2, AnyAction(Actions::Error(std::string("offline"), listId)));
+    answer(2, AnyAction(unaflow::Actions::Error(std::string("offline"), listId)));
     EXPECT_EQ(list().paginator.page(), unaflow::PaginationPage::number(2));
     EXPECT_TRUE(list().flow.isNone());
     loadNext();
@@ -182,13 +182,13 @@ TEST_F(PagedRequestsTest, AFailedPageStepsBackAndIsAskedForAgain) {
 }
 
 TEST_F(PagedRequestsTest, ATriggerWhileLoadingAsksForNothing) {
-    dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
     answer(0, loaded(25));
     loadNext();
     EXPECT_EQ(list().flow, PageFlow::loading(2));
     EXPECT_EQ(unaflow::nextPage(list().paginator, list().flow), std::nullopt);
     // A screen that asks again anyway still starts nothing while page 2 runs.
-    dispatch(AnyAction(Actions::LoadPage(2, listId)));
+    dispatch(AnyAction(unaflow::Actions::LoadPage(2, listId)));
     EXPECT_EQ(middleware->requests.size(), 2u);
 }
 
@@ -197,15 +197,15 @@ TEST_F(PagedRequestsTest, ANewSortDropsTheOldRequestsLateAnswerAndError) {
         SCOPED_TRACE(failLate ? "late error" : "late answer");
         unaflow::XCTestStore<State> store;
         auto runner = store.attach<RowsMiddleware>("RowsMiddleware");
-        store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+        store.dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
         store.runUntilIdle();
         store.dispatch(AnyAction(SetSort{"oldest"}));
-        store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+        store.dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
         store.runUntilIdle();
         ASSERT_EQ(runner->requests.size(), 2u);
         EXPECT_EQ(runner->requests[1].key.parameters, "oldest");
 
-        runner->requests[0].source.send(failLate ? AnyAction(Actions::Error(std::string("late"), listId)) : loaded(25, 900));
+        runner->requests[0].source.send(failLate ? AnyAction(unaflow::Actions::Error(std::string("late"), listId)) : loaded(25, 900));
         store.runUntilIdle();
         EXPECT_EQ(store.state()->list.flow, PageFlow::loading(1)) << "the stale result reached the store";
         EXPECT_TRUE(store.state()->list.paginator.items().empty());
@@ -218,12 +218,12 @@ TEST_F(PagedRequestsTest, ANewSortDropsTheOldRequestsLateAnswerAndError) {
 }
 
 TEST_F(PagedRequestsTest, AnAnswerQueuedBeforeTheNewRequestIsDropped) {
-    dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
     // The old answer's delivery waits on the middleware's queue; the store then takes the new sort and
     // its request, whose reduce block (which would cancel the old request) queues behind the delivery.
     middleware->requests[0].source.send(loaded(25, 900));
     test.dispatch(AnyAction(SetSort{"oldest"}));
-    test.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    test.dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
     test.main().drain();
     EXPECT_EQ(list().sort, "oldest");
     test.runUntilIdle();
@@ -244,12 +244,12 @@ TEST(PagedRequestsCancelationTest, RequestsRunUnderTheGivenIdentifier) {
     unaflow::XCTestStore<State> store;
     auto named = store.attach<NamedRowsMiddleware>("NamedRowsMiddleware");
     EXPECT_EQ(named->cancelation(), AnyHashable(RowsCancelation::rows));
-    store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    store.dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
     store.runUntilIdle();
     EXPECT_TRUE(named->isRunning(RowsCancelation::rows));
     EXPECT_FALSE(named->isRunning(listId));
     // A restart cancels the request under that identifier too, and the old answer is dropped.
-    store.dispatch(AnyAction(Actions::LoadPage(1, listId)));
+    store.dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
     store.runUntilIdle();
     ASSERT_EQ(named->requests.size(), 2u);
     named->requests[0].source.send(loaded(25, 900));

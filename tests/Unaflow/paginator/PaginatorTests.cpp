@@ -50,11 +50,11 @@ std::vector<Plugin> plugins(const std::vector<int>& ids) {
     for (const int id : ids) list.push_back(Plugin{id});
     return list;
 }
-AnyAction load(int page) { return Actions::LoadPage(page, flow); }
-AnyAction deliver(const std::vector<int>& ids) { return Actions::DidLoadItems(plugins(ids), flow, true); }
+AnyAction load(int page) { return unaflow::Actions::LoadPage(page, flow); }
+AnyAction deliver(const std::vector<int>& ids) { return unaflow::Actions::DidLoadItems(plugins(ids), flow, true); }
 AnyAction deliver(int first, int count) { return deliver(range(first, count)); }
-AnyAction fail() { return Actions::Error("Offline", flow); }
-AnyAction setIds(const std::vector<int>& ids) { return Actions::SetPaginationItems(ids, flow); }
+AnyAction fail() { return unaflow::Actions::Error("Offline", flow); }
+AnyAction setIds(const std::vector<int>& ids) { return unaflow::Actions::SetPaginationItems(ids, flow); }
 std::vector<int> concat(std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -109,16 +109,16 @@ TEST(Paginator, ReducesActionSequences) {
          {load(1), deliver(1, 25), load(2), setIds({}), deliver(26, 25)}, range(26, 25), PaginationPage::number(1), false},
         {"stale error after a reset keeps the first page", {load(1), deliver(1, 25), load(2), setIds({}), fail()}, {}, PaginationPage::number(1), false},
         {"other identifiers change nothing",
-         {Actions::LoadPage(1, "MainCatalogFlow"), Actions::LoadPage(1, Flows::Id{"SearchPluginsFlow"}),
-          Actions::DidLoadItems(plugins({1}), "MainCatalogFlow", true), Actions::Error("x", "MainCatalogFlow"),
-          Actions::SetPaginationItems(std::vector<int>{1}, "MainCatalogFlow")},
+         {unaflow::Actions::LoadPage(1, "MainCatalogFlow"), unaflow::Actions::LoadPage(1, Flows::Id{"SearchPluginsFlow"}),
+          unaflow::Actions::DidLoadItems(plugins({1}), "MainCatalogFlow", true), unaflow::Actions::Error("x", "MainCatalogFlow"),
+          unaflow::Actions::SetPaginationItems(std::vector<int>{1}, "MainCatalogFlow")},
          {}, PaginationPage::number(1), false},
         {"other item types change nothing",
-         {load(1), Actions::DidLoadItems(std::vector<Category>{{1}}, flow, true), Actions::SetPaginationItems(std::vector<long>{1}, flow)},
+         {load(1), unaflow::Actions::DidLoadItems(std::vector<Category>{{1}}, flow, true), unaflow::Actions::SetPaginationItems(std::vector<long>{1}, flow)},
          {}, PaginationPage::number(1), true},
         {"set items: the page of the last one", {setIds(range(1, 30))}, range(1, 30), PaginationPage::number(2), false},
         {"set items: repeats kept once, page of the last given", {setIds({5, 6, 5})}, {5, 6}, PaginationPage::number(1), false},
-        {"set items of the item type", {Actions::SetPaginationItems(plugins(range(1, 26)), flow)}, range(1, 26), PaginationPage::number(2), false},
+        {"set items of the item type", {unaflow::Actions::SetPaginationItems(plugins(range(1, 26)), flow)}, range(1, 26), PaginationPage::number(2), false},
         {"set items keeps loading", {load(1), setIds({1})}, {1}, PaginationPage::number(1), true},
         {"pages counted from 0", {load(0), deliver(1, 2), load(1), deliver(3, 2), load(2), fail()}, range(1, 4), PaginationPage::number(1), false, 2, false, 0},
     };
@@ -254,8 +254,8 @@ struct MainCatalogForm {
 
     void reduce(const AnyAction& action) {
         paginator.reduce(action);
-        if (action.is<Actions::DidLoadItems<Plugin>>()) sawLastPageAtDelivery = paginator.page().isLastPage();
-        if (action.is<Actions::ResetForm<MainCatalogForm>>()) *this = MainCatalogForm{};
+        if (action.is<unaflow::Actions::DidLoadItems<Plugin>>()) sawLastPageAtDelivery = paginator.page().isLastPage();
+        if (action.is<unaflow::Actions::ResetForm<MainCatalogForm>>()) *this = MainCatalogForm{};
     }
     friend bool operator==(const MainCatalogForm&, const MainCatalogForm&) = default;
 };
@@ -267,7 +267,7 @@ TEST(Paginator, IsReducedInsideItsFormThroughTheStore) {
     EXPECT_EQ(test.state()->paginator.elements(), range(1, 5));
     EXPECT_TRUE(test.state()->sawLastPageAtDelivery);
 
-    test.dispatch(Actions::ResetForm<MainCatalogForm>());
+    test.dispatch(unaflow::Actions::ResetForm<MainCatalogForm>());
     EXPECT_EQ(*test.state(), MainCatalogForm{});
 }
 

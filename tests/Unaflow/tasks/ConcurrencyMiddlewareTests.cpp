@@ -100,14 +100,14 @@ TEST_F(ConcurrencyMiddlewareTest, EachWayATaskEndsGivesItsOneReport) {
         std::vector<AnyAction> expected;
         int mapCalls;
     };
-    const Actions::Error failure(std::string("Disk full"), flow);
+    const unaflow::Actions::Error failure(std::string("Disk full"), flow);
     const std::vector<Row> rows = {
         {"returns", Ending::returns, false, {Done{"mapped"}}, 1},
         {"fails", Ending::throwsError, false, {failure}, 0},
-        {"cancelled by its work", Ending::throwsCancellation, false, {Actions::DidCancelEffect(Work::download)}, 0},
-        {"returns after a cancel it ignored", Ending::returns, true, {Actions::DidCancelEffect(Work::download)}, 0},
+        {"cancelled by its work", Ending::throwsCancellation, false, {unaflow::Actions::DidCancelEffect(Work::download)}, 0},
+        {"returns after a cancel it ignored", Ending::returns, true, {unaflow::Actions::DidCancelEffect(Work::download)}, 0},
         {"fails after a cancel", Ending::throwsError, true, {}, 0},
-        {"stops at the cancel", Ending::throwsCancellation, true, {Actions::DidCancelEffect(Work::download)}, 0},
+        {"stops at the cancel", Ending::throwsCancellation, true, {unaflow::Actions::DidCancelEffect(Work::download)}, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -178,7 +178,7 @@ TEST_F(ConcurrencyMiddlewareTest, FailureIsAddressedToTheEffectNotToTheCancellat
     EXPECT_FALSE(onQueue(middleware, [&] { return middleware->cancel(flow); }));
     gate.open();
     task.wait();
-    EXPECT_EQ(reported(), std::vector<AnyAction>{Actions::Error(std::string("Upload refused"), flow)});
+    EXPECT_EQ(reported(), std::vector<AnyAction>{unaflow::Actions::Error(std::string("Upload refused"), flow)});
 }
 
 TEST_F(ConcurrencyMiddlewareTest, SecondStartUnderARunningIdentifierIsIgnored) {
@@ -223,7 +223,7 @@ TEST_F(ConcurrencyMiddlewareTest, CancelAllCancelsEveryRunningTask) {
     const auto actions = reported();
     ASSERT_EQ(actions.size(), 3u);
     for (Work work : {Work::download, Work::transcribe, Work::upload}) {
-        EXPECT_EQ(std::count(actions.begin(), actions.end(), AnyAction(Actions::DidCancelEffect(work))), 1);
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), AnyAction(unaflow::Actions::DidCancelEffect(work))), 1);
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(ConcurrencyMiddlewareTest, ATaskEndingAfterItsReplacementStartedLeavesThe
     newGate.open();
     renewed.wait();
     EXPECT_EQ(reported(),
-              (std::vector<AnyAction>{Actions::DidCancelEffect(Work::download), Actions::DidCancelEffect(Work::download)}));
+              (std::vector<AnyAction>{unaflow::Actions::DidCancelEffect(Work::download), unaflow::Actions::DidCancelEffect(Work::download)}));
 }
 
 // A cancel racing the task's end: whatever the interleaving, a cancel that answered true is followed by
@@ -286,7 +286,7 @@ TEST_F(ConcurrencyMiddlewareTest, CancelRacingCompletionReportsExactlyOneConsist
         task.wait();
         const auto actions = reported();
         ASSERT_EQ(actions.size(), 1u) << "round " << round;
-        const AnyAction expected = cancelled ? AnyAction(Actions::DidCancelEffect(Work::download)) : AnyAction(Done{"result"});
+        const AnyAction expected = cancelled ? AnyAction(unaflow::Actions::DidCancelEffect(Work::download)) : AnyAction(Done{"result"});
         ASSERT_EQ(actions[0], expected) << "round " << round;
         ASSERT_TRUE(middleware->cancelations().empty());
         test.clearReducedActions();
@@ -361,10 +361,10 @@ TEST(ConcurrencyMiddlewarePool, CancelAllThenWaitForAllLeavesNoTaskRunning) {
     for (const TaskHandle& task : tasks) EXPECT_TRUE(task.isFinished());
     EXPECT_TRUE(middleware->cancelations().empty());
     test.runUntilIdle();
-    const auto reported = test.reduced<Actions::DidCancelEffect>();
+    const auto reported = test.reduced<unaflow::Actions::DidCancelEffect>();
     ASSERT_EQ(reported.size(), works.size());
     for (Work work : works) {
-        EXPECT_EQ(std::count(reported.begin(), reported.end(), Actions::DidCancelEffect(work)), 1);
+        EXPECT_EQ(std::count(reported.begin(), reported.end(), unaflow::Actions::DidCancelEffect(work)), 1);
     }
 }
 

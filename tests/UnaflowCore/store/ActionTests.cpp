@@ -142,7 +142,7 @@ TEST(FieldPath, DidSetObservesTheOldValue) {
 }
 
 TEST(UpdateFormField, AppliesThroughTheCustomSetterAndIsInspectable) {
-    const Actions::UpdateFormField update(RootForm::selectedMenuItemPath(), 3);
+    const unaflow::Actions::UpdateFormField update(RootForm::selectedMenuItemPath(), 3);
     RootForm form;
     update.apply(form);
     EXPECT_EQ(form.selectedMenuItem, 3);
@@ -161,10 +161,10 @@ TEST(UpdateFormField, AppliesThroughTheCustomSetterAndIsInspectable) {
 
 TEST(UpdateFormField, EqualByPathNameAndValue) {
     const auto email = UNAFLOW_FIELD(RootForm, email);
-    EXPECT_EQ(Actions::UpdateFormField(email, std::string("a")), Actions::UpdateFormField(email, std::string("a")));
-    EXPECT_NE(Actions::UpdateFormField(email, std::string("a")), Actions::UpdateFormField(email, std::string("b")));
-    EXPECT_NE(unaflow::AnyAction(Actions::UpdateFormField(email, std::string("a"))),
-              unaflow::AnyAction(Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, password), std::string("a"))));
+    EXPECT_EQ(unaflow::Actions::UpdateFormField(email, std::string("a")), unaflow::Actions::UpdateFormField(email, std::string("a")));
+    EXPECT_NE(unaflow::Actions::UpdateFormField(email, std::string("a")), unaflow::Actions::UpdateFormField(email, std::string("b")));
+    EXPECT_NE(unaflow::AnyAction(unaflow::Actions::UpdateFormField(email, std::string("a"))),
+              unaflow::AnyAction(unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, password), std::string("a"))));
 }
 
 TEST(UpdateFormField, DescriptionRedactsSecretPaths) {
@@ -173,13 +173,13 @@ TEST(UpdateFormField, DescriptionRedactsSecretPaths) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, email), std::string("a@b.c")),
+        {unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, email), std::string("a@b.c")),
          "UpdateFormField(keyPath: \\RootForm.email, value: \"a@b.c\")"},
-        {Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, password), std::string("hunter2")),
+        {unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, password), std::string("hunter2")),
          "UpdateFormField(keyPath: \\RootForm.password, value: <redacted>)"},
-        {Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, email).secret(), std::string("a@b.c")),
+        {unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, email).secret(), std::string("a@b.c")),
          "UpdateFormField(keyPath: \\RootForm.email, value: <redacted>)"},
-        {Actions::UpdateFormField(RootForm::selectedMenuItemPath(), 2),
+        {unaflow::Actions::UpdateFormField(RootForm::selectedMenuItemPath(), 2),
          "UpdateFormField(keyPath: \\RootForm.selectedMenuItem, value: 2)"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.action.description(), c.expected);

@@ -70,8 +70,8 @@ TEST(ChangeSet, NamesExactlyThePartsAnActionChanged) {
         {"increment", Increment{2}, {0, 1, 3}},
         {"increment by nothing", Increment{0}, {0, 1}},
         {"nested part of a form", LoadPage{1}, {0, 1, 2}},
-        {"field update", Actions::UpdateFormField<RootForm, int>(RootForm::selectedMenuItemPath(), 3), {1}},
-        {"field update to the same value", Actions::UpdateFormField<RootForm, int>(RootForm::selectedMenuItemPath(), 0), {}},
+        {"field update", unaflow::Actions::UpdateFormField<RootForm, int>(RootForm::selectedMenuItemPath(), 3), {1}},
+        {"field update to the same value", unaflow::Actions::UpdateFormField<RootForm, int>(RootForm::selectedMenuItemPath(), 0), {}},
     };
     for (const auto& row : rows) {
         const State before;

@@ -112,7 +112,7 @@ TEST(ActionLogger, PasswordsAndTokensNeverReachTheLog) {
     auto logger = std::make_shared<RecordingLogger>(std::vector<std::shared_ptr<const ActionFilter>>{ActionFilter::verbose()});
     unaflow::XCTestStore<State> test(State{}, {logger});
     test.dispatch(SignIn{"a@b.c", "hunter2"});
-    test.dispatch(Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, password), std::string("hunter2")));
+    test.dispatch(unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, password), std::string("hunter2")));
     test.store()->binding(&State::rootForm, UNAFLOW_FIELD(RootForm, password)).set("hunter3");
     test.runUntilIdle();
     ASSERT_EQ(logger->lines.size(), 3u);

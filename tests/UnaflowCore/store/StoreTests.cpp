@@ -116,7 +116,7 @@ TEST(Store, MiddlewareAttachedDuringReductionGetsTheFollowingActions) {
 
 TEST(Store, FieldUpdateGoesThroughTheCustomSetterWithoutTheFormsReducer) {
     unaflow::XCTestStore<State> test;
-    test.dispatch(Actions::UpdateFormField(RootForm::selectedMenuItemPath(), 4));
+    test.dispatch(unaflow::Actions::UpdateFormField(RootForm::selectedMenuItemPath(), 4));
     const auto state = test.state();
     EXPECT_EQ(state->rootForm.selectedMenuItem, 4);
     EXPECT_EQ(state->rootForm.reservedMenuItem, 4);

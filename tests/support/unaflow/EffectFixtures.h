@@ -36,7 +36,7 @@ struct Board {
     void reduce(const unaflow::AnyAction& action) {
         if (const auto* increment = action.as<Increment>()) count += increment->by;
         if (const auto* note = action.as<Note>()) notes.push_back(note->text);
-        if (action.is<Actions::DidCancelEffect>()) ++cancels;
+        if (action.is<unaflow::Actions::DidCancelEffect>()) ++cancels;
     }
     friend bool operator==(const Board&, const Board&) = default;
 };

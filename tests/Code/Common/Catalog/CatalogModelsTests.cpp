@@ -178,14 +178,14 @@ TEST(AllSectionItemsTest, LaterSectionsItemWinsAndUnknownDeleteChangesNothing) {
     second.items = {pluginItem(1, "new")};
 
     auto form = AllSectionItems::initial();
-    form.reduce(unaflow::AnyAction(Actions::DidLoadItems<Section>({first, second}, unaflow::AnyHashable(std::string("any")), true)));
+    form.reduce(unaflow::AnyAction(unaflow::Actions::DidLoadItems<Section>({first, second}, unaflow::AnyHashable(std::string("any")), true)));
     ASSERT_EQ(form.byId.size(), 2u);
     EXPECT_EQ(form.byId.at(pluginItem(1, "").id()).plugin()->name, "new");
 
     const auto before = form;
-    form.reduce(unaflow::AnyAction(Actions::DeleteItem<SectionItem>(pluginItem(99, "stranger"))));
+    form.reduce(unaflow::AnyAction(unaflow::Actions::DeleteItem<SectionItem>(pluginItem(99, "stranger"))));
     EXPECT_EQ(form, before);
-    form.reduce(unaflow::AnyAction(Actions::DeleteItem<SectionItem>(pluginItem(2, ""))));
+    form.reduce(unaflow::AnyAction(unaflow::Actions::DeleteItem<SectionItem>(pluginItem(2, ""))));
     EXPECT_EQ(form.byId.size(), 1u);
 }
 
@@ -193,11 +193,11 @@ TEST(AllSettingsLinksTest, LoadReplacesAndUnknownDeleteChangesNothing) {
     auto form = AllSettingsLinks::initial();
     const SettingsLink a{SettingsLink::Id{1}, "A", "a"};
     const SettingsLink a2{SettingsLink::Id{1}, "A2", "a2"};
-    form.reduce(unaflow::AnyAction(Actions::DidLoadItems<SettingsLink>({a, a2}, unaflow::AnyHashable(1), false)));
+    form.reduce(unaflow::AnyAction(unaflow::Actions::DidLoadItems<SettingsLink>({a, a2}, unaflow::AnyHashable(1), false)));
     ASSERT_EQ(form.byId.size(), 1u);
     EXPECT_EQ(form.byId.at(SettingsLink::Id{1}), a2);
     const auto before = form;
-    form.reduce(unaflow::AnyAction(Actions::DeleteItem<SettingsLink>(SettingsLink{SettingsLink::Id{5}, "", ""})));
+    form.reduce(unaflow::AnyAction(unaflow::Actions::DeleteItem<SettingsLink>(SettingsLink{SettingsLink::Id{5}, "", ""})));
     EXPECT_EQ(form, before);
 }
 

@@ -196,11 +196,11 @@ TEST(FCPXMLConvertionFlow, IsConvertingFromTheCommandUntilItEnds) {
     const Row rows[] = {
         {"command", unaflow::AnyAction(Actions::ConvertSRT{}), State::none, State::converting},
         {"finished", unaflow::AnyAction(Actions::DidFinishConvertingSRT{}), State::converting, State::none},
-        {"own error", unaflow::AnyAction(::Actions::Error("x", unaflow::AnyHashable(FCPXMLConvertionFlow::id()))),
+        {"own error", unaflow::AnyAction(unaflow::Actions::Error("x", unaflow::AnyHashable(FCPXMLConvertionFlow::id()))),
          State::converting, State::none},
-        {"error as plain text", unaflow::AnyAction(::Actions::Error("x", unaflow::AnyHashable(std::string("FCPXMLConvertionFlow")))),
+        {"error as plain text", unaflow::AnyAction(unaflow::Actions::Error("x", unaflow::AnyHashable(std::string("FCPXMLConvertionFlow")))),
          State::converting, State::converting},
-        {"another flow's error", unaflow::AnyAction(::Actions::Error("x", unaflow::AnyHashable(Flows::Id{"RootFlow"}))),
+        {"another flow's error", unaflow::AnyAction(unaflow::Actions::Error("x", unaflow::AnyHashable(Flows::Id{"RootFlow"}))),
          State::converting, State::converting},
     };
     for (const Row& row : rows) {

@@ -141,7 +141,7 @@ protected:
         settle();
     }
     void select(const std::string& name) {
-        store_->dispatch(::Actions::UpdateFormField(SelectFileFormFields::selectedFile(),
+        store_->dispatch(unaflow::Actions::UpdateFormField(SelectFileFormFields::selectedFile(),
                                                   std::optional<AudioFile>(AudioFile{name, root_.path() / (name + ".mov")})));
     }
     static fs::path folder() { return platform::PlatformPaths::applicationSupport() / "fcpxml"; }
@@ -152,7 +152,7 @@ protected:
     bool sessionKept() const { return defaults_->contains("tcap_saved_session"); }
     std::vector<std::string> errorTexts() {
         std::vector<std::string> texts;
-        for (const auto& error : recorder_->all<::Actions::Error>()) {
+        for (const auto& error : recorder_->all<unaflow::Actions::Error>()) {
             EXPECT_EQ(error.id, unaflow::AnyHashable(FCPXMLConvertionFlow::id()));
             texts.push_back(error.error.value_or(""));
         }

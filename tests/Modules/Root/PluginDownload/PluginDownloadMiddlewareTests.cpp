@@ -118,7 +118,7 @@ protected:
         store_ = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(services));
         token_ = backend_->tokenFor(1);
         store_->dispatch(Actions::SetUserSignedIn{tessaloom::User(token_, tessaloom::User::Id{1}, "Ann", {})});
-        store_->dispatch(::Actions::DidLoadItem<Plugin>(pluginWithFiles(1, {})));
+        store_->dispatch(unaflow::Actions::DidLoadItem<Plugin>(pluginWithFiles(1, {})));
         store_->runUntilIdle();
     }
 
@@ -226,7 +226,7 @@ TEST_F(PluginDownloadMiddlewareTest, AFailedDownloadReportsItsErrorAndLeavesNoth
         {"the backend's unsafe archive", 6, "", {}},
     };
     for (const auto& testCase : cases) {
-        store_->store()->dispatch(::Actions::DidLoadItem<Plugin>(pluginWithFiles(testCase.plugin, {})));
+        store_->store()->dispatch(unaflow::Actions::DidLoadItem<Plugin>(pluginWithFiles(testCase.plugin, {})));
         if (!testCase.path.empty()) backend_->injectFault("GET", testCase.path, testCase.fault);
         const auto before = reduced<Actions::DownloadPluginError>().size();
         download(testCase.plugin);
@@ -301,8 +301,8 @@ TEST_F(PluginDownloadMiddlewareTest, DeletingAPluginRemovesWhatItCanAndNamesWhat
     writeFile(first[0], "a");
     writeFile(first[1], "stuck");
     writeFile(titles / "B.moti", "b");
-    store_->dispatch(::Actions::DidLoadItem<Plugin>(pluginWithFiles(1, first)));
-    store_->dispatch(::Actions::DidLoadItem<Plugin>(pluginWithFiles(2, {titles / "B.moti"})));
+    store_->dispatch(unaflow::Actions::DidLoadItem<Plugin>(pluginWithFiles(1, first)));
+    store_->dispatch(unaflow::Actions::DidLoadItem<Plugin>(pluginWithFiles(2, {titles / "B.moti"})));
     store_->runUntilIdle();
     FailingRemovals removals;
     removals.failing = {first[1]};
@@ -313,7 +313,7 @@ TEST_F(PluginDownloadMiddlewareTest, DeletingAPluginRemovesWhatItCanAndNamesWhat
 
     EXPECT_FALSE(fs::exists(first[0]));
     EXPECT_TRUE(fs::exists(first[1]));
-    const auto errors = reduced<::Actions::Error>();
+    const auto errors = reduced<unaflow::Actions::Error>();
     ASSERT_EQ(errors.size(), 1u) << "one error, and the missing file counts as removed";
     EXPECT_EQ(errors[0].id, unaflow::AnyHashable(tessaloom::RootFlow::id()));
     ASSERT_TRUE(errors[0].error);
@@ -328,12 +328,12 @@ TEST_F(PluginDownloadMiddlewareTest, DeletingTheLastInstalledPluginRemovesTheMan
     const auto item = FilesManager::templatesFolderURL("Titles") / "B.moti";
     writeFile(item, "b");
     writeFile(manifest(), item.string() + "\n");
-    store_->dispatch(::Actions::DidLoadItem<Plugin>(pluginWithFiles(2, {item})));
+    store_->dispatch(unaflow::Actions::DidLoadItem<Plugin>(pluginWithFiles(2, {item})));
     store_->dispatch(Actions::PluginDeleted{Plugin::Id{2}});
     store_->runUntilIdle();
     EXPECT_FALSE(fs::exists(item));
     EXPECT_FALSE(fs::exists(manifest()));
-    EXPECT_TRUE(reduced<::Actions::Error>().empty());
+    EXPECT_TRUE(reduced<unaflow::Actions::Error>().empty());
     EXPECT_EQ(runner_->calls, (std::vector<std::string>{"/usr/bin/systemctl --user is-active --quiet com.tessaloom.Sweepwell.path",
                                                         "/usr/bin/systemctl --user disable --now com.tessaloom.Sweepwell.path",
                                                         "/usr/bin/systemctl --user disable com.tessaloom.Sweepwell.service",

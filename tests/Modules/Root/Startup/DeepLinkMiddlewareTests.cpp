@@ -108,14 +108,14 @@ TEST_F(DeepLinkMiddlewareTest, ALinkClosesThePresentedPageThenOpensThePluginOver
     const auto* close = actions[0].as<Actions::UpdateMainCatalogRouting>();
     ASSERT_NE(close, nullptr);
     EXPECT_FALSE(close->presentRoute.has_value());
-    const auto* loaded = actions[1].as<::Actions::DidLoadItem<Plugin>>();
+    const auto* loaded = actions[1].as<unaflow::Actions::DidLoadItem<Plugin>>();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->item.id.value, 1);
     EXPECT_EQ(loaded->item.name, "Glitch Title");
     ASSERT_TRUE(loaded->id.has_value());
     EXPECT_EQ(*loaded->id, unaflow::AnyHashable(RootFlow::id()));
     EXPECT_NE(actions[2].as<Actions::OpenMainCatalog>(), nullptr);
-    EXPECT_NE(actions[3].as<::Actions::ResetForm<PluginDetailsForm>>(), nullptr);
+    EXPECT_NE(actions[3].as<unaflow::Actions::ResetForm<PluginDetailsForm>>(), nullptr);
     const auto* present = actions[4].as<Actions::OpenPluginDetailsFromDeepLink>();
     ASSERT_NE(present, nullptr);
     EXPECT_EQ(present->id.value, 1);
@@ -143,7 +143,7 @@ TEST_F(DeepLinkMiddlewareTest, AFailureIsAnErrorOfTheRootFlowAndA401SignsNobodyO
     ASSERT_TRUE(waitForAnswers(2));
     const auto actions = answers();
     ASSERT_EQ(actions.size(), 2u);
-    const auto* error = actions[1].as<::Actions::Error>();
+    const auto* error = actions[1].as<unaflow::Actions::Error>();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->id, unaflow::AnyHashable(RootFlow::id()));
     ASSERT_TRUE(error->error.has_value());

@@ -94,13 +94,13 @@ TEST(RootContainer, FollowsTheRootFormThroughTheStore) {
     ASSERT_EQ(component->contentView()->objectName(), QStringLiteral("mainCatalog"));
 
     // The side bar writes the selection through the store; the content follows a turn later.
-    fixture.store->dispatch(::Actions::UpdateFormField(RootFormFields::selectedMenuItem(),
+    fixture.store->dispatch(unaflow::Actions::UpdateFormField(RootFormFields::selectedMenuItem(),
                                                        std::optional<MenuItem::Id>(MenuItem::Id{RootRouting::Route::effects()})));
     unaflow::pumpEvents(fixture.main.get());
     unaflow::pumpEvents(fixture.main.get());
     EXPECT_EQ(component->contentView()->objectName(), QStringLiteral("effects"));
 
-    fixture.store->dispatch(::Actions::UpdateFormField(RootFormFields::isCaptionsPresented(), true));
+    fixture.store->dispatch(unaflow::Actions::UpdateFormField(RootFormFields::isCaptionsPresented(), true));
     unaflow::pumpEvents(fixture.main.get());
     EXPECT_NE(component->captionsView(), nullptr);
     EXPECT_EQ(component->sideBarView(), nullptr);
