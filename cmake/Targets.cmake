@@ -84,10 +84,10 @@ function(tessaloom_library)
 endfunction()
 
 # tessaloom_test(NAME <target> [CORE] [WIDGETS] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
-# CORE marks the tests of libraries without widgets: they run under the sanitizers too (ctest -L core).
-# Without CORE the test is left out of a TESSALOOM_CORE_ONLY build. WIDGETS runs the test on the
-# offscreen Qt platform and links the widget-test main (tests/support/WidgetTestMain.cpp); it never
-# goes with CORE, as a core-only build has no widget layer. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
+# CORE marks the tests of libraries without widgets (ctest -L core): the core-only presets (tsan)
+# build those alone. WIDGETS runs the test on the offscreen Qt platform and links the widget-test
+# main (tests/support/WidgetTestMain.cpp); it never goes with CORE, as a core-only build has no
+# widget layer. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
 # (compile definitions) and write what a person may want to inspect under the latter.
 function(tessaloom_test)
   cmake_parse_arguments(ARG "CORE;WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})

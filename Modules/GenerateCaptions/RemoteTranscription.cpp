@@ -39,16 +39,16 @@ std::optional<std::string> subtitlesAddress(const api::SubtitlesJobRemote& job) 
 }
 
 // A download's temporary file, gone again whatever happens.
-class TemporaryFile {
+class SubtitlesDownloadFile {
 public:
-    TemporaryFile()
+    SubtitlesDownloadFile()
         : path_(platform::PlatformPaths::temporary() / ("subtitles-" + platform::randomUUIDString() + ".srt")) {}
-    ~TemporaryFile() {
+    ~SubtitlesDownloadFile() {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    SubtitlesDownloadFile(const SubtitlesDownloadFile&) = delete;
+    SubtitlesDownloadFile& operator=(const SubtitlesDownloadFile&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -57,7 +57,7 @@ private:
 };
 
 std::vector<std::byte> fetch(const std::string& address, std::int64_t maximumBytes, std::stop_token stop) {
-    TemporaryFile file;
+    SubtitlesDownloadFile file;
     std::filesystem::create_directories(file.path().parent_path());
     api::HTTPTransport::download(api::URLRequest(address), file.path(), std::move(stop), {}, maximumBytes);
     std::ifstream in(file.path(), std::ios::binary);

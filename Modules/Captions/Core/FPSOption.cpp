@@ -41,7 +41,7 @@ const Row& row(FPSOption option) {
     return rows.front();
 }
 
-std::string integerText(std::int64_t value) {
+std::string frameCountText(std::int64_t value) {
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
@@ -76,11 +76,11 @@ std::string frameDuration(FPSOption option, std::int64_t frames) {
         throw FCPXMLConverterError::invalidContent(
             basekit::format(platform::Localizer::localized(
                                 "The titles could not be written: %@ frames at %@ are too long for an FCPXML time."),
-                            integerText(frames), std::string(r.rawValue)));
+                            frameCountText(frames), std::string(r.rawValue)));
     }
-    std::string text = integerText(count);
+    std::string text = frameCountText(count);
     text += '/';
-    text += integerText(r.denominator);
+    text += frameCountText(r.denominator);
     text += 's';
     return text;
 }

@@ -283,9 +283,9 @@ constexpr std::size_t maxSRTFileBytes = std::size_t{64} << 20;
 }
 
 // Closes the descriptor on every way out.
-struct FileDescriptor {
+struct SubtitlesFileDescriptor {
     int fd;
-    ~FileDescriptor() {
+    ~SubtitlesFileDescriptor() {
         if (fd >= 0) ::close(fd);
     }
 };
@@ -298,7 +298,7 @@ std::string readWholeFile(const std::filesystem::path& file) {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) throwReadError(file, errno);
     if (!S_ISREG(status.st_mode)) throwReadError(file, "it is not a file");
-    const FileDescriptor descriptor{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    const SubtitlesFileDescriptor descriptor{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (descriptor.fd < 0) throwReadError(file, errno);
     if (::fstat(descriptor.fd, &status) != 0) throwReadError(file, errno);
     if (!S_ISREG(status.st_mode)) throwReadError(file, "it is not a file");

@@ -30,7 +30,7 @@ using Middleware = GenerateCaptionsAssemblyMiddleware;
 using platform::PlatformPaths;
 using testsupport::BackendFault;
 
-std::string readFile(const fs::path& path) {
+std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -119,12 +119,12 @@ TEST_F(GenerateCaptionsAssemblyMiddlewareTest, RunEndsFinishedWithTheStoredFile)
     finish(task);
 
     EXPECT_EQ(reports(), (std::vector<std::string>{"generatingAssembly", "finished"}));
-    const auto transcript = readFile(testsupport::TestBackend::defaultFixtures() / "transcript.srt");
+    const auto transcript = fileText(testsupport::TestBackend::defaultFixtures() / "transcript.srt");
     const auto srt = captions::SRTConverter::srtFilesDirectory() / "interview.srt";
     EXPECT_EQ(test_.state()->generateCaptionsForm.progress,
               GeneratingStage::finished(CaptionsInfo{std::nullopt, transcript, srt}));
     EXPECT_EQ(test_.state()->generateCaptionsForm.selectedLanguage, ModelLanguageType::de);
-    EXPECT_EQ(readFile(srt), transcript);
+    EXPECT_EQ(fileText(srt), transcript);
 }
 
 TEST_F(GenerateCaptionsAssemblyMiddlewareTest, FailuresAreOneAlertAndTheStageNone) {

@@ -33,7 +33,7 @@ using unaflow::AnyAction;
 using unaflow::PaginationPage;
 using json = nlohmann::json;
 
-const ::Flows::Id pageId = PluginDetailsFlow::id();
+const ::Flows::Id pageKey = PluginDetailsFlow::id();
 
 std::string sectionsPath(std::int64_t plugin) { return "/api/v1/plugins/" + std::to_string(plugin) + "/plugin_preview_sections"; }
 std::string detailsPath(std::int64_t plugin) { return "/api/v1/plugins/" + std::to_string(plugin); }
@@ -78,8 +78,8 @@ protected:
     void open(std::int64_t plugin, std::vector<PluginPreviewSection::Id> stored = {}) {
         const Plugin::Id id{plugin};
         test->dispatch(AnyAction(unaflow::ActionGroup{
-            unaflow::Actions::SetPaginationItems<PluginPreviewSection::Id>(std::move(stored), pageId),
-            Actions::LoadPluginDetails{id}, unaflow::Actions::LoadPage(1, pageId), Actions::LoadPluginReccomendations{id},
+            unaflow::Actions::SetPaginationItems<PluginPreviewSection::Id>(std::move(stored), pageKey),
+            Actions::LoadPluginDetails{id}, unaflow::Actions::LoadPage(1, pageKey), Actions::LoadPluginReccomendations{id},
             Actions::ApluginDetailsOpened{id, "Plugin"}}));
     }
 
@@ -122,7 +122,7 @@ protected:
     void loadNextPage() {
         const auto page = form().nextPage(state().pluginDetailsFlow);
         ASSERT_TRUE(page.has_value());
-        dispatch(AnyAction(unaflow::Actions::LoadPage(*page, pageId)));
+        dispatch(AnyAction(unaflow::Actions::LoadPage(*page, pageKey)));
     }
 
     testsupport::TestBackend backend;
@@ -231,7 +231,7 @@ TEST_F(PluginDetailsMiddlewareTest, APageWithoutAPluginAsksNothing) {
     settle();
     dispatch(AnyAction(unaflow::Actions::ResetForm<PluginDetailsForm>{}));
     backend.clearRequests();
-    dispatch(AnyAction(unaflow::Actions::LoadPage(1, pageId)));
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, pageKey)));
     settle();
     EXPECT_EQ(alertText(), "There is no plugin id");
     EXPECT_FALSE(form().paginator.isLoading());
@@ -246,7 +246,7 @@ TEST_F(PluginDetailsMiddlewareTest, EveryFailureIsOneErrorForThePage) {
     settle();
     const auto errors = test->reduced<unaflow::Actions::Error>();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].id, unaflow::AnyHashable(pageId));
+    EXPECT_EQ(errors[0].id, unaflow::AnyHashable(pageKey));
     EXPECT_TRUE(alertText().has_value());
     EXPECT_TRUE(state().userForm.user().token.value_or("").empty()) << "nothing signs the user out here";
     // The failed details end the paginator's loading, yet the section page on its way still lands.
@@ -259,7 +259,7 @@ TEST_F(PluginDetailsMiddlewareTest, AnErrorOfTheOtherLoadsLetsTheSectionPageInFl
     open(1);
     // The details or recommendations fail while the first section page is on its way: the error
     // ends the paginator's loading, but the page still belongs to this plugin.
-    dispatch(AnyAction(unaflow::Actions::Error(std::string("Details failed"), pageId)));
+    dispatch(AnyAction(unaflow::Actions::Error(std::string("Details failed"), pageKey)));
     EXPECT_FALSE(form().paginator.isLoading());
     settle();
     EXPECT_EQ(shownSections(), (std::vector<std::int64_t>{11, 12}));

@@ -16,18 +16,18 @@ namespace {
 using unaflow::AnyHashable;
 using Table = unaflow::CancellationTable<std::string>;  // each start's handle is its name
 
-enum class Load { catalog, library };
+enum class Lane { catalog, library };
 
 struct Step {
     enum class Op { insert, remove, take, seal, takeAll } op;
-    Load key = Load::catalog;
+    Lane key = Lane::catalog;
     std::string start;  // insert: the new start's name; remove and seal: the start they name
 };
 
-Step insert(Load key, std::string start) { return {Step::Op::insert, key, std::move(start)}; }
-Step remove(Load key, std::string start) { return {Step::Op::remove, key, std::move(start)}; }
-Step take(Load key) { return {Step::Op::take, key, {}}; }
-Step seal(Load key, std::string start) { return {Step::Op::seal, key, std::move(start)}; }
+Step insert(Lane key, std::string start) { return {Step::Op::insert, key, std::move(start)}; }
+Step remove(Lane key, std::string start) { return {Step::Op::remove, key, std::move(start)}; }
+Step take(Lane key) { return {Step::Op::take, key, {}}; }
+Step seal(Lane key, std::string start) { return {Step::Op::seal, key, std::move(start)}; }
 Step takeAll() { return {Step::Op::takeAll, {}, {}}; }
 
 std::string joined(std::vector<std::string> names) {
@@ -83,29 +83,29 @@ TEST(CancellationTable, KeepsOneStartPerKeyAndLetsOnlyThatStartRemoveIt) {
     };
     const std::vector<Row> rows = {
         {"insert only if the key is free",
-         {insert(Load::catalog, "a"), insert(Load::catalog, "b"), insert(Load::library, "c")},
+         {insert(Lane::catalog, "a"), insert(Lane::catalog, "b"), insert(Lane::library, "c")},
          {"stored", "refused", "stored"},
          "a,c"},
         {"an ending start removes its own entry once",
-         {insert(Load::catalog, "a"), remove(Load::catalog, "a"), remove(Load::catalog, "a")},
+         {insert(Lane::catalog, "a"), remove(Lane::catalog, "a"), remove(Lane::catalog, "a")},
          {"stored", "a", "none"},
          ""},
         {"a late completion leaves the newer start under the key",
-         {insert(Load::catalog, "a"), take(Load::catalog), insert(Load::catalog, "b"), remove(Load::catalog, "a")},
+         {insert(Lane::catalog, "a"), take(Lane::catalog), insert(Lane::catalog, "b"), remove(Lane::catalog, "a")},
          {"stored", "a", "stored", "none"},
          "b"},
         {"a start cancelled and ended cannot be sealed",
-         {insert(Load::catalog, "a"), take(Load::catalog), seal(Load::catalog, "a"), take(Load::catalog)},
+         {insert(Lane::catalog, "a"), take(Lane::catalog), seal(Lane::catalog, "a"), take(Lane::catalog)},
          {"stored", "a", "refused", "none"},
          ""},
         {"a sealed entry is not cancelled, but its own start removes it",
-         {insert(Load::catalog, "a"), insert(Load::library, "b"), seal(Load::catalog, "a"), take(Load::catalog),
-          takeAll(), remove(Load::catalog, "a")},
+         {insert(Lane::catalog, "a"), insert(Lane::library, "b"), seal(Lane::catalog, "a"), take(Lane::catalog),
+          takeAll(), remove(Lane::catalog, "a")},
          {"stored", "stored", "sealed", "none", "b", "a"},
          ""},
         {"cancel all empties the table and old starts stay gone",
-         {insert(Load::catalog, "a"), insert(Load::library, "b"), takeAll(), insert(Load::catalog, "c"),
-          remove(Load::catalog, "a"), takeAll()},
+         {insert(Lane::catalog, "a"), insert(Lane::library, "b"), takeAll(), insert(Lane::catalog, "c"),
+          remove(Lane::catalog, "a"), takeAll()},
          {"stored", "stored", "a,b", "stored", "none", "c"},
          ""},
     };
@@ -120,27 +120,27 @@ TEST(CancellationTable, KeepsOneStartPerKeyAndLetsOnlyThatStartRemoveIt) {
 TEST(CancellationTable, MakesTheHandleOnlyForAFreeKeyAndWithTheTokenItAnswers) {
     Table table;
     std::optional<Table::Token> given;
-    const auto token = table.insertIfAbsent(Load::catalog, [&](Table::Token t) {
+    const auto token = table.insertIfAbsent(Lane::catalog, [&](Table::Token t) {
         given = t;
         return std::string("a");
     });
     ASSERT_TRUE(token.has_value());
     EXPECT_EQ(given, token);
-    EXPECT_TRUE(table.holds(Load::catalog, *token));
+    EXPECT_TRUE(table.holds(Lane::catalog, *token));
 
     int calls = 0;
-    EXPECT_FALSE(table.insertIfAbsent(Load::catalog, [&](Table::Token) {
+    EXPECT_FALSE(table.insertIfAbsent(Lane::catalog, [&](Table::Token) {
         ++calls;
         return std::string("b");
     }));
     EXPECT_EQ(calls, 0);
 
     // A key that held other starts never answers for an older token.
-    ASSERT_EQ(table.take(Load::catalog), "a");
-    const auto newer = table.insertIfAbsent(Load::catalog, [](Table::Token) { return std::string("c"); });
+    ASSERT_EQ(table.take(Lane::catalog), "a");
+    const auto newer = table.insertIfAbsent(Lane::catalog, [](Table::Token) { return std::string("c"); });
     ASSERT_TRUE(newer.has_value());
     EXPECT_NE(*newer, *token);
-    EXPECT_FALSE(table.holds(Load::catalog, *token));
+    EXPECT_FALSE(table.holds(Lane::catalog, *token));
 }
 
 // What the handle starts (a task) may ask for its entry at once; it must find it stored.
@@ -148,8 +148,8 @@ TEST(CancellationTable, WhatTheHandleStartsFindsItsEntry) {
     Table table;
     bool found = false;
     std::thread started;
-    table.insertIfAbsent(Load::catalog, [&](Table::Token token) {
-        started = std::thread([&table, &found, token] { found = table.holds(Load::catalog, token); });
+    table.insertIfAbsent(Lane::catalog, [&](Table::Token token) {
+        started = std::thread([&table, &found, token] { found = table.holds(Lane::catalog, token); });
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // gives the thread time to ask too early
         return std::string("a");
     });

@@ -121,14 +121,14 @@ TEST(EffectConstructors, FunctionFormCallsItsFunctionOnceEvenWithoutSubscribers)
     EXPECT_TRUE(single->finished);
 }
 
-class EffectMiddleware : public unaflow::BaseMiddleware<State> {
+class ConstructedEffectMiddleware : public unaflow::BaseMiddleware<State> {
 public:
     using BaseMiddleware::BaseMiddleware;
 };
 
 TEST(EffectConstructors, TheMiddlewareDispatchesWithThePositionTheEffectWasMadeWith) {
     unaflow::XCTestStore<State> test;
-    const auto middleware = test.attach<EffectMiddleware>("EffectMiddleware");
+    const auto middleware = test.attach<ConstructedEffectMiddleware>("EffectMiddleware");
     const SourcePos made("PluginEffects.cpp", "makeLoad", 12);
     middleware->queue()->sync([&] {
         middleware->execute(Effect::actions(emitting<int>({1}, true), flow, [](int value) { return Increment{value}; }, made),

@@ -12,7 +12,7 @@
 
 using unaflow::Cancellable;
 using unaflow::DispatchQueue;
-using Ints = unaflow::Publisher<int, unaflow::Never>;
+using StressInts = unaflow::Publisher<int, unaflow::Never>;
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(RuntimeStress, ManyQueuesWithConcurrentCancels) {
     // Start every subscription from a block on its own queue, as a middleware does.
     for (auto& owned : subscriptions) {
         Subscription& s = *owned;
-        auto source = Ints::create([producers](auto sink) {
+        auto source = StressInts::create([producers](auto sink) {
             producers->async([sink] {
                 for (int v = 0; v < valuesPerStream; ++v) sink->receive(v);
                 sink->receiveCompletion(std::nullopt);

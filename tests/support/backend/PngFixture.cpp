@@ -9,7 +9,7 @@ namespace testsupport {
 
 namespace {
 
-void put32(std::string& out, std::uint32_t value) {
+void putBigEndian32(std::string& out, std::uint32_t value) {
     out.push_back(static_cast<char>((value >> 24) & 0xFF));
     out.push_back(static_cast<char>((value >> 16) & 0xFF));
     out.push_back(static_cast<char>((value >> 8) & 0xFF));
@@ -17,10 +17,10 @@ void put32(std::string& out, std::uint32_t value) {
 }
 
 void chunk(std::string& out, const char* type, const std::string& data) {
-    put32(out, static_cast<std::uint32_t>(data.size()));
+    putBigEndian32(out, static_cast<std::uint32_t>(data.size()));
     const std::string typed = std::string(type, 4) + data;
     out += typed;
-    put32(out, static_cast<std::uint32_t>(
+    putBigEndian32(out, static_cast<std::uint32_t>(
                    crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
 }
 
@@ -49,8 +49,8 @@ std::string PngFixture::solid(std::uint32_t width, std::uint32_t height, std::ui
     }
 
     std::string header;
-    put32(header, width);
-    put32(header, height);
+    putBigEndian32(header, width);
+    putBigEndian32(header, height);
     header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
 
     std::string png("\x89PNG\r\n\x1a\n", 8);

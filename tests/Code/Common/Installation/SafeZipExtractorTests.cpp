@@ -26,12 +26,12 @@ using testsupport::ZipFixture;
 using Entry = ZipFixture::Entry;
 using Kind = ZipFixture::Entry::Kind;
 
-void writeFile(const fs::path& path, const std::string& bytes) {
+void saveFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
 
-std::string readFile(const fs::path& path) {
+std::string loadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -52,7 +52,7 @@ std::map<std::string, std::string> treeOf(const fs::path& root) {
         } else if (entry.is_directory()) {
             tree[relative] = "/";
         } else {
-            tree[relative] = readFile(entry.path());
+            tree[relative] = loadFile(entry.path());
         }
     }
     return tree;
@@ -64,8 +64,8 @@ class InstallationExtractorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(support());
-        writeFile(support() / "SweepwellAgent", "#!/bin/sh\necho agent\n");
-        writeFile(support() / "installed_plugins.txt", "/home/user/Movies/Motion Templates.localized/Titles.localized/A\n");
+        saveFile(support() / "SweepwellAgent", "#!/bin/sh\necho agent\n");
+        saveFile(support() / "installed_plugins.txt", "/home/user/Movies/Motion Templates.localized/Titles.localized/A\n");
         sentinels_ = treeOf(folder_.path());
     }
 
@@ -75,7 +75,7 @@ protected:
 
     void extract(const std::string& bytes, InstallationLimits limits = {}, std::stop_token stop = {},
                  const SafeZipExtractor::Progress& progress = {}) {
-        writeFile(archive(), bytes);
+        saveFile(archive(), bytes);
         SafeZipExtractor(limits).extract(archive(), destination(), std::move(stop), progress);
     }
 
@@ -216,11 +216,11 @@ TEST_F(InstallationExtractorTest, NestedDeflatedTreeComesOutByteIdentical) {
 
 TEST_F(InstallationExtractorTest, ExistingFilesInTheDestinationAreOverwritten) {
     fs::create_directories(destination() / "Titles");
-    writeFile(destination() / "Titles" / "A.moti", std::string(5000, 'o'));
-    writeFile(destination() / "kept.txt", "kept");
+    saveFile(destination() / "Titles" / "A.moti", std::string(5000, 'o'));
+    saveFile(destination() / "kept.txt", "kept");
     extract(archiveOf({{"Titles/A.moti", "new"}}));
-    EXPECT_EQ(readFile(destination() / "Titles" / "A.moti"), "new");
-    EXPECT_EQ(readFile(destination() / "kept.txt"), "kept");
+    EXPECT_EQ(loadFile(destination() / "Titles" / "A.moti"), "new");
+    EXPECT_EQ(loadFile(destination() / "kept.txt"), "kept");
 }
 
 TEST_F(InstallationExtractorTest, LinksAlreadyInTheDestinationAreNeverWrittenThrough) {
@@ -245,7 +245,7 @@ TEST_F(InstallationExtractorTest, LinksAlreadyInTheDestinationAreNeverWrittenThr
         } catch (const InstallationError& error) {
             EXPECT_NE(error.localizedDescription().find(row.error), std::string::npos) << error.localizedDescription();
         }
-        EXPECT_EQ(readFile(support() / "SweepwellAgent"), "#!/bin/sh\necho agent\n");
+        EXPECT_EQ(loadFile(support() / "SweepwellAgent"), "#!/bin/sh\necho agent\n");
         // Only the planted link is left: the run took back what it had created.
         EXPECT_EQ(treeOf(destination()).size(), 1u);
         fs::remove_all(destination());

@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ActionType = Actions::ConvertSRT::ActionType;
 
-std::string contents(const fs::path& file) {
+std::string documentText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -191,7 +191,7 @@ TEST_F(ExportMiddleware, OpensInFinalCutProHalfASecondLaterTwiceTheFirstTime) {
     EXPECT_EQ(workspace_->opened, (std::vector<fs::path>{document, document}));
     EXPECT_EQ(recorder_->fieldUpdates(), 1u);
     EXPECT_FALSE(store_->state()->editTitlesForm.isFirstTimeOpeningInFCP.wrappedValue());
-    fcpxmltest::expectValidDocument(contents(document), "middleware_open", TESSALOOM_BINARY_DIR);
+    fcpxmltest::expectValidDocument(documentText(document), "middleware_open", TESSALOOM_BINARY_DIR);
 
     convert(ActionType::open, false);
     clock_->advance(500ms);
@@ -226,7 +226,7 @@ TEST_F(ExportMiddleware, ExportCopiesTheDocumentWhereTheUserChoseAndReplacesWhat
 
     ASSERT_EQ(dialog_->requests.size(), 1u);
     EXPECT_EQ(dialog_->requests[0], (SaveDialog::Request{"Export FCPXML", "Interview.fcpxml", {}}));
-    fcpxmltest::expectValidDocument(contents(target), "middleware_export", TESSALOOM_BINARY_DIR);
+    fcpxmltest::expectValidDocument(documentText(target), "middleware_export", TESSALOOM_BINARY_DIR);
     EXPECT_EQ(documents(), 0u);  // the working copy is gone once delivered
     EXPECT_FALSE(sessionKept());
     EXPECT_TRUE(errorTexts().empty());
@@ -250,7 +250,7 @@ TEST_F(ExportMiddleware, AFailedCopyIsShownAndLeavesBothFiles) {
 
     ASSERT_EQ(errorTexts().size(), 1u);
     EXPECT_TRUE(store_->state()->editTitlesForm.alert.isPresented());
-    EXPECT_EQ(contents(target), "older");
+    EXPECT_EQ(documentText(target), "older");
     EXPECT_EQ(documents(), 1u);
 }
 
@@ -260,7 +260,7 @@ TEST_F(ExportMiddleware, SRTExportWritesTheEditedCuesAndKeepsTheDocument) {
     convert(ActionType::exportSRT);
     ASSERT_EQ(dialog_->requests.size(), 1u);
     EXPECT_EQ(dialog_->requests[0], (SaveDialog::Request{"Save SRT File", "subtitles", {"srt"}}));
-    EXPECT_EQ(contents(target),
+    EXPECT_EQ(documentText(target),
               "1\n00:00:01,000 --> 00:00:02,500\nFirst line\nsecond line\n\n"
               "2\n00:00:03,000 --> 00:00:04,000\nPlain\n");
     EXPECT_EQ(documents(), 1u);

@@ -36,7 +36,7 @@ Cue cue(std::int64_t position, Time start, Time end, std::string text) {
 
 // Cues compared field by field, the integer time fields included (equality of times alone would
 // hide a reader that normalised 00:00:60,000 into 00:01:00,000).
-void expectSameCues(const std::vector<Cue>& actual, const std::vector<Cue>& expected) {
+void expectSameDecodedCues(const std::vector<Cue>& actual, const std::vector<Cue>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("cue " + std::to_string(i));
@@ -65,7 +65,7 @@ class SRTReaderAccepts : public testing::TestWithParam<AcceptedFile> {};
 TEST_P(SRTReaderAccepts, File) {
     const AcceptedFile& row = GetParam();
     const Subtitles subtitles = Subtitles::Coder().decode(fixture(row.file));
-    expectSameCues(subtitles.cues, row.cues);
+    expectSameDecodedCues(subtitles.cues, row.cues);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,7 +256,7 @@ TEST(SRTWriter, RoundTripsThroughTheReader) {
     std::vector<Cue> expected = cues;
     expected[4].position = 0;  // negative positions are written as 0
     Subtitles::sortCuesByStartTime(expected);
-    expectSameCues(coder.decode(text).cues, expected);
+    expectSameDecodedCues(coder.decode(text).cues, expected);
 }
 
 }  // namespace
