@@ -54,7 +54,9 @@ TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::
         auto* messageLabel = whiteLabel(*message, Font::body(), "alertMessage", this);
         body->addWidget(messageLabel, 0, Qt::AlignHCenter);
     }
-    if (const auto* actionable = std::get_if<TessaloomAlertType::Actionable>(&type_.kind)) {
+    // An empty row is left out altogether: a layout that is never added has no owner.
+    const auto* actionable = std::get_if<TessaloomAlertType::Actionable>(&type_.kind);
+    if (actionable && !actionable->actions.empty()) {
         auto* row = new QHBoxLayout();
         row->setSpacing(0);
         int index = 0;
@@ -64,7 +66,7 @@ TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::
             button->setAction([this, action] { run(action); });
             row->addWidget(button, 1);
         }
-        if (!actionable->actions.empty()) body->addLayout(row);
+        body->addLayout(row);
     }
 
     // The cross in the top trailing corner, outside the layout, with its padding as part of its
