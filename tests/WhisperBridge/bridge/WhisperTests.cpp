@@ -187,6 +187,21 @@ TEST_F(WhisperBridge, MapsTimesTextsTokensProgressAndTheNewSegmentIndex) {
     }
 }
 
+TEST_F(WhisperBridge, ProgressOutsideZeroToOneIsClampedBeforeTheDelegate) {
+    Script script;
+    script.passes.push_back({{}, -20});
+    script.passes.push_back({{}, 64});
+    script.passes.push_back({{}, 150});
+    api->setScript(script);
+    auto whisper = makeWhisper();
+    auto log = std::make_shared<std::vector<std::string>>();
+    whisper->setDelegate(std::make_shared<RecordingDelegate>(log));
+    std::optional<TranscriptionResult> result;
+    whisper->transcribe(seconds(1), [&](TranscriptionResult r) { result = std::move(r); });
+    runMainUntil([&] { return result.has_value(); });
+    EXPECT_EQ(*log, (std::vector<std::string>{"progress 0.000000", "progress 0.640000", "progress 1.000000", "complete 0"}));
+}
+
 TEST_F(WhisperBridge, TheRunUsesTheParametersAsTheyWereAtItsStartAndKeepsTheirLanguageText) {
     Script script = twoPassScript();
     script.passes[0].segments[0].tokens = {scriptToken(" One", 0, 150)};
