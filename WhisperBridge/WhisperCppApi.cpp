@@ -123,8 +123,23 @@ private:
     }
 };
 
+// The library is built for processors with AVX2, FMA, F16C and BMI2 (scripts/setup); on another one
+// its first computation would stop the process, so such a machine has no recogniser.
+bool processorRunsTheLibrary() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c") &&
+           __builtin_cpu_supports("bmi2");
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
-std::shared_ptr<WhisperApi> makeWhisperApi() { return std::make_shared<WhisperCppApi>(); }
+std::shared_ptr<WhisperApi> makeWhisperApi() {
+    if (!processorRunsTheLibrary()) return nullptr;
+    return std::make_shared<WhisperCppApi>();
+}
 
 }  // namespace whisper
