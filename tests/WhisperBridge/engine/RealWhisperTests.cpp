@@ -126,12 +126,16 @@ void expectSegments(const TranscriptionResult& result, const std::vector<Segment
 }
 
 TEST_F(RealWhisper, AModelLoadedFromAFileOrFromMemoryTranscribesItsScript) {
-    const auto bytes = whisper::testing::tinyWhisperModel();
+    using whisper::testing::TinyModelWeights;
+    const auto quantised = folder.path() / "ggml-tiny-q8_0.bin";
+    whisper::testing::writeTinyWhisperModel(quantised, TinyModelWeights::q8_0);
     struct Case {
         const char* name;
         std::shared_ptr<Whisper> engine;
     };
-    for (const Case& row : {Case{"file", load()}, Case{"memory", Whisper::fromData(api, bytes, oneThread(), main, &pool)}}) {
+    for (const Case& row : {Case{"file", load()},
+                            Case{"memory", Whisper::fromData(api, whisper::testing::tinyWhisperModel(), oneThread(), main, &pool)},
+                            Case{"quantised file", Whisper::fromFile(api, quantised, oneThread(), main, &pool)}}) {
         SCOPED_TRACE(row.name);
         expectSegments(transcribe(*row.engine, 4), expectedSegments(4));
     }

@@ -16,11 +16,15 @@ std::filesystem::path written(const std::filesystem::path& path, const std::vect
     return path;
 }
 
-TEST(ModelFileCheck, TheTinyModelPassesFromMemoryAndFromAFile) {
-    const auto model = whisper::testing::tinyWhisperModel();
-    EXPECT_TRUE(isLoadableModel(model.data(), model.size()));
+TEST(ModelFileCheck, TheTinyModelsPassFromMemoryAndFromAFile) {
+    using whisper::testing::TinyModelWeights;
     testsupport::TemporaryDirectory folder;
-    EXPECT_TRUE(isLoadableModelFile(written(folder.path() / "ggml-tiny.bin", model)));
+    for (const auto weights : {TinyModelWeights::f16, TinyModelWeights::q8_0}) {
+        SCOPED_TRACE(weights == TinyModelWeights::f16 ? "f16" : "q8_0");
+        const auto model = whisper::testing::tinyWhisperModel(weights);
+        EXPECT_TRUE(isLoadableModel(model.data(), model.size()));
+        EXPECT_TRUE(isLoadableModelFile(written(folder.path() / "ggml-tiny.bin", model)));
+    }
 }
 
 TEST(ModelFileCheck, EveryDamagedModelFailsInMemoryAndOnDisk) {

@@ -1,6 +1,8 @@
 #include "whisper/TinyWhisperModel.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -10,7 +12,6 @@ namespace whisper::testing {
 
 namespace {
 
-constexpr int stateWidth = 16;
 constexpr int audioPositions = 1500;
 constexpr int textPositions = 448;
 constexpr int melBands = 80;
@@ -66,6 +67,9 @@ std::uint16_t toHalf(float v) {
     return static_cast<std::uint16_t>(sign | (static_cast<std::uint32_t>(exponent) << 10) | mantissa);
 }
 
+// How a tensor's values are stored: ggml's type numbers.
+enum class Encoding : std::int32_t { f32 = 0, f16 = 1, q8_0 = 8 };
+
 class ModelWriter {
 public:
     template <class T>
@@ -78,12 +82,12 @@ public:
         for (char c : s) bytes_.push_back(static_cast<std::byte>(c));
     }
     // One tensor: the header the loader reads (dimensions, name length, type, sizes, name), then the
-    // values, zero except where `fill` says otherwise, as 32-bit floats or halves.
+    // values, zero except where `fill` says otherwise.
     template <class Fill>
-    void tensor(const std::string& name, std::vector<int> ne, bool half, Fill fill) {
+    void tensor(const std::string& name, std::vector<int> ne, Encoding encoding, Fill fill) {
         value<std::int32_t>(static_cast<std::int32_t>(ne.size()));
         value<std::int32_t>(static_cast<std::int32_t>(name.size()));
-        value<std::int32_t>(half ? 1 : 0);  // GGML_TYPE_F16 or GGML_TYPE_F32
+        value<std::int32_t>(static_cast<std::int32_t>(encoding));
         std::size_t count = 1;
         for (int n : ne) {
             value<std::int32_t>(n);
@@ -92,23 +96,36 @@ public:
         text(name);
         std::vector<float> values(count, 0.0f);
         fill(values);
-        for (float v : values) {
-            if (half) {
-                value(toHalf(v));
-            } else {
-                value(v);
-            }
+        switch (encoding) {
+            case Encoding::f32:
+                for (float v : values) value(v);
+                break;
+            case Encoding::f16:
+                for (float v : values) value(toHalf(v));
+                break;
+            case Encoding::q8_0:
+                // Blocks of 32 along each row: a half scale, then 32 signed bytes. In this model a
+                // block holds zeros and at most one other value, which becomes the scale, so every
+                // value is stored exactly.
+                for (std::size_t at = 0; at < values.size(); at += 32) {
+                    float scale = 0.0f;
+                    for (std::size_t i = at; i < at + 32; ++i) scale = std::max(scale, std::abs(values[i]));
+                    value(toHalf(scale));
+                    for (std::size_t i = at; i < at + 32; ++i) {
+                        if (values[i] != 0.0f && std::abs(values[i]) != scale) {
+                            throw std::logic_error("the test model's block holds two magnitudes");
+                        }
+                        value<std::int8_t>(values[i] == 0.0f ? 0 : (values[i] > 0 ? 1 : -1));
+                    }
+                }
+                break;
         }
     }
-    // Float vectors and embeddings, and the half-precision matrices (the model's file type).
     void floats(const std::string& name, std::vector<int> ne) {
-        tensor(name, std::move(ne), false, [](std::vector<float>&) {});
-    }
-    void halves(const std::string& name, std::vector<int> ne) {
-        tensor(name, std::move(ne), true, [](std::vector<float>&) {});
+        tensor(name, std::move(ne), Encoding::f32, [](std::vector<float>&) {});
     }
     void ones(const std::string& name, int n) {
-        tensor(name, {n}, false, [](std::vector<float>& v) { v.assign(v.size(), 1.0f); });
+        tensor(name, {n}, Encoding::f32, [](std::vector<float>& v) { v.assign(v.size(), 1.0f); });
     }
     void reserve(std::size_t n) { bytes_.reserve(n); }
     std::size_t size() const { return bytes_.size(); }
@@ -118,18 +135,30 @@ private:
     std::vector<std::byte> bytes_;
 };
 
+// The model's sizes and encodings: the half-precision one at width 16, the quantised one at width 32
+// (a Q8_0 block is 32 values along a row).
+struct Form {
+    int width;
+    std::int32_t fileType;
+    Encoding matrices;
+};
+Form formOf(TinyModelWeights weights) {
+    return weights == TinyModelWeights::q8_0 ? Form{32, 7, Encoding::q8_0} : Form{16, 1, Encoding::f16};
+}
+
 // The blocks' layers that do nothing here: zero weights, unit norms.
-void quietBlock(ModelWriter& w, const std::string& p, bool cross) {
-    const int n = stateWidth;
+void quietBlock(ModelWriter& w, const Form& form, const std::string& p, bool cross) {
+    const int n = form.width;
+    auto matrix = [&](const std::string& name) { w.tensor(name, {n, n}, form.matrices, [](std::vector<float>&) {}); };
     auto attention = [&](const std::string& a) {
         w.ones(p + a + "_ln.weight", n);
         w.floats(p + a + "_ln.bias", {n});
-        w.halves(p + a + ".query.weight", {n, n});
+        matrix(p + a + ".query.weight");
         w.floats(p + a + ".query.bias", {n});
-        w.halves(p + a + ".key.weight", {n, n});
-        w.halves(p + a + ".value.weight", {n, n});
+        matrix(p + a + ".key.weight");
+        matrix(p + a + ".value.weight");
         w.floats(p + a + ".value.bias", {n});
-        w.halves(p + a + ".out.weight", {n, n});
+        matrix(p + a + ".out.weight");
         w.floats(p + a + ".out.bias", {n});
     };
     attention("attn");
@@ -138,11 +167,14 @@ void quietBlock(ModelWriter& w, const std::string& p, bool cross) {
     w.floats(p + "mlp_ln.bias", {n});
 }
 
-std::vector<std::byte> build(TinyModelLayout* layout) {
+std::vector<std::byte> build(TinyModelWeights weights, TinyModelLayout* layout) {
+    const Form form = formOf(weights);
+    const auto n = static_cast<std::size_t>(form.width);
+    const int width = form.width;
     ModelWriter w;
-    w.reserve(2u << 20);
+    w.reserve(4u << 20);
     w.value<std::uint32_t>(0x67676d6c);
-    for (int v : {vocabularySize, audioPositions, stateWidth, 1, 1, textPositions, stateWidth, 1, 1, melBands, 1}) {
+    for (int v : {vocabularySize, audioPositions, width, 1, 1, textPositions, width, 1, 1, melBands, form.fileType}) {
         w.value<std::int32_t>(v);
     }
     // Mel filters: band m reads FFT bin 2m + 1.
@@ -162,52 +194,54 @@ std::vector<std::byte> build(TinyModelLayout* layout) {
         layout->firstTensorType = w.size() + 8;
     }
 
-    // The encoder's output is zero whatever the audio.
-    const int n = stateWidth;
-    w.floats("encoder.positional_embedding", {n, audioPositions});
-    w.halves("encoder.conv1.weight", {3, melBands, n});
-    w.floats("encoder.conv1.bias", {1, n});
-    w.halves("encoder.conv2.weight", {3, n, n});
-    w.floats("encoder.conv2.bias", {1, n});
-    w.ones("encoder.ln_post.weight", n);
-    w.floats("encoder.ln_post.bias", {n});
-    quietBlock(w, "encoder.blocks.0.", false);
-    w.halves("encoder.blocks.0.mlp.0.weight", {n, 4 * n});
-    w.floats("encoder.blocks.0.mlp.0.bias", {4 * n});
-    w.halves("encoder.blocks.0.mlp.2.weight", {4 * n, n});
-    w.floats("encoder.blocks.0.mlp.2.bias", {n});
+    // The encoder's output is zero whatever the audio. Convolution kernels are halves in every
+    // encoding, as the loader expects.
+    auto none = [](std::vector<float>&) {};
+    w.floats("encoder.positional_embedding", {width, audioPositions});
+    w.tensor("encoder.conv1.weight", {3, melBands, width}, Encoding::f16, none);
+    w.floats("encoder.conv1.bias", {1, width});
+    w.tensor("encoder.conv2.weight", {3, width, width}, Encoding::f16, none);
+    w.floats("encoder.conv2.bias", {1, width});
+    w.ones("encoder.ln_post.weight", width);
+    w.floats("encoder.ln_post.bias", {width});
+    quietBlock(w, form, "encoder.blocks.0.", false);
+    w.tensor("encoder.blocks.0.mlp.0.weight", {width, 4 * width}, form.matrices, none);
+    w.floats("encoder.blocks.0.mlp.0.bias", {4 * width});
+    w.tensor("encoder.blocks.0.mlp.2.weight", {4 * width, width}, form.matrices, none);
+    w.floats("encoder.blocks.0.mlp.2.bias", {width});
 
     // The decoder: a token enters as its one-hot embedding; attention adds nothing; the feed-forward
     // layer's hidden unit d fires for the token owning dimension d and writes its successor's
     // dimension; the output, scored against the same embeddings, then peaks at the successor.
-    w.floats("decoder.positional_embedding", {n, textPositions});
-    w.tensor("decoder.token_embedding.weight", {n, vocabularySize}, true, [](std::vector<float>& v) {
-        for (const auto& link : chain) v[static_cast<std::size_t>(link.first * n + dimensionOf(link.first))] = embeddingScale;
-        v[static_cast<std::size_t>(endOfText * n + dimensionOf(endOfText))] = embeddingScale;
+    w.floats("decoder.positional_embedding", {width, textPositions});
+    w.tensor("decoder.token_embedding.weight", {width, vocabularySize}, form.matrices, [n](std::vector<float>& v) {
+        auto at = [n](int token) { return static_cast<std::size_t>(token) * n + static_cast<std::size_t>(dimensionOf(token)); };
+        for (const auto& link : chain) v[at(link.first)] = embeddingScale;
+        v[at(endOfText)] = embeddingScale;
     });
-    w.ones("decoder.ln.weight", n);
-    w.floats("decoder.ln.bias", {n});
-    quietBlock(w, "decoder.blocks.0.", true);
-    w.tensor("decoder.blocks.0.mlp.0.weight", {n, 4 * n}, true, [](std::vector<float>& v) {
+    w.ones("decoder.ln.weight", width);
+    w.floats("decoder.ln.bias", {width});
+    quietBlock(w, form, "decoder.blocks.0.", true);
+    w.tensor("decoder.blocks.0.mlp.0.weight", {width, 4 * width}, form.matrices, [n](std::vector<float>& v) {
         for (std::size_t d = 0; d < chain.size(); ++d) v[d * n + d] = 1.0f;
     });
-    w.floats("decoder.blocks.0.mlp.0.bias", {4 * n});
-    w.tensor("decoder.blocks.0.mlp.2.weight", {4 * n, n}, true, [](std::vector<float>& v) {
+    w.floats("decoder.blocks.0.mlp.0.bias", {4 * width});
+    w.tensor("decoder.blocks.0.mlp.2.weight", {4 * width, width}, form.matrices, [n](std::vector<float>& v) {
         for (std::size_t d = 0; d < chain.size(); ++d) {
             const auto next = static_cast<std::size_t>(dimensionOf(chain[d].second));
             v[next * 4 * n + d] = transitionGain;
         }
     });
-    w.floats("decoder.blocks.0.mlp.2.bias", {n});
+    w.floats("decoder.blocks.0.mlp.2.bias", {width});
     return w.take();
 }
 
 }  // namespace
 
-std::vector<std::byte> tinyWhisperModel() { return build(nullptr); }
+std::vector<std::byte> tinyWhisperModel(TinyModelWeights weights) { return build(weights, nullptr); }
 
-void writeTinyWhisperModel(const std::filesystem::path& path) {
-    const auto bytes = tinyWhisperModel();
+void writeTinyWhisperModel(const std::filesystem::path& path, TinyModelWeights weights) {
+    const auto bytes = tinyWhisperModel(weights);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write the test model to " + path.string());
@@ -217,7 +251,7 @@ std::vector<TinyModelSegment> tinyModelScript() { return {{0, 1000, " Hello worl
 
 TinyModelLayout tinyModelLayout() {
     TinyModelLayout layout{};
-    build(&layout);
+    build(TinyModelWeights::f16, &layout);
     return layout;
 }
 

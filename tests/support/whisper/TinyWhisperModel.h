@@ -9,13 +9,15 @@
 namespace whisper::testing {
 
 // A speech model of our own for tests and benchmarks: a real ggml whisper file (English vocabulary
-// size, 1500 audio and 448 text positions, 80 mel bands, half-precision matrices) with one encoder
-// and one decoder block of width 16, about 2 MB. Its weights ignore the audio: the decoder's feed-forward
-// layer maps each token of a fixed chain to the next one, so every 30-second window of any audio
-// longer than 2.6 s decodes to the same two segments (tinyModelScript), and the recogniser then
-// moves on to the next window. Standard library only, deterministic, made in a few milliseconds.
-std::vector<std::byte> tinyWhisperModel();
-void writeTinyWhisperModel(const std::filesystem::path& path);
+// size, 1500 audio and 448 text positions, 80 mel bands) with one encoder and one decoder block, in
+// half precision at width 16 (about 2 MB) or quantised to Q8_0 at width 32 (about 2.5 MB). Its weights
+// ignore the audio: the decoder's feed-forward layer maps each token of a fixed chain to the next
+// one, so every 30-second window of any audio longer than 2.6 s decodes to the same two segments
+// (tinyModelScript), and the recogniser then moves on to the next window. Standard library only,
+// deterministic, made in a few milliseconds.
+enum class TinyModelWeights { f16, q8_0 };
+std::vector<std::byte> tinyWhisperModel(TinyModelWeights weights = TinyModelWeights::f16);
+void writeTinyWhisperModel(const std::filesystem::path& path, TinyModelWeights weights = TinyModelWeights::f16);
 
 struct TinyModelSegment {
     std::int64_t startMs;
@@ -25,7 +27,7 @@ struct TinyModelSegment {
 // What the model says for each window, times from the window's start.
 std::vector<TinyModelSegment> tinyModelScript();
 
-// Where a few fields sit in tinyWhisperModel()'s bytes, for tests that damage them.
+// Where a few fields sit in the half-precision model's bytes, for tests that damage them.
 struct TinyModelLayout {
     static constexpr std::size_t headerVocabularySize = 4;  // int32 after the magic
     static constexpr std::size_t headerFileType = 44;       // the last header field
