@@ -256,8 +256,10 @@ void Whisper::onProgress(WhisperContext*, WhisperState*, int progress, void* use
         Run& run = *static_cast<Run*>(userData);
         auto delegate = run.self->delegate();
         if (!delegate) return;
-        run.self->mainExecutor_->post([keep = run.self, delegate = std::move(delegate), progress] {
-            delegate->whisper(*keep, static_cast<double>(progress) / 100.0);
+        // The recogniser's percentage can overshoot (seen above 100); the delegate is promised 0 to 1.
+        const double fraction = std::clamp(static_cast<double>(progress) / 100.0, 0.0, 1.0);
+        run.self->mainExecutor_->post([keep = run.self, delegate = std::move(delegate), fraction] {
+            delegate->whisper(*keep, fraction);
         });
     } catch (...) {
         unaflow::reportUncaughtError("Whisper progress callback", std::current_exception());

@@ -1,10 +1,17 @@
 // The adapter over whisper.cpp: the only file that includes the library's header, compiled only in a
-// build that found the library. Each function passes straight through; the record is copied field
-// by field, and each callback goes through a small forwarder of the library's own type (its context
-// and state pointers are the bridge's opaque ones).
+// build that found the library. Each function passes straight through, except that a model reaches
+// the library only once ModelFileCheck has found it loadable (the library trusts its files and can
+// abort the process on a damaged one); a model that fails is answered like one the library refused.
+// The record is copied field by field, and each callback goes through a small forwarder of the
+// library's own type (its context and state pointers are the bridge's opaque ones).
 #include <whisper.h>
 
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
 #include "WhisperBridge/WhisperApi.h"
+#include "WhisperBridge/detail/ModelFileCheck.h"
 
 namespace whisper {
 
@@ -14,12 +21,27 @@ whisper_context* lib(WhisperContext* ctx) { return reinterpret_cast<whisper_cont
 WhisperContext* ours(whisper_context* ctx) { return reinterpret_cast<WhisperContext*>(ctx); }
 WhisperState* ours(whisper_state* state) { return reinterpret_cast<WhisperState*>(state); }
 
+// The library narrates every load and run on stderr; only its warnings and errors are kept (a
+// continued line follows the fate of the line it continues).
+std::atomic<bool> keepingLogLine{false};
+void quietLog(ggml_log_level level, const char* text, void*) {
+    if (level != GGML_LOG_LEVEL_CONT) keepingLogLine = level == GGML_LOG_LEVEL_WARN || level == GGML_LOG_LEVEL_ERROR;
+    if (keepingLogLine && text) std::fputs(text, stderr);
+}
+
 class WhisperCppApi final : public WhisperApi {
 public:
+    WhisperCppApi() {
+        static std::once_flag quiet;
+        std::call_once(quiet, [] { whisper_log_set(&quietLog, nullptr); });
+    }
+
     WhisperContext* initFromFile(const char* path) override {
+        if (!path || !detail::isLoadableModelFile(path)) return nullptr;
         return reinterpret_cast<WhisperContext*>(whisper_init_from_file_with_params(path, whisper_context_default_params()));
     }
     WhisperContext* initFromBuffer(void* buffer, std::size_t size) override {
+        if (!detail::isLoadableModel(buffer, size)) return nullptr;
         return reinterpret_cast<WhisperContext*>(
             whisper_init_from_buffer_with_params(buffer, size, whisper_context_default_params()));
     }
@@ -101,8 +123,23 @@ private:
     }
 };
 
+// The library is built for processors with AVX2, FMA, F16C and BMI2 (scripts/setup); on another one
+// its first computation would stop the process, so such a machine has no recogniser.
+bool processorRunsTheLibrary() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c") &&
+           __builtin_cpu_supports("bmi2");
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
-std::shared_ptr<WhisperApi> makeWhisperApi() { return std::make_shared<WhisperCppApi>(); }
+std::shared_ptr<WhisperApi> makeWhisperApi() {
+    if (!processorRunsTheLibrary()) return nullptr;
+    return std::make_shared<WhisperCppApi>();
+}
 
 }  // namespace whisper

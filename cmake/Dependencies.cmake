@@ -39,6 +39,8 @@ else()
 endif()
 
 # Speech recognition is optional: without whisper.cpp the on-device path reports that it is not available.
+# scripts/setup builds it into the checkout's git-ignored .deps/whisper, which is looked at first.
+list(PREPEND CMAKE_PREFIX_PATH "${PROJECT_SOURCE_DIR}/.deps/whisper")
 find_package(whisper QUIET)
 
 if(TESSALOOM_BUILD_TESTS)

@@ -30,7 +30,7 @@ GenerateCaptionsWhisperMiddleware::GenerateCaptionsWhisperMiddleware(std::shared
 
 GenerateCaptionsWhisperMiddleware::Environment GenerateCaptionsWhisperMiddleware::buildLiveEnvironment(
     const std::shared_ptr<unaflow::Store<AppState>>& store) {
-    return Environment{whisper::makeWhisperApi(), mainExecutorOf(store), nullptr};
+    return Environment{whisper::makeWhisperApi(), mainExecutorOf(store), nullptr, 0};
 }
 
 GenerateCaptionsWhisperMiddleware::Environment GenerateCaptionsWhisperMiddleware::buildTestEnvironment(
@@ -71,7 +71,8 @@ void GenerateCaptionsWhisperMiddleware::start(WhisperModelType model, const std:
         return;
     }
     auto run = std::make_shared<WhisperTranscriptionRun>(
-        WhisperTranscriptionRun::Services{services.whisperApi, services.mainExecutor, progressQueue_, services.taskPool},
+        WhisperTranscriptionRun::Services{services.whisperApi, services.mainExecutor, progressQueue_, services.taskPool,
+                                          services.recogniserThreads},
         [store](unaflow::AnyAction action) { store->dispatch(std::move(action)); }, model, file);
     std::shared_ptr<WhisperTranscriptionRun> previous;
     {

@@ -25,6 +25,8 @@ struct GenerateCaptionsWhisperEnvironment {
     std::shared_ptr<unaflow::MainExecutor> mainExecutor;
     // Where runs and transcriptions work; none: the shared task pool.
     std::shared_ptr<unaflow::TaskPool> taskPool;
+    // Threads of each recogniser run; 0: the recogniser's own choice.
+    int recogniserThreads = 0;
 };
 
 // The on-device caption generation: Actions::GenerateWhisperCaptions starts a run (see

@@ -175,6 +175,9 @@ void WhisperTranscriptionRun::transcribe(std::stop_token stop) {
     params->setTokenTimestamps(true);
     params->setTimestampTokenThreshold(0.01f);
     params->setTimestampTokenSumThreshold(0.01f);
+    if (const int threads = services_.recogniserThreads; threads > 0) {
+        params->update([threads](whisper::WhisperFullParams& record) { record.n_threads = threads; });
+    }
     std::shared_ptr<whisper::Whisper> engine;
     try {
         engine = whisper::Whisper::fromFile(services_.api, model, params, services_.mainExecutor, services_.taskPool.get());

@@ -47,6 +47,7 @@ public:
         std::shared_ptr<unaflow::MainExecutor> mainExecutor;  // where the recogniser delivers
         std::shared_ptr<unaflow::DispatchQueue> progressQueue;
         std::shared_ptr<unaflow::TaskPool> taskPool;  // null: the shared task pool
+        int recogniserThreads = 0;                    // threads of each recogniser run; 0: its default
     };
 
     WhisperTranscriptionRun(Services services, Dispatch dispatch, WhisperModelType model, std::filesystem::path media);

@@ -13,6 +13,9 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/store/XCTestStore.h"
 #include "WhisperRunFixture.h"
+#if TESSALOOM_HAVE_WHISPER
+#include "whisper/TinyWhisperModel.h"
+#endif
 
 namespace {
 
@@ -34,8 +37,9 @@ tessaloom::AppServices inMemoryServices() {
 class GenerateCaptionsWhisperMiddlewareTest : public WhisperRunFixture {
 protected:
     std::shared_ptr<GenerateCaptionsWhisperMiddleware> attach(std::shared_ptr<whisper::WhisperApi> recogniser) {
+        // One recogniser thread: the real one's figures are then the same on every machine.
         return unaflow::subscribe<GenerateCaptionsWhisperMiddleware>(
-            test, GenerateCaptionsWhisperMiddleware::Environment{std::move(recogniser), main, pool});
+            test, GenerateCaptionsWhisperMiddleware::Environment{std::move(recogniser), main, pool, 1});
     }
     // Runs the store's queues and the recogniser's deliveries until the latest run has ended.
     void finish(const GenerateCaptionsWhisperMiddleware& middleware) {
@@ -125,5 +129,39 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, ANewStartReplacesARunStillGoingWit
     EXPECT_EQ(std::count(all.begin(), all.end(), "none"), 0);
     EXPECT_EQ(all.back(), "finished");
 }
+
+#if TESSALOOM_HAVE_WHISPER
+// The application's path with whisper.cpp itself and the tiny generated model in the store: the
+// user's recording goes through the PCM conversion, the windows and the recogniser into an SRT file.
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, ARecordingBecomesAnSRTFileThroughTheRealRecogniser) {
+    whisper::testing::writeTinyWhisperModel(tessaloom::WhisperModelsManager::modelURL(WhisperModelType::base));
+    const auto middleware = attach(whisper::makeWhisperApi());
+    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+    finish(*middleware);
+    EXPECT_EQ(lines(), (Lines{"processingAudio", "generatingCaptions 0.00", "generatingCaptions 1.00",
+                              "generatingCaptions 1.00", "finished"}));
+    std::ifstream srt(srtFolder() / "whisper-speech.srt");
+    const std::string text{std::istreambuf_iterator<char>(srt), std::istreambuf_iterator<char>()};
+    // The cues as the SRT writer lays them out: the recogniser's texts as they come, cues apart by
+    // two empty lines.
+    EXPECT_EQ(text, "1\n00:00:00,000 --> 00:00:01,000\n Hello world\n\n\n2\n00:00:01,500 --> 00:00:02,500\n again");
+    EXPECT_TRUE(temporaryFiles().empty()) << "the PCM file is gone";
+}
+
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, ADamagedModelInTheStoreIsReportedAndDeletedWithoutHarm) {
+    const fs::path model = tessaloom::WhisperModelsManager::modelURL(WhisperModelType::base);
+    const auto middleware = attach(whisper::makeWhisperApi());
+    for (const auto& damaged : whisper::testing::damagedTinyModels()) {
+        SCOPED_TRACE(damaged.name);
+        test.clearReducedActions();
+        std::ofstream(model, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(damaged.bytes.data()), static_cast<std::streamsize>(damaged.bytes.size()));
+        test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+        finish(*middleware);
+        EXPECT_EQ(lines(), (Lines{"processingAudio", "alert: " + whisper::WhisperError::modelLoadFailed().localizedDescription(), "none"}));
+        EXPECT_FALSE(fs::exists(model));
+    }
+}
+#endif
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BridgeTestSupport.h"
@@ -25,7 +26,21 @@ Script twoPassScript() {
     return script;
 }
 
-class WhisperBridge : public ::testing::Test, protected BridgeFixture {};
+class WhisperBridge : public ::testing::Test, protected BridgeFixture {
+protected:
+    // One second of samples through a fresh instance that follows `script`: the delegate's lines
+    // and the completion's result.
+    std::pair<std::vector<std::string>, TranscriptionResult> runScript(const Script& script) {
+        api->setScript(script);
+        auto whisper = makeWhisper();
+        auto log = std::make_shared<std::vector<std::string>>();
+        whisper->setDelegate(std::make_shared<RecordingDelegate>(log));
+        std::optional<TranscriptionResult> result;
+        whisper->transcribe(seconds(1), [&](TranscriptionResult r) { result = std::move(r); });
+        runMainUntil([&] { return result.has_value(); });
+        return {*log, std::move(*result)};
+    }
+};
 
 TEST_F(WhisperBridge, SecondStartFailsAtOnceOnTheCallersThreadAndTheFirstCompletes) {
     api->setScript(twoPassScript());
@@ -187,6 +202,15 @@ TEST_F(WhisperBridge, MapsTimesTextsTokensProgressAndTheNewSegmentIndex) {
     }
 }
 
+TEST_F(WhisperBridge, ProgressOutsideZeroToOneIsClampedBeforeTheDelegate) {
+    Script script;
+    script.passes.push_back({{}, -20});
+    script.passes.push_back({{}, 64});
+    script.passes.push_back({{}, 150});
+    const auto [log, result] = runScript(script);
+    EXPECT_EQ(log, (std::vector<std::string>{"progress 0.000000", "progress 0.640000", "progress 1.000000", "complete 0"}));
+}
+
 TEST_F(WhisperBridge, TheRunUsesTheParametersAsTheyWereAtItsStartAndKeepsTheirLanguageText) {
     Script script = twoPassScript();
     script.passes[0].segments[0].tokens = {scriptToken(" One", 0, 150)};
@@ -246,16 +270,10 @@ TEST_F(WhisperBridge, AModelThatCannotBeLoadedIsAnErrorAtCreation) {
 TEST_F(WhisperBridge, ANonZeroResultReachesTheDelegateAndTheCompletionAsAnError) {
     Script script = twoPassScript();
     script.result = -3;
-    api->setScript(script);
-    auto whisper = makeWhisper();
-    auto log = std::make_shared<std::vector<std::string>>();
-    whisper->setDelegate(std::make_shared<RecordingDelegate>(log));
-    std::optional<TranscriptionResult> result;
-    whisper->transcribe(seconds(1), [&](TranscriptionResult r) { result = std::move(r); });
-    runMainUntil([&] { return result.has_value(); });
-    EXPECT_EQ(std::get<WhisperError>(*result), WhisperError::transcriptionFailed(-3));
-    ASSERT_FALSE(log->empty());
-    EXPECT_EQ(log->back(), "error The transcription failed (speech recogniser error -3).");
+    const auto [log, result] = runScript(script);
+    EXPECT_EQ(std::get<WhisperError>(result), WhisperError::transcriptionFailed(-3));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "error The transcription failed (speech recogniser error -3).");
 }
 
 TEST_F(WhisperBridge, ANewRunCanStartFromInsideTheCompletionAndTheContextIsFreedAtTheEnd) {
