@@ -86,7 +86,7 @@ constexpr Glyph glyphs[] = {
     {"iconEyeHidden", eyeHidden, "grey70"}, {"iconInfo", info, "tlSecondary"},
 };
 
-void logMissingOnce(std::string_view name) {
+void logMissingGlyphOnce(std::string_view name) {
     static std::mutex mutex;
     static std::set<std::string, std::less<>> logged;
     std::lock_guard lock(mutex);
@@ -105,7 +105,7 @@ QPixmap kitGlyph(std::string_view name, QSize size, std::optional<QColor> tint) 
     const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     // Names the kit does not draw itself come from the application's asset catalog.
     if (!found && AssetCatalog::contains(name)) return AssetCatalog::pixmap(name, size, tint, ratio);
-    if (!found) logMissingOnce(name);
+    if (!found) logMissingGlyphOnce(name);
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
