@@ -4,8 +4,8 @@
 // the goal is a ratio of at most 1.0.
 //
 // A second row unpacks deep archives (every file 32 levels down, in a branch of its own, so no
-// entry shares a folder with the one before it) of growing size: the entries unpacked per second must stay flat,
-// the work of one entry never growing with what came before it.
+// entry shares a folder with the one before it) of growing size: the entries unpacked per second
+// must stay flat, the work of one entry never growing with what came before it.
 #include "Code/Common/Installation/SafeZipExtractor.h"
 #include "tests/support/backend/ZipFixture.h"
 

@@ -1,5 +1,7 @@
 #include "Code/Common/Installation/FileOperations.h"
 
+#include "Code/Common/Installation/Descriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -20,21 +22,6 @@ namespace {
 std::atomic<FileOperations*> replacement{nullptr};
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
-
-// Closes a descriptor on every path out of a copy.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::error_code copyFileExclusive(const fs::path& from, int folder, const char* name, mode_t mode) {
     Descriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));

@@ -1,6 +1,7 @@
 #include "Code/Common/Installation/FilesManager.h"
 
 #include "Code/Common/Installation/ApplicationSupportError.h"
+#include "Code/Common/Installation/Descriptor.h"
 #include "Code/Common/Installation/FileOperations.h"
 #include "Code/Common/Installation/InstallationError.h"
 #include "Code/Common/Installation/SafeZipExtractor.h"
@@ -122,30 +123,15 @@ std::error_code moveNoReplace(const fs::path& from, int folder, const fs::path& 
     return {};
 }
 
-// A folder opened for the moves into it, so the checked folder stays the one written to.
-class HeldFolder {
-public:
-    explicit HeldFolder(int fd) : fd_(fd) {}
-    ~HeldFolder() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Opens a real folder without following a link, relative to `parent` (or by path for the first).
-HeldFolder openRealFolder(int parent, const fs::path& path) {
+detail::Descriptor openRealFolder(int parent, const fs::path& path) {
     const fs::path name = parent == AT_FDCWD ? path : path.filename();
     const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP || errno == ENOTDIR) throw InstallationError(quoted(path) + " is a link, not a real folder.");
         throw InstallationError("Could not open " + quoted(path) + ": " + std::strerror(errno));
     }
-    return HeldFolder(fd);
+    return detail::Descriptor(fd);
 }
 
 bool isInside(const fs::path& path, const fs::path& root) {
@@ -205,8 +191,8 @@ fs::path FilesManager::moveItem(const fs::path& item, const std::string& categor
     const fs::path folder = templatesFolderURL(categoryName);
     createRealFolder(folder);
     // Held from here on: a folder swapped for a link after the check cannot redirect the move.
-    const HeldFolder root = openRealFolder(AT_FDCWD, templatesRoot());
-    const HeldFolder held = openRealFolder(root.get(), folder);
+    const detail::Descriptor root = openRealFolder(AT_FDCWD, templatesRoot());
+    const detail::Descriptor held = openRealFolder(root.get(), folder);
 
     for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
         const std::string candidate = candidateName(name, attempt);

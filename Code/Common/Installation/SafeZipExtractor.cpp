@@ -1,5 +1,6 @@
 #include "Code/Common/Installation/SafeZipExtractor.h"
 
+#include "Code/Common/Installation/Descriptor.h"
 #include "Code/Common/Installation/InstallationError.h"
 #include "UnaflowCore/errors/LocalizedError.h"
 
@@ -80,34 +81,7 @@ std::string entryLabel(std::string_view name) {
     throw InstallationError("The archive was refused: it holds more than " + std::to_string(limit) + " entries.");
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = other.fd_;
-            other.fd_ = -1;
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    // Closing a written file is where delayed write errors show up.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
+using detail::Descriptor;
 
 std::uint16_t littleEndian16(const unsigned char* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
