@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include <QByteArray>
@@ -12,6 +14,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include "Platform/BundleInfo.h"
@@ -25,6 +28,10 @@ namespace {
 
 constexpr int connectMilliseconds = 2000;
 constexpr int connectAttempts = 5;
+// Between attempts a running instance may be re-opening its server; a pause lets it.
+constexpr auto attemptPause = std::chrono::milliseconds(400);
+// How often the first instance checks that its server still listens on its own socket file.
+constexpr int watchMilliseconds = 250;
 
 fs::path defaultFolder() {
     auto identifier = BundleInfo::main().bundleIdentifier();
@@ -82,23 +89,57 @@ UrlSchemeRelay::Role UrlSchemeRelay::start(const std::vector<std::string>& argum
         // tryLock removes a lock whose process has gone (a crash), so a crash never blocks a start.
         if (lock->tryLock(0)) {
             lock_ = std::move(lock);
-            QLocalServer::removeServer(QString::fromStdString(socketPath().string()));
             context_ = std::make_unique<QObject>();
             server_ = new QLocalServer(context_.get());
             server_->setSocketOptions(QLocalServer::UserAccessOption);
-            if (!server_->listen(QString::fromStdString(socketPath().string()))) {
+            if (!listen()) {
                 launchURL_ = url;
                 return Role::failed;
             }
             QObject::connect(server_, &QLocalServer::newConnection, context_.get(), [this] { receive(); });
+            auto* watch = new QTimer(context_.get());
+            QObject::connect(watch, &QTimer::timeout, context_.get(), [this] { keepListening(); });
+            watch->start(watchMilliseconds);
             launchURL_ = url;
             return Role::primary;
         }
-        // The first instance may still be starting its server.
+        // The first instance may still be starting its server, or re-opening it.
         if (handOver(url)) return Role::handedOver;
+        if (attempt + 1 < connectAttempts) std::this_thread::sleep_for(attemptPause);
     }
     launchURL_ = url;
     return Role::failed;
+}
+
+// Listens on a fresh socket file and remembers which file that is. Only the lock holder calls this,
+// so whatever is at the socket's path is ours to replace.
+bool UrlSchemeRelay::listen() {
+    const QString path = QString::fromStdString(socketPath().string());
+    QLocalServer::removeServer(path);
+    if (!server_->listen(path)) return false;
+    struct stat status {};
+    if (::lstat(socketPath().c_str(), &status) == 0) {
+        socketDevice_ = static_cast<std::uint64_t>(status.st_dev);
+        socketInode_ = static_cast<std::uint64_t>(status.st_ino);
+    }
+    return true;
+}
+
+// QLocalServer closes itself for good when accepting fails (out of descriptors, say), and a
+// removed or replaced socket file leaves it listening where no later launch can reach it.
+void UrlSchemeRelay::keepListening() {
+    struct stat status {};
+    const bool ours = ::lstat(socketPath().c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+                      static_cast<std::uint64_t>(status.st_dev) == socketDevice_ &&
+                      static_cast<std::uint64_t>(status.st_ino) == socketInode_;
+    if (server_->isListening() && ours) return;
+    if (!stopped_) {
+        qWarning("The URL relay stopped listening (%s); listening again.",
+                 server_->isListening() ? "its socket file is gone" : qUtf8Printable(server_->errorString()));
+        stopped_ = true;
+    }
+    server_->close();
+    if (listen()) stopped_ = false;
 }
 
 bool UrlSchemeRelay::handOver(const std::optional<std::string>& url) const {
@@ -116,15 +157,35 @@ bool UrlSchemeRelay::handOver(const std::optional<std::string>& url) const {
 
 void UrlSchemeRelay::receive() {
     while (auto* socket = server_->nextPendingConnection()) {
+        // Connections are the server's children until they are deleted; closed ones do not count.
+        int open = 0;
+        for (const auto* other : server_->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+            if (other != socket && other->state() != QLocalSocket::UnconnectedState) ++open;
+        }
+        if (open >= maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
+        // A peer that connects and says nothing (or never ends its line) is closed, so idle
+        // connections cannot use up the server's descriptors.
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        idle->start(idleMilliseconds);
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer, idle] {
             buffer->append(socket->readAll());
             for (;;) {
                 const auto end = buffer->indexOf('\n');
                 if (end < 0) break;
                 const std::string line = buffer->left(end).toStdString();
                 buffer->remove(0, end + 1);
+                idle->start(idleMilliseconds);
                 if (accepts(line) && handler_) handler_(line);
             }
             // A peer that never ends its line does not get to fill our memory.

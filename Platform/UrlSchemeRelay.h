@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,10 +22,17 @@ namespace platform {
 // The socket lives in a folder only the user can enter. A lock file held by the first instance
 // decides who that is; a lock or socket left behind by a crash is taken over by the next start.
 // Only URLs of our scheme, within maxLength, pass in either direction.
+//
+// Nothing another local program does stops the relay for the session: a connection that has not
+// sent a complete line within idleMilliseconds is closed, at most maxConnections are open at once
+// (more are closed at once), and when the server stops (a descriptor limit hit while accepting, its
+// socket file removed or replaced) it logs one line and listens again.
 class UrlSchemeRelay {
 public:
     static constexpr const char* scheme = "com.norlith.tessaloom";
     static constexpr std::size_t maxLength = 4096;
+    static constexpr int idleMilliseconds = 2000;
+    static constexpr int maxConnections = 64;
 
     enum class Role {
         primary,     // this instance listens; keep running
@@ -58,12 +66,17 @@ public:
 private:
     bool prepareFolder() const;
     bool handOver(const std::optional<std::string>& url) const;
+    bool listen();
+    void keepListening();
     void receive();
 
     std::filesystem::path folder_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QObject> context_;
     QLocalServer* server_ = nullptr;
+    std::uint64_t socketDevice_ = 0;  // of the socket file this server listens on
+    std::uint64_t socketInode_ = 0;
+    bool stopped_ = false;             // the server is down and this was logged once
     std::optional<std::string> launchURL_;
     std::function<void(const std::string&)> handler_;
 };

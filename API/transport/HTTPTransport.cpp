@@ -22,8 +22,8 @@ namespace api {
 
 namespace {
 
-// An error body kept for the error text; a larger one is cut, since only its start is ever shown.
-constexpr std::size_t maximumErrorBody = 1024 * 1024;
+// What an upload's own answer keeps of its body; the rest is read and dropped.
+constexpr std::size_t maximumUploadAnswer = 1024 * 1024;
 
 void initialiseCurl() {
     static std::once_flag once;
@@ -57,6 +57,18 @@ struct Transfer {
     std::exception_ptr callbackError;  // thrown by a handler; rethrown once curl has let go
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::int64_t> maxBytes;  // the most a successful answer's body may hold
+    bool errorBodyCut = false;  // the transfer was ended once an error answer's text was complete
+
+    // Keeps the start of an error answer's body and ends the transfer once that is full: the text
+    // shown never needs more, and an endless error page must not hold the caller.
+    bool keepErrorText(basekit::Bytes& body, const char* data, std::size_t size) {
+        const std::size_t room = HTTPTransport::maxErrorBodyBytes - body.size();
+        const auto* bytes = reinterpret_cast<const std::byte*>(data);
+        body.insert(body.end(), bytes, bytes + std::min(size, room));
+        if (size < room) return true;
+        errorBodyCut = true;
+        return false;
+    }
 
     void report(std::int64_t completed, std::int64_t total) {
         if (!progress || (completed == reportedCompleted && total == reportedTotal)) {
@@ -348,7 +360,7 @@ void runTransfer(CURLM* multi, CURL* handle, Transfer& transfer, const char* err
     if (result != CURLE_OK && transfer.stop.stop_requested()) {
         throw unaflow::CancellationError();
     }
-    if (result != CURLE_OK) {
+    if (result != CURLE_OK && !transfer.errorBodyCut) {
         throw transportError(result, errorBuffer);
     }
 }
@@ -403,8 +415,17 @@ HTTPURLResponse perform(const URLRequest& request, Transfer& transfer, bool acce
 HTTPAnswer HTTPTransport::data(const URLRequest& request, std::stop_token stop) {
     Transfer transfer;
     transfer.stop = std::move(stop);
+    // Counted as the bytes arrive, after decompression: a small compressed answer cannot unpack
+    // into more than the bound. A larger announced length is refused at the head.
+    transfer.maxBytes = maxDataBytes;
     basekit::Bytes body;
-    transfer.write = [&body](const char* data, std::size_t size) {
+    transfer.write = [&body, &transfer](const char* data, std::size_t size) {
+        if (!transfer.answerIsSuccess()) return transfer.keepErrorText(body, data, size);
+        if (size > static_cast<std::size_t>(maxDataBytes) - body.size()) {
+            transfer.callbackError = std::make_exception_ptr(
+                tooLarge(static_cast<std::int64_t>(body.size() + size), maxDataBytes));
+            return false;
+        }
         const auto* bytes = reinterpret_cast<const std::byte*>(data);
         body.insert(body.end(), bytes, bytes + size);
         return true;
@@ -430,10 +451,11 @@ HTTPAnswer HTTPTransport::upload(const URLRequest& request, const std::filesyste
     transfer.progress = std::move(progress);
     transfer.progressCountsUpload = true;
     basekit::Bytes body;
-    transfer.write = [&body](const char* data, std::size_t length) {
-        if (body.size() < maximumErrorBody) {
+    transfer.write = [&body, &transfer](const char* data, std::size_t length) {
+        if (!transfer.answerIsSuccess()) return transfer.keepErrorText(body, data, length);
+        if (body.size() < maximumUploadAnswer) {
             const auto* bytes = reinterpret_cast<const std::byte*>(data);
-            body.insert(body.end(), bytes, bytes + std::min(length, maximumErrorBody - body.size()));
+            body.insert(body.end(), bytes, bytes + std::min(length, maximumUploadAnswer - body.size()));
         }
         return true;
     };
@@ -457,13 +479,7 @@ HTTPURLResponse HTTPTransport::download(const URLRequest& request, const std::fi
     std::int64_t received = 0;
     basekit::Bytes errorBody;
     transfer.write = [&](const char* data, std::size_t size) {
-        if (!transfer.answerIsSuccess()) {
-            if (errorBody.size() < maximumErrorBody) {
-                const auto* bytes = reinterpret_cast<const std::byte*>(data);
-                errorBody.insert(errorBody.end(), bytes, bytes + std::min(size, maximumErrorBody - errorBody.size()));
-            }
-            return true;
-        }
+        if (!transfer.answerIsSuccess()) return transfer.keepErrorText(errorBody, data, size);
         // An answer without a length (or with a false one) is stopped the moment it grows past the cap.
         received += static_cast<std::int64_t>(size);
         if (maxBytes && received > *maxBytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,11 +24,20 @@ namespace api {
 // address with APIError::Kind::invalidURL before connecting.
 // Progress handlers are called on the transfer's thread with the bytes done and the total, or -1 for
 // the total when the answer announced no length.
+// Of an answer that is not a success, only the first maxErrorBodyBytes of the body are read (the
+// transfer then ends and the answer stands as received): enough for its text, and an endless error
+// page cannot hold the caller.
 class HTTPTransport {
 public:
     using ProgressHandler = std::function<void(std::int64_t completed, std::int64_t total)>;
 
-    // The whole answer in memory, whatever its status.
+    static constexpr std::size_t maxErrorBodyBytes = std::size_t{64} * 1024;
+    // Far above any backend answer (lists of a few hundred records are well under a megabyte).
+    static constexpr std::int64_t maxDataBytes = std::int64_t{64} << 20;
+
+    // The whole answer in memory, whatever its status. A success body past maxDataBytes, counted
+    // after decompression, or announced longer than that, fails with TransportError's
+    // dataLengthExceedsMaximum.
     static HTTPAnswer data(const URLRequest& request, std::stop_token stop);
 
     // Sends the file's bytes as the body (read as they go out, never whole into memory) and returns

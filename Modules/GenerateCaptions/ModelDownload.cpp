@@ -121,7 +121,7 @@ std::string modelHubAddress(WhisperModelType type) {
 }
 
 std::int64_t downloadModel(const std::string& address, WhisperModelType type, const std::filesystem::path& destination,
-                           const GeneratingProgressDispatch& dispatch, std::stop_token stop) {
+                           const GeneratingProgressDispatch& dispatch, std::stop_token stop, std::int64_t maxBytes) {
     TemporaryFile file(destination);
     DownloadProgressReporter reporter;
     const auto onProgress = [&](std::int64_t received, std::int64_t total) {
@@ -135,7 +135,7 @@ std::int64_t downloadModel(const std::string& address, WhisperModelType type, co
 
     api::HTTPURLResponse response;
     try {
-        response = api::HTTPTransport::download(api::URLRequest(address), destination, stop, onProgress);
+        response = api::HTTPTransport::download(api::URLRequest(address), destination, stop, onProgress, maxBytes);
     } catch (const api::APIError& error) {
         if (error.kind() == api::APIError::Kind::invalidURL) {
             throw ModelDownloadError::invalidURL();

@@ -21,6 +21,11 @@ using GeneratingProgressDispatch = std::function<void(Actions::UpdateGeneratingP
 // setting, see WHISPER_MODEL_HUB_BASE in Platform/CMakeLists.txt.
 inline constexpr const char* whisperModelHubBaseKey = "WHISPER_MODEL_HUB_BASE";
 
+// The most one model download may bring: over three times the largest model the store offers
+// (large, about 3 GB), so a hub answer that announces or streams more is refused as too large
+// instead of filling the disk.
+inline constexpr std::int64_t maxModelBytes = std::int64_t{10} << 30;
+
 // received / expected rounded to the nearest fiftieth (halves up), counted in fiftieths (0 to 50,
 // more only when the peer sends more than it announced); nothing when the length is unknown
 // (expected <= 0). Whole numbers, so "did it change" never depends on floating-point noise.
@@ -63,8 +68,10 @@ std::filesystem::path fetchModelInProgress(WhisperModelType type, const Generati
 
 // Streams one file from `address` into `destination` with the stage's progress reports (all but the
 // final one, which fetchModelInProgress sends once the file is in place) and returns its size.
-// Errors as fetchModelInProgress; nothing is left at `destination` after a failure.
+// Errors as fetchModelInProgress, and the transport's dataLengthExceedsMaximum for a body past
+// `maxBytes`; nothing is left at `destination` after a failure.
 std::int64_t downloadModel(const std::string& address, WhisperModelType type, const std::filesystem::path& destination,
-                           const GeneratingProgressDispatch& dispatch, std::stop_token stop);
+                           const GeneratingProgressDispatch& dispatch, std::stop_token stop,
+                           std::int64_t maxBytes = maxModelBytes);
 
 }  // namespace tessaloom

@@ -6,14 +6,18 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <system_error>
 
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 #include "BaseKit/Base64.h"
+#include "BaseKit/EncodingError.h"
 #include "BaseKit/StorageUnavailableError.h"
+#include "BaseKit/UnicodeText.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/PlatformPaths.h"
 
@@ -52,6 +56,38 @@ QString settingsKey(const std::string& key) {
         else escaped += c;
     }
     return QString::fromStdString(escaped);
+}
+
+void logDefaultsWarning(const std::string& line) { qWarning("%s", line.c_str()); }
+
+// A line QSettings cannot parse makes it report a format error (once, on the first access after the
+// file changed: it caches what it parsed) while it still reads every other line, and the next write
+// rewrites the file without it. The line is reported once, instead of turning reads and writes into
+// errors.
+void noteMalformedFile(const fs::path& file, bool malformed, bool rewritten) {
+    static std::mutex reportedMutex;
+    static std::set<fs::path> reported;
+    const std::lock_guard lock(reportedMutex);
+    if (rewritten) {
+        const bool known = reported.erase(file) > 0;
+        if (malformed && !known) {
+            logDefaultsWarning("The defaults file " + file.string() + " held a line that could not be read; it was dropped.");
+        }
+        return;
+    }
+    if (malformed && reported.insert(file).second) {
+        logDefaultsWarning("The defaults file " + file.string() + " holds a line that cannot be read; it is ignored.");
+    }
+}
+
+// Writes are checked before anything is written: QSettings would drop an entry under an empty key
+// without a word and store text that is not UTF-8 changed.
+void checkWritable(const std::string& key, const std::optional<std::string>& entry) {
+    if (key.empty()) throw basekit::EncodingError("A defaults entry cannot be stored under an empty key.");
+    if (!basekit::isValidUTF8(key)) throw basekit::EncodingError("A defaults key is not valid UTF-8.");
+    if (entry && !basekit::isValidUTF8(*entry)) {
+        throw basekit::EncodingError("The defaults value for the key \"" + key + "\" is not valid UTF-8.");
+    }
 }
 
 [[noreturn]] void unavailable(const fs::path& file, const std::string& what) {
@@ -96,14 +132,18 @@ UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {}
 std::optional<std::string> UserDefaults::read(const std::string& key) const {
     const std::lock_guard lock(lockFor(file_));
     checkFile(file_);
+    if (key.empty() || !basekit::isValidUTF8(key)) return std::nullopt;  // never stored
     const QSettings settings(QString::fromStdString(file_.string()), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) unavailable(file_, "cannot be read");
+    // The file is parsed on the first access; only then does the status say how that went.
     const auto value = settings.value(settingsKey(key));
+    if (settings.status() == QSettings::AccessError) unavailable(file_, "cannot be read");
+    noteMalformedFile(file_, settings.status() == QSettings::FormatError, false);
     if (!value.isValid()) return std::nullopt;
     return value.toString().toStdString();
 }
 
 void UserDefaults::write(const std::string& key, const std::optional<std::string>& entry) {
+    checkWritable(key, entry);
     const std::lock_guard lock(lockFor(file_));
     checkFile(file_);
     std::error_code error;
@@ -115,14 +155,25 @@ void UserDefaults::write(const std::string& key, const std::optional<std::string
     ::fchmod(descriptor, 0600);
     ::close(descriptor);
 
-    QSettings settings(QString::fromStdString(file_.string()), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) unavailable(file_, "cannot be read");
-    if (entry) settings.setValue(settingsKey(key), QString::fromStdString(*entry));
-    else settings.remove(settingsKey(key));
-    settings.sync();
-    if (settings.status() != QSettings::NoError) unavailable(file_, "cannot be written");
+    bool malformed = false;
+    {
+        QSettings settings(QString::fromStdString(file_.string()), QSettings::IniFormat);
+        (void)settings.contains(settingsKey(key));  // parses the file, setting the status
+        if (settings.status() == QSettings::AccessError) unavailable(file_, "cannot be read");
+        malformed = settings.status() == QSettings::FormatError;
+        if (entry) settings.setValue(settingsKey(key), QString::fromStdString(*entry));
+        else settings.remove(settingsKey(key));
+        settings.sync();
+    }
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write, error);
     if (error) unavailable(file_, "cannot be made private");
+    // QSettings' status after a sync still carries what it met while reading, so the file itself
+    // says whether the write happened.
+    const QSettings stored(QString::fromStdString(file_.string()), QSettings::IniFormat);
+    const QVariant value = stored.value(settingsKey(key));
+    const bool written = entry ? value.isValid() && value.toString().toStdString() == *entry : !value.isValid();
+    if (!written) unavailable(file_, "cannot be written");
+    noteMalformedFile(file_, malformed, true);
 }
 
 std::optional<basekit::Bytes> UserDefaults::data(const std::string& key) const {

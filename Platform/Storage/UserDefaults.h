@@ -17,6 +17,11 @@ namespace platform {
 // A suite whose file cannot be read or written throws basekit::StorageUnavailableError.
 //
 // Each entry records its kind, so a text entry is never read back as data or as a Boolean.
+//
+// A write under an empty key, or with a key or text that is not valid UTF-8, throws
+// basekit::EncodingError and stores nothing. A write is reported as failed only when the file does
+// not hold the new entry afterwards. A line of the file that cannot be parsed is ignored with one
+// log line (and dropped by the next write); it never makes reads or writes fail.
 class UserDefaults final : public basekit::UserDefaults {
 public:
     // The application group shared by Tessaloom and Loomcut.

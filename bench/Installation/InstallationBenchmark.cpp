@@ -2,6 +2,10 @@
 // thousands of small files and a few large ones), each into a fresh folder. The checks the extractor
 // adds (names, links, limits, sizes) must not make it slower than the tool users already trust:
 // the goal is a ratio of at most 1.0.
+//
+// A second row unpacks deep archives (every file 32 levels down, in a branch of its own, so no
+// entry shares a folder with the one before it) of growing size: the entries unpacked per second
+// must stay flat, the work of one entry never growing with what came before it.
 #include "Code/Common/Installation/SafeZipExtractor.h"
 #include "tests/support/backend/ZipFixture.h"
 
@@ -133,6 +137,51 @@ void BM_SafeZipExtractorVersusUnzip(benchmark::State& state) {
                             static_cast<std::int64_t>(space.unpackedBytes()));
 }
 BENCHMARK(BM_SafeZipExtractorVersusUnzip)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// `entries` files and folders in all: branches of 31 folders with one file at the bottom.
+class DeepArchive {
+public:
+    explicit DeepArchive(int entries) {
+        std::string pattern = (fs::temp_directory_path() / "tessaloom-deep-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        folder_ = pattern;
+        testsupport::ZipFixture zip;
+        std::string below;
+        for (int level = 1; level < 31; ++level) below += "level" + std::to_string(level) + "/";
+        for (int branch = 0; branch < entries / 32; ++branch) {
+            zip.add({"branch" + std::to_string(branch) + "/" + below + "file.moti", "x"});
+        }
+        std::ofstream(archive(), std::ios::binary) << zip.bytes();
+    }
+    ~DeepArchive() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path archive() const { return folder_ / "deep.zip"; }
+    fs::path destination(int run) const { return folder_ / ("out" + std::to_string(run)); }
+
+private:
+    fs::path folder_;
+};
+
+void BM_SafeZipExtractorDeepArchive(benchmark::State& state) {
+    const auto entries = static_cast<int>(state.range(0));
+    const DeepArchive deep(entries);
+    const tessaloom::SafeZipExtractor extractor;
+    int run = 0;
+    for (auto _ : state) {
+        const fs::path destination = deep.destination(run++);
+        extractor.extract(deep.archive(), destination);
+        state.PauseTiming();
+        fs::remove_all(destination);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+    // Flat (or rising, as fixed costs spread) from row to row: linear time.
+    state.counters["entries_per_s"] =
+        benchmark::Counter(static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SafeZipExtractorDeepArchive)->Arg(2'500)->Arg(5'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include <zlib.h>
+
 #include "API/errors/APIError.h"
 #include "API/clients/AttachmentsAPIClient.h"
 #include "API/transport/HTTPTransport.h"
@@ -194,6 +196,107 @@ TEST_F(APIHTTPTransportTest, DownloadCapRefusesLargerBodiesAndLeavesNoFile) {
                                          noStop(), {}, cap),
                  APIError);
     EXPECT_FALSE(std::filesystem::exists(destination));
+}
+
+// `size` zero bytes in gzip form: a few dozen kilobytes on the wire.
+std::string gzipOfZeros(std::size_t size) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    std::vector<char> buffer(1 << 16);
+    std::size_t left = size;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t take = std::min(left, zeros.size());
+        left -= take;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = static_cast<uInt>(take);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, flush);
+            out.append(buffer.data(), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// An error page that never ends (or is merely huge): its start is read for the text and the call
+// returns at once, instead of waiting out the stall and the time-out.
+TEST_F(APIHTTPTransportTest, OnlyTheStartOfAnErrorBodyIsRead) {
+    const std::string page = R"({"error":")" + std::string(std::size_t{1} << 20, 'e') + R"("})";
+    const auto endless = [&](const std::string& contentType) {
+        BackendFault fault = BackendFault::stall(page, HTTPTransport::maxErrorBodyBytes * 4);
+        fault.status = 500;
+        fault.contentType = contentType;
+        return fault;
+    };
+    const URLRequest listing(backend().origin() + "/api/v1/plugins", std::chrono::seconds(60));
+
+    backend().injectFault("GET", "/api/v1/plugins", endless("application/json"));
+    const HTTPAnswer answer = HTTPTransport::data(listing, noStop());
+    EXPECT_EQ(answer.response.statusCode, 500);
+    EXPECT_EQ(answer.data.size(), HTTPTransport::maxErrorBodyBytes);
+
+    backend().injectFault("GET", "/files/plugins/glitch-title.zip", endless("text/html"));
+    const auto destination = folder_.path() / "plugin.zip";
+    EXPECT_THROW(HTTPTransport::download(URLRequest(backend().origin() + "/files/plugins/glitch-title.zip",
+                                                    std::chrono::seconds(60)),
+                                         destination, noStop()),
+                 APIError);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+
+    const auto file = folder_.path() / "take.wav";
+    std::ofstream(file, std::ios::binary) << "RIFF";
+    backend().injectFault("PUT", "/storage/abc/take.wav", endless("application/xml"));
+    URLRequest put(backend().origin() + "/storage/abc/take.wav", std::chrono::seconds(60));
+    put.setHTTPMethod("PUT");
+    const HTTPAnswer uploaded = HTTPTransport::upload(put, file, noStop());
+    EXPECT_EQ(uploaded.response.statusCode, 500);
+    EXPECT_EQ(uploaded.data.size(), HTTPTransport::maxErrorBodyBytes);
+    backend().releaseStalls();
+
+    // A short error page is read whole, as before.
+    backend().injectFault("GET", "/api/v1/plugins", BackendFault::answer(502, "<html>Bad Gateway</html>", "text/html"));
+    EXPECT_EQ(HTTPTransport::data(listing, noStop()).data.size(), std::string("<html>Bad Gateway</html>").size());
+}
+
+// The bound counts the body as it comes out of decompression: a gzip answer of a few dozen
+// kilobytes that unpacks past it is refused like a long plain one.
+TEST_F(APIHTTPTransportTest, DataRefusesBodiesPastItsBoundAfterDecompression) {
+    const auto bound = static_cast<std::size_t>(HTTPTransport::maxDataBytes);
+    const std::vector<std::pair<std::string, std::string>> gzip = {{"Content-Encoding", "gzip"}};
+    struct Case {
+        const char* name;
+        BackendFault fault;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"gzip, unpacks past the bound",
+         BackendFault::answer(200, gzipOfZeros(bound + 1), "application/octet-stream", gzip), false},
+        {"gzip, unpacks to the bound", BackendFault::answer(200, gzipOfZeros(bound), "application/octet-stream", gzip),
+         true},
+        // Announced past the bound and then nothing: only a refusal at the head ends it.
+        {"announced past the bound, stalls", BackendFault::stall(std::string(bound + 1, ' '), 0), false},
+    };
+    for (const auto& [name, fault, accepted] : cases) {
+        SCOPED_TRACE(name);
+        backend().injectFault("GET", "/api/v1/plugins", fault);
+        try {
+            const HTTPAnswer answer =
+                HTTPTransport::data(URLRequest(backend().origin() + "/api/v1/plugins", std::chrono::seconds(60)), noStop());
+            EXPECT_TRUE(accepted);
+            EXPECT_EQ(answer.data.size(), bound);
+        } catch (const TransportError& error) {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(error.code(), TransportError::Code::dataLengthExceedsMaximum);
+            EXPECT_EQ(error.localizedDescription(), "The file to download is larger than allowed.");
+        }
+    }
+    backend().releaseStalls();
 }
 
 TEST_F(APIHTTPTransportTest, PluginArchiveDownloadsWhole) {

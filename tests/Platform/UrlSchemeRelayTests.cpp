@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QLocalSocket>
+#include <QProcess>
 
 #include "Platform/UrlSchemeRelay.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -117,4 +119,107 @@ TEST_F(UrlSchemeRelayTest, WhatACrashLeftBehindDoesNotBlockTheNextStart) {
     UrlSchemeRelay relay(folder);
     EXPECT_EQ(relay.start({"com.norlith.tessaloom://after-crash"}), UrlSchemeRelay::Role::primary);
     EXPECT_EQ(relay.takeLaunchURL(), "com.norlith.tessaloom://after-crash");
+}
+
+namespace {
+
+int relayWarnings = 0;
+
+void countRelayWarning(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type == QtWarningMsg) ++relayWarnings;
+}
+
+std::unique_ptr<QLocalSocket> connectIdle(const fs::path& socketPath) {
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(QString::fromStdString(socketPath.string()));
+    return socket;
+}
+
+}  // namespace
+
+// Peers that connect and never finish a line are closed after the idle time, their half line never
+// delivered; past the cap of open connections, new ones are closed at once.
+TEST_F(UrlSchemeRelayTest, IdleConnectionsAreClosedAndTheirNumberIsCapped) {
+    UrlSchemeRelay first(folder);
+    ASSERT_EQ(first.start({}), UrlSchemeRelay::Role::primary);
+    std::vector<std::string> received;
+    first.setHandler([&](const std::string& url) { received.push_back(url); });
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < UrlSchemeRelay::maxConnections + 6; ++i) idle.push_back(connectIdle(first.socketPath()));
+    idle.front()->write("com.norlith.tessaloom://never-ended");
+    const auto closed = [&] {
+        return std::count_if(idle.begin(), idle.end(),
+                             [](const auto& socket) { return socket->state() == QLocalSocket::UnconnectedState; });
+    };
+    processEventsUntil([&] { return closed() >= 6; });
+    EXPECT_EQ(closed(), 6);  // only those past the cap, long before the idle time is up
+
+    processEventsUntil([&] { return closed() == static_cast<long>(idle.size()); });
+    EXPECT_EQ(closed(), static_cast<long>(idle.size()));
+    EXPECT_TRUE(received.empty());
+
+    UrlSchemeRelay second(folder);
+    EXPECT_EQ(second.start({"com.norlith.tessaloom://after-idle"}), UrlSchemeRelay::Role::handedOver);
+    processEventsUntil([&] { return !received.empty(); });
+    EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://after-idle"});
+}
+
+// A socket file removed (or replaced) under a running first instance: it says so once and listens
+// again, so the next launch still reaches it instead of starting a second instance.
+TEST_F(UrlSchemeRelayTest, ARemovedSocketIsListenedOnAgain) {
+    UrlSchemeRelay first(folder);
+    ASSERT_EQ(first.start({}), UrlSchemeRelay::Role::primary);
+    std::vector<std::string> received;
+    first.setHandler([&](const std::string& url) { received.push_back(url); });
+
+    relayWarnings = 0;
+    const auto previous = qInstallMessageHandler(countRelayWarning);
+    for (const bool replace : {false, true}) {
+        fs::remove(first.socketPath());
+        if (replace) std::ofstream(first.socketPath()) << "";
+        processEventsUntil([&] { return fs::is_socket(first.socketPath()); });
+    }
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(relayWarnings, 2);  // one line for each time it stopped
+
+    UrlSchemeRelay second(folder);
+    EXPECT_EQ(second.start({"com.norlith.tessaloom://after-removal"}), UrlSchemeRelay::Role::handedOver);
+    processEventsUntil([&] { return !received.empty(); });
+    EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://after-removal"});
+}
+
+// The first instance runs in a process of its own with few descriptors; a flood of idle connections
+// uses them up, so accepting fails and the server closes. Once the flood is gone, a later launch
+// must reach the same first instance.
+TEST_F(UrlSchemeRelayTest, AFloodUnderALowDescriptorLimitNeverStopsTheRelay) {
+    QProcess first;
+    first.start(QStringLiteral(URL_RELAY_HELPER), {QString::fromStdString(folder.string()), QStringLiteral("48")});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray output;
+    processEventsUntil([&] {
+        first.waitForReadyRead(50);
+        output += first.readAllStandardOutput();
+        return output.contains("listening\n") || first.state() == QProcess::NotRunning;
+    });
+    ASSERT_TRUE(output.contains("listening\n")) << first.readAllStandardError().toStdString();
+
+    const fs::path socketPath = folder / "url-relay";
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 3 * UrlSchemeRelay::maxConnections; ++i) flood.push_back(connectIdle(socketPath));
+    processEventsUntil([&] {
+        return std::all_of(flood.begin(), flood.end(),
+                           [](const auto& socket) { return socket->state() != QLocalSocket::ConnectingState; });
+    });
+    for (auto& socket : flood) socket->abort();
+    flood.clear();
+
+    UrlSchemeRelay second(folder);
+    EXPECT_EQ(second.start({"com.norlith.tessaloom://after-flood"}), UrlSchemeRelay::Role::handedOver);
+    EXPECT_TRUE(first.waitForFinished(20000));
+    output += first.readAllStandardOutput();
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_TRUE(output.contains("com.norlith.tessaloom://after-flood\n")) << output.toStdString();
+    if (first.state() != QProcess::NotRunning) first.kill();
 }

@@ -1,5 +1,7 @@
 #include "Code/Common/Installation/FileOperations.h"
 
+#include "Code/Common/Installation/Descriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -21,25 +23,10 @@ std::atomic<FileOperations*> replacement{nullptr};
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-// Closes a descriptor on every path out of a copy.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::error_code copyFileExclusive(const fs::path& from, const fs::path& to, mode_t mode) {
+std::error_code copyFileExclusive(const fs::path& from, int folder, const char* name, mode_t mode) {
     Descriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (in.get() < 0) return lastError();
-    Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0755));
+    Descriptor out(::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0755));
     if (out.get() < 0) return lastError();
     std::vector<char> buffer(1 << 18);
     for (;;) {
@@ -60,40 +47,64 @@ std::error_code copyFileExclusive(const fs::path& from, const fs::path& to, mode
     }
 }
 
-std::error_code copyTree(const fs::path& from, const fs::path& to) {
+std::error_code copyTreeInto(const fs::path& from, int folder, const char* name) {
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0) return lastError();
     if (S_ISLNK(info.st_mode)) {
         std::error_code error;
         const fs::path target = fs::read_symlink(from, error);
         if (error) return error;
-        if (::symlink(target.c_str(), to.c_str()) != 0) return lastError();
+        if (::symlinkat(target.c_str(), folder, name) != 0) return lastError();
         return {};
     }
-    if (S_ISREG(info.st_mode)) return copyFileExclusive(from, to, info.st_mode);
+    if (S_ISREG(info.st_mode)) return copyFileExclusive(from, folder, name, info.st_mode);
     if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_supported);
-    if (::mkdir(to.c_str(), 0755) != 0) return lastError();
+    if (::mkdirat(folder, name, 0755) != 0) return lastError();
+    Descriptor made(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (made.get() < 0) return lastError();
     std::error_code error;
     for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
-        if (auto failed = copyTree(it->path(), to / it->path().filename())) return failed;
+        if (auto failed = copyTreeInto(it->path(), made.get(), it->path().filename().c_str())) return failed;
     }
     return error;
 }
 
+// Removes `name` in `folder` and, for a folder, everything in it, each through the descriptor of
+// the folder holding it; a link is removed itself.
+void removeTreeAt(int folder, const char* name) {
+    Descriptor inside(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (inside.get() < 0) {
+        ::unlinkat(folder, name, 0);
+        return;
+    }
+    const int listed = ::dup(inside.get());
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (listing == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string child = entry->d_name;
+        if (child != "." && child != "..") names.push_back(child);
+    }
+    ::closedir(listing);
+    for (const auto& child : names) removeTreeAt(inside.get(), child.c_str());
+    ::unlinkat(folder, name, AT_REMOVEDIR);
+}
+
 }  // namespace
 
-std::error_code FileOperations::renameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+std::error_code FileOperations::renameNoReplace(const fs::path& from, int folder, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), folder, to.filename().c_str(), RENAME_NOREPLACE) == 0) return {};
     return lastError();
 }
 
-std::error_code FileOperations::copyNoReplace(const fs::path& from, const fs::path& to) {
-    auto error = copyTree(from, to);
-    if (error && error != std::errc::file_exists) {
-        // A half-made copy is ours to take back; an existing target was never touched.
-        std::error_code ignored;
-        fs::remove_all(to, ignored);
-    }
+std::error_code FileOperations::copyNoReplace(const fs::path& from, int folder, const fs::path& to) {
+    const fs::path name = to.filename();
+    auto error = copyTreeInto(from, folder, name.c_str());
+    // A half-made copy is ours to take back; an existing target was never touched.
+    if (error && error != std::errc::file_exists) removeTreeAt(folder, name.c_str());
     return error;
 }
 

@@ -12,11 +12,17 @@ class FileOperations {
 public:
     virtual ~FileOperations() = default;
 
-    // Renames without ever replacing: EEXIST when `to` exists, EXDEV across file systems.
-    virtual std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
-    // Copies a file or a folder tree to `to`, which must not exist (EEXIST otherwise); links inside
-    // a tree are copied as links, never followed.
-    virtual std::error_code copyNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Renames `from` into the open folder `folder` under the name `to.filename()`, without ever
+    // replacing: EEXIST when that name is taken, EXDEV across file systems. `to` is the path the
+    // folder had when it was checked and opened; only its last component is used, so a folder
+    // swapped for a link since then never redirects the move.
+    virtual std::error_code renameNoReplace(const std::filesystem::path& from, int folder,
+                                            const std::filesystem::path& to);
+    // Copies a file or a folder tree into the open folder `folder` under `to.filename()`, which must
+    // not exist (EEXIST otherwise); links inside a tree are copied as links, never followed, and
+    // every folder of the copy is written through its own descriptor.
+    virtual std::error_code copyNoReplace(const std::filesystem::path& from, int folder,
+                                          const std::filesystem::path& to);
     // Removes a file, a link (never its target) or a folder tree; a missing path is no error.
     virtual std::error_code removeAll(const std::filesystem::path& path);
     // Creates one folder without its parents; an existing entry is no error (callers check its kind).

@@ -1,6 +1,7 @@
 #include "Code/Common/Installation/FilesManager.h"
 
 #include "Code/Common/Installation/ApplicationSupportError.h"
+#include "Code/Common/Installation/Descriptor.h"
 #include "Code/Common/Installation/FileOperations.h"
 #include "Code/Common/Installation/InstallationError.h"
 #include "Code/Common/Installation/SafeZipExtractor.h"
@@ -15,7 +16,9 @@
 #include <string_view>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -66,13 +69,23 @@ void createRealFolder(const fs::path& path) {
     requireRealFolder(path);
 }
 
+// Control characters never belong in a path the applications make or store.
+bool isKeptPathByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != 0x7F;
+}
+
 // A name used as one path component that came from an archive or a caller.
 bool isPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
+    return std::all_of(name.begin(), name.end(), isKeptPathByte);
+}
+
+// A refused path shown without the bytes that made it refused.
+fs::path printablePath(const fs::path& path) {
+    std::string shown;
+    for (const char c : path.native()) shown += isKeptPathByte(c) ? std::string(1, c) : std::string("?");
+    return shown;
 }
 
 // The names of a real folder's entries in byte order, the skipped names left out.
@@ -95,18 +108,30 @@ std::string candidateName(const std::string& name, int attempt) {
     return "TL " + name + " - " + std::to_string(attempt - 1);
 }
 
-// A move that never replaces: across file systems (or where the kernel cannot promise that) the
-// item is copied beside, exclusively, then the original removed.
-std::error_code moveNoReplace(const fs::path& from, const fs::path& to) {
+// A move that never replaces, into the folder held open as `folder` (whose checked path plus the
+// new name is `to`): across file systems (or where the kernel cannot promise that) the item is
+// copied beside, exclusively, then the original removed.
+std::error_code moveNoReplace(const fs::path& from, int folder, const fs::path& to) {
     auto& operations = FileOperations::current();
-    auto error = operations.renameNoReplace(from, to);
+    auto error = operations.renameNoReplace(from, folder, to);
     if (error != std::errc::cross_device_link && error != std::errc::invalid_argument) return error;
-    error = operations.copyNoReplace(from, to);
+    error = operations.copyNoReplace(from, folder, to);
     if (error) return error;
     if (const auto leftover = operations.removeAll(from)) {
         log("Failed to remove " + quoted(from) + " after copying it: " + leftover.message());
     }
     return {};
+}
+
+// Opens a real folder without following a link, relative to `parent` (or by path for the first).
+detail::Descriptor openRealFolder(int parent, const fs::path& path) {
+    const fs::path name = parent == AT_FDCWD ? path : path.filename();
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) throw InstallationError(quoted(path) + " is a link, not a real folder.");
+        throw InstallationError("Could not open " + quoted(path) + ": " + std::strerror(errno));
+    }
+    return detail::Descriptor(fd);
 }
 
 bool isInside(const fs::path& path, const fs::path& root) {
@@ -165,11 +190,16 @@ fs::path FilesManager::moveItem(const fs::path& item, const std::string& categor
     createRealFolder(templatesRoot());
     const fs::path folder = templatesFolderURL(categoryName);
     createRealFolder(folder);
+    // Held from here on: a folder swapped for a link after the check cannot redirect the move.
+    const detail::Descriptor root = openRealFolder(AT_FDCWD, templatesRoot());
+    const detail::Descriptor held = openRealFolder(root.get(), folder);
 
     for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
-        const fs::path target = folder / candidateName(name, attempt);
-        if (itemExists(target)) continue;
-        const auto moved = moveNoReplace(item, target);
+        const std::string candidate = candidateName(name, attempt);
+        const fs::path target = folder / candidate;
+        struct stat existing {};
+        if (::fstatat(held.get(), candidate.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
+        const auto moved = moveNoReplace(item, held.get(), target);
         if (!moved) return target;
         // Taken since the check: the next free name, never the taken one.
         if (moved == std::errc::file_exists) continue;
@@ -232,6 +262,12 @@ std::vector<fs::path> FilesManager::installPlugin(const fs::path& archive, std::
 }
 
 void FilesManager::removeItem(const fs::path& path) {
+    // The system would read such a path only up to a NUL, and a line break would split it in the
+    // manifest: the checks below would hold for a path other than the one removed.
+    const std::string& text = path.native();
+    if (std::any_of(text.begin(), text.end(), [](char c) { return !isKeptPathByte(c); })) {
+        throw InstallationError("Refused to remove " + quoted(printablePath(path)) + ": it holds a control character.");
+    }
     fs::path target = path;
     if (target.filename().empty()) target = target.parent_path();  // a trailing slash
     const std::string name = target.filename().string();

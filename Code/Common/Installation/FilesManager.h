@@ -18,13 +18,14 @@ namespace tessaloom {
 // them), and each must be a real folder, never a link; so must an item, or a regular file.
 //
 // Placement never replaces anything: a taken name moves on to "TL <name>", then "TL <name> - <n>",
-// and the move itself refuses an existing target. What installPlugin placed before a failure or a
+// and the move itself refuses an existing target. The category folder is checked, then held open
+// and moved into through its descriptor, so swapping it for a link meanwhile redirects nothing. What installPlugin placed before a failure or a
 // cancel is removed again, and the temporary archive and folder are always removed; a clean-up
 // failure after a successful placement is logged, not reported as a failed install.
 //
-// Removal deletes only inside the Motion Templates folder: the path is canonicalised (its last
-// component excepted, so a link is removed as a link and never followed), and a missing item counts
-// as removed.
+// Removal deletes only inside the Motion Templates folder: a path holding a control character (NUL
+// included) is refused, the path is canonicalised (its last component excepted, so a link is
+// removed as a link and never followed), and a missing item counts as removed.
 class FilesManager {
 public:
     // One item that removeItems could not remove, and why.

@@ -17,15 +17,21 @@ namespace tessaloom {
 //   and the entry): an absolute name, a "." or ".." component, a name that leaves the destination, a
 //   symlink or other special entry, a control character (NUL included), two entries that normalise to
 //   the same path, a path that is both a file and a folder, an encrypted entry, more entries than
-//   the limit. Damaged data (checksum, truncation, a size that does not match) fails while writing.
+//   the limit (the folders a name only implies count too), a name longer or deeper than the limits,
+//   two entries sharing bytes of the archive (a zip bomb's trick for unpacking one piece of data
+//   many times). An end record whose count or directory end disagrees with the directory itself is
+//   damage, never a partial success. Damaged data (checksum, truncation, a size that does not
+//   match) fails while writing; no entry writes more than the size it declares.
 // - Bytes are counted as they are written; passing the limit fails the archive.
 // - Files are opened without following links and every parent is checked to be a real folder, so
 //   nothing is ever written outside the destination. Modes keep only the owner's, group's and
 //   others' read and execute bits plus the owner's write bit: no set-id, nothing world-writable.
 // - Existing files in the destination are overwritten.
-// - On any failure or cancel (unaflow::CancellationError, checked between entries and between
-//   chunks of one), everything this run created is removed again. Overwritten files stay
-//   overwritten, which is why callers unpack into a fresh folder.
+// - On any failure or cancel (unaflow::CancellationError, checked between entries, between the
+//   folders of one and between chunks of one), everything this run created is removed again,
+//   relative to descriptors opened from the destination without following links: however deep,
+//   and never outside the destination even when a folder was swapped for a link meanwhile.
+//   Overwritten files stay overwritten, which is why callers unpack into a fresh folder.
 class SafeZipExtractor {
 public:
     // Called after each chunk written, with the bytes written so far in this run.

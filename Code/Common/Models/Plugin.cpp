@@ -1,5 +1,6 @@
 #include "Code/Common/Models/Plugin.h"
 
+#include <algorithm>
 #include <random>
 
 #include "API/transport/APIConfiguration.h"
@@ -118,6 +119,11 @@ Plugin Plugin::decode(const basekit::Decoder& decoder) {
         std::filesystem::path file(path);
         // Installed files are always stored absolute; anything else did not come from us.
         if (!file.is_absolute()) throw files.corrupted("installed file is not an absolute path: \"" + path + "\"");
+        // The system would read such a path only up to a NUL, a line break would split it in the
+        // manifest: removing it could reach another path than the one stored.
+        if (std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            throw files.corrupted("installed file holds a control character");
+        }
         plugin.fileURLs.push_back(std::move(file));
     }
     return plugin;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "API/errors/TransportError.h"
 #include "API/transport/APIConfiguration.h"
 #include "BaseKit/CustomError.h"
 #include "Modules/GenerateCaptions/ModelDownload.h"
@@ -159,6 +160,41 @@ TEST_F(ModelDownloadTest, FailuresLeaveNeitherModelNorTemporaryFile) {
             EXPECT_TRUE(backend_->requests().empty()) << "refused before any transfer";
         }
         useHubBase(backend_->modelHubBase());
+    }
+}
+
+// The model download passes its cap to the transport: a hub answer past it is refused, announced
+// or not, and leaves nothing behind.
+TEST_F(ModelDownloadTest, AnswersPastTheCapAreRefusedAndLeaveNothing) {
+    constexpr std::int64_t cap = 512 * kib;
+    struct Case {
+        const char* name;
+        BackendFault fault;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"announced past the cap", BackendFault::answer(200, std::string(cap + 1, 'a'), "application/octet-stream"), false},
+        {"unannounced, grows past the cap", BackendFault::unannounced(std::string(3 * cap, 'u')), false},
+        {"exactly the cap", BackendFault::answer(200, std::string(cap, 'e'), "application/octet-stream"), true},
+    };
+    const auto destination = root_.path() / "ggml-small.bin.part";
+    for (const auto& [name, fault, accepted] : cases) {
+        SCOPED_TRACE(name);
+        backend_->injectFault("GET", "/files/models/ggml-small.bin", fault);
+        Reports reports;
+        try {
+            const auto size = tessaloom::downloadModel(tessaloom::modelHubAddress(WhisperModelType::small),
+                                                       WhisperModelType::small, destination,
+                                                       reports.dispatch(WhisperModelType::small), {}, cap);
+            EXPECT_TRUE(accepted);
+            EXPECT_EQ(size, cap);
+            std::filesystem::remove(destination);
+        } catch (const api::TransportError& error) {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(error.code(), api::TransportError::Code::dataLengthExceedsMaximum);
+            EXPECT_EQ(error.localizedDescription(), "The file to download is larger than allowed.");
+            EXPECT_FALSE(std::filesystem::exists(destination));
+        }
     }
 }
 

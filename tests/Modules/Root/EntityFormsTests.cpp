@@ -372,6 +372,24 @@ TEST_F(SignOutTest, TheKeychainItemHoldsTheEmptiedListsOnceTheWriterDrains) {
     EXPECT_EQ(filesById(restarted), (std::map<std::int64_t, Files>{{1, {}}}));
 }
 
+// A stored dictionary planted with a path that hides a NUL ("<category>/\0Ours" is the whole
+// category to the system): the dictionary does not load, and signing out removes nothing of the
+// user's own templates beside ours.
+TEST_F(SignOutTest, AStoredPathHidingANulNeverReachesTheUsersTemplates) {
+    const fs::path titles = FilesManager::templatesRoot() / "Titles.localized";
+    touch(titles / "Own" / "Own.moti");
+    touch(titles / "Ours" / "Ours.moti");
+    roottest::FakeServices fakes;
+    const fs::path planted = titles.native() + std::string("/\0Ours", 6);
+    fakes.keychain->save(PluginDictionary{PluginDictionary::Map{{Plugin::Id{1}, plugin(1, {planted})}}},
+                         AllPlugins::storageKey);
+    AllPlugins form(fakes.keychain, fakes.agent, [](const fs::path& path) { FilesManager::removeItem(path); });
+    EXPECT_TRUE(form.byId().empty());
+    form.reduce(AnyAction(Actions::Logout{}));
+    EXPECT_TRUE(fs::exists(titles / "Own" / "Own.moti"));
+    EXPECT_TRUE(fs::exists(titles / "Ours" / "Ours.moti"));
+}
+
 TEST_F(SignOutTest, WithNoPluginsStillRemovesTheManifestAndTheAgent) {
     roottest::FakeServices fakes;
     AllPlugins form(fakes.keychain, fakes.agent, {});

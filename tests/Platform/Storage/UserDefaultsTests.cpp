@@ -2,12 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QtGlobal>
+
+#include "BaseKit/EncodingError.h"
 #include "BaseKit/InMemoryUserDefaults.h"
 #include "BaseKit/StorageUnavailableError.h"
 #include "BaseKit/UserDefaultsStorage.h"
@@ -160,4 +165,94 @@ TEST_F(UserDefaultsFiles, ASuiteWhosePathIsAFolderIsUnavailableForReadsAndWrites
     EXPECT_THROW(suite->setString("value", "key"), basekit::StorageUnavailableError);
     EXPECT_THROW(suite->removeObject("key"), basekit::StorageUnavailableError);
     EXPECT_TRUE(fs::is_directory(suite->file()));
+}
+
+namespace {
+
+int defaultsWarnings = 0;
+
+void countDefaultsWarning(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type == QtWarningMsg) ++defaultsWarnings;
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Lines QSettings cannot parse, written by hand or by another program: the good entries stay
+// readable, writes succeed and drop the bad line, and it is reported exactly once.
+TEST_F(UserDefaultsFiles, AMalformedLineIsDroppedWithOneLogLineAndNeverFailsWrites) {
+    const std::vector<std::string> files = {
+        "[General]\nkept=text:a\ngarbage line\nother=text:b\n",
+        "[General\nkept=text:a\n",
+        "orphan\n[General]\nkept=text:a\n",
+    };
+    for (const auto& text : files) {
+        SCOPED_TRACE(text);
+        const auto suite = platform::UserDefaults::suite("malformed");
+        fs::create_directories(suite->file().parent_path());
+        std::ofstream(suite->file(), std::ios::binary) << text;
+        defaultsWarnings = 0;
+        const auto previous = qInstallMessageHandler(countDefaultsWarning);
+        EXPECT_EQ(suite->string("kept"), "a");
+        EXPECT_EQ(suite->string("kept"), "a");
+        EXPECT_NO_THROW(suite->setString("new", "added"));
+        EXPECT_NO_THROW(suite->setBoolean(true, "flag"));
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(defaultsWarnings, 1);
+        EXPECT_EQ(suite->string("kept"), "a");
+        EXPECT_EQ(suite->string("added"), "new");
+        EXPECT_EQ(suite->boolean("flag"), true);
+        EXPECT_EQ(fileText(suite->file()).find("garbage"), std::string::npos);
+        EXPECT_EQ(fileText(suite->file()).find("orphan"), std::string::npos);
+        fs::remove(suite->file());
+    }
+}
+
+TEST_F(UserDefaultsFiles, EmptyKeysAndTextThatIsNotUtf8AreRefusedAndStoreNothing) {
+    const auto suite = platform::UserDefaults::suite("refusals");
+    suite->setString("kept", "key");
+    const std::string before = fileText(suite->file());
+    const std::string broken = "caf\xe9";  // Latin-1, not UTF-8
+    struct Row {
+        const char* label;
+        std::function<void()> write;
+    };
+    const std::vector<Row> rows = {
+        {"empty key, text", [&] { suite->setString("x", ""); }},
+        {"empty key, data", [&] { suite->setData(toBytes("x"), ""); }},
+        {"empty key, flag", [&] { suite->setBoolean(true, ""); }},
+        {"empty key, removal", [&] { suite->removeObject(""); }},
+        {"key not UTF-8", [&] { suite->setString("x", broken); }},
+        {"text not UTF-8", [&] { suite->setString(broken, "key"); }},
+        {"truncated sequence", [&] { suite->setString("\xc3", "key"); }},
+        {"surrogate", [&] { suite->setString("\xed\xa0\x80", "key"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_THROW(row.write(), basekit::EncodingError);
+    }
+    EXPECT_EQ(fileText(suite->file()), before);
+    EXPECT_EQ(suite->string("key"), "kept");
+    EXPECT_EQ(suite->string(""), std::nullopt);
+    EXPECT_EQ(suite->string(broken), std::nullopt);
+}
+
+// Keys the INI format treats specially: each write either comes back exactly or fails loudly.
+TEST_F(UserDefaultsFiles, EveryKeyThatWriteAcceptsReadsBackUnchanged) {
+    const auto suite = platform::UserDefaults::suite("keys");
+    for (const std::string key : {" padded ", "a=b", ";comment", "#hash", "[section]", "tab\there", "line\nbreak",
+                                  "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", "General/key", "%", "\"quoted\""}) {
+        SCOPED_TRACE(key);
+        try {
+            suite->setString("value of " + key, key);
+        } catch (const basekit::StorageUnavailableError&) {
+            EXPECT_EQ(suite->string(key), std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(suite->string(key), "value of " + key);
+    }
 }

@@ -492,7 +492,8 @@ TestBackend::TestBackend(Options options) : state_(std::make_unique<detail::Back
     detail::registerMediaRoutes(state);
     detail::registerModelHubRoutes(state);
     state.server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) {
+        // An injected error answer streamed by a content provider keeps its own body.
+        if (response.body.empty() && !response.content_provider_) {
             response.set_content("Not Found", "text/plain");
         }
     });

@@ -51,12 +51,12 @@ public:
     std::function<std::error_code(const fs::path&)> beforeRemove;
     int renames = 0;
 
-    std::error_code renameNoReplace(const fs::path& from, const fs::path& to) override {
+    std::error_code renameNoReplace(const fs::path& from, int folder, const fs::path& to) override {
         ++renames;
         if (beforeRename) {
             if (auto error = beforeRename(from, to)) return error;
         }
-        return FileOperations::renameNoReplace(from, to);
+        return FileOperations::renameNoReplace(from, folder, to);
     }
 
     std::error_code removeAll(const fs::path& path) override {
@@ -419,6 +419,61 @@ TEST_F(InstallationFilesManagerTest, RemovingSeveralItemsGoesOnAfterAFailure) {
     EXPECT_FALSE(fs::exists(items[0]));
     EXPECT_TRUE(fs::exists(items[1]));
     EXPECT_FALSE(fs::exists(items[2]));
+}
+
+// The system reads a path only up to a NUL: "<category>/\0A" passes every check made on the whole
+// text, yet removing it would remove the whole category, the user's own templates included.
+TEST_F(InstallationFilesManagerTest, RemovalRefusesPathsHoldingControlCharacters) {
+    const fs::path titles = FilesManager::templatesFolderURL("Titles");
+    fs::create_directories(titles / "Own");
+    writeFile(titles / "Own" / "Own.moti", "the user's own template");
+    fs::create_directories(titles / "A");
+    const std::vector<fs::path> refused = {
+        titles.native() + std::string("/\0A", 3),
+        templates().native() + std::string("\0/Titles.localized/A", 20),
+        titles.native() + "/A\n" + titles.native(),
+        titles.native() + "/\x1b[2J",
+        titles.native() + "/A\x7f",
+    };
+    for (const auto& path : refused) {
+        SCOPED_TRACE(testing::PrintToString(path.native()));
+        EXPECT_THROW(FilesManager::removeItem(path), InstallationError);
+    }
+    const auto failures = FilesManager::removeItems(refused);
+    ASSERT_EQ(failures.size(), refused.size());
+    EXPECT_THAT(failures.front().reason, ::testing::HasSubstr("holds a control character"));
+    EXPECT_EQ(failures.front().reason.find('\0'), std::string::npos);
+    EXPECT_EQ(readFile(titles / "Own" / "Own.moti"), "the user's own template");
+    EXPECT_TRUE(fs::exists(titles / "A"));
+}
+
+// Between the check of the category folder and the move, the folder is swapped for a link to the
+// user's files; the move still goes into the folder that was checked, by a rename or by a copy.
+TEST_F(InstallationFilesManagerTest, ACategorySwappedForALinkBeforeTheMoveRedirectsNothing) {
+    struct Row {
+        const char* label;
+        std::error_code renameResult;
+    };
+    const std::vector<Row> rows = {{"rename", {}}, {"copy across file systems", std::make_error_code(std::errc::cross_device_link)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        makeOutsideFolder();
+        const fs::path titles = FilesManager::templatesFolderURL("Titles");
+        const fs::path moved = templates() / "Titles.moved";
+        operations_.beforeRename = [&](const fs::path&, const fs::path&) {
+            if (!fs::is_symlink(titles)) {
+                fs::rename(titles, moved);
+                fs::create_directory_symlink(outside(), titles);
+            }
+            return row.renameResult;
+        };
+        const auto placed = FilesManager::installPlugin(archive({{"Plugin/Titles/A/A.moti", "a"}}));
+        EXPECT_EQ(relativeToTemplates(placed), std::vector<std::string>{"Titles.localized/A"});
+        EXPECT_EQ(readFile(moved / "A" / "A.moti"), "a");
+        expectOutsideUntouched();
+        operations_.beforeRename = nullptr;
+        fs::remove_all(templates());
+    }
 }
 
 }  // namespace

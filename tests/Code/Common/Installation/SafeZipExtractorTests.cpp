@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+
 #include <sys/stat.h>
 
 namespace {
@@ -120,6 +122,88 @@ std::string corruptDeflatedData() {
     return bytes;
 }
 
+
+std::uint32_t read32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+void write32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A fixture archive taken apart, so a test can forge what the fixture never writes: directory
+// records pointing at bytes another entry owns, and end records that miscount.
+struct ZipParts {
+    std::string body;                  // local headers and data
+    std::vector<std::string> records;  // central directory records, in order
+
+    explicit ZipParts(const std::string& archive) {
+        const std::size_t end = archive.size() - 22;  // the fixture writes no comment
+        const std::size_t directory = read32(archive, end + 16);
+        body = archive.substr(0, directory);
+        for (std::size_t at = directory; at < end;) {
+            const std::size_t length = 46 + (read32(archive, at + 28) & 0xFFFF) +
+                                       (read32(archive, at + 30) & 0xFFFF) + (read32(archive, at + 32) & 0xFFFF);
+            records.push_back(archive.substr(at, length));
+            at += length;
+        }
+    }
+
+    // The record of entry `index` again under another name, so both read the same bytes.
+    void addAlias(std::size_t index, const std::string& name) {
+        std::string record = records[index].substr(0, 46) + name;
+        record[28] = static_cast<char>(name.size() & 0xFF);
+        record[29] = static_cast<char>(name.size() >> 8);
+        record[30] = record[31] = record[32] = record[33] = 0;
+        records.push_back(record);
+    }
+
+    std::string bytes(int countChange = 0, int sizeChange = 0) const {
+        std::string directory;
+        for (const auto& record : records) directory += record;
+        std::string end(22, '\0');
+        write32(end, 0, 0x06054b50);
+        const auto count = static_cast<std::uint32_t>(static_cast<int>(records.size()) + countChange);
+        write32(end, 8, count | (count << 16));
+        write32(end, 12, static_cast<std::uint32_t>(static_cast<int>(directory.size()) + sizeChange));
+        write32(end, 16, static_cast<std::uint32_t>(body.size()));
+        return body + directory + end;
+    }
+};
+
+// Two directory records for one local header: unpacking it writes the same data twice.
+std::string sharedLocalHeader() {
+    ZipParts parts(archiveOf({{"a/one", std::string(100, 'o')}}));
+    parts.addAlias(0, "a/two");
+    return parts.bytes();
+}
+
+// An entry whose stored data is itself a whole local header and data of a second entry, which the
+// directory also lists: the classic overlapping bomb, each entry valid on its own.
+std::string entryInsideAnother() {
+    const std::string innerArchive = archiveOf({{"a/inner", "payload"}});
+    ZipParts inner(innerArchive);
+    ZipParts outer(archiveOf({{"a/outer", inner.body}}));
+    std::string record = inner.records[0];
+    write32(record, 42, static_cast<std::uint32_t>(30 + std::string("a/outer").size()));
+    outer.records.push_back(record);
+    return outer.bytes();
+}
+
+// A stored entry whose directory record claims more data than lies before the directory.
+std::string dataReachingIntoTheDirectory() {
+    ZipParts parts(archiveOf({{"a/one", "1"}, {"a/two", "2"}}));
+    write32(parts.records[1], 20, 4000);
+    write32(parts.records[1], 24, 4000);
+    return parts.bytes();
+}
+
+std::string miscounted(int countChange, int sizeChange) {
+    return ZipParts(archiveOf({{"a/one", "1"}, {"a/two", "2"}, {"a/three", "3"}})).bytes(countChange, sizeChange);
+}
+
 std::vector<RefusedCase> refusedCases() {
     const std::string component = "has a \".\" or \"..\" component";
     const std::string control = "holds a control character";
@@ -156,6 +240,21 @@ std::vector<RefusedCase> refusedCases() {
          "unpacks past the limit of 100 bytes", InstallationLimits{100, 10}},
         {"entry limit", archiveOf({{"a/1", ""}, {"a/2", ""}, {"a/3", ""}, {"a/4", ""}}),
          "holds more than 3 entries", InstallationLimits{1000, 3}},
+        {"implied folders count as entries", archiveOf({{"a/b/c/d", ""}}), "holds more than 3 entries",
+         InstallationLimits{1000, 3}},
+        {"long name", archiveOf({{"Plugin/Titles/ABC", "x"}}), "has a name longer than 16 bytes",
+         InstallationLimits{1000, 100, 16, 32}},
+        {"deep name", archiveOf({{"a/b/c/d", "x"}}), "is nested deeper than 3 levels",
+         InstallationLimits{1000, 100, 1024, 3}},
+        {"deep folder", archiveOf({{"a/b/c/d/", "", Kind::directory}}), "is nested deeper than 3 levels",
+         InstallationLimits{1000, 100, 1024, 3}},
+        {"two records, one local header", sharedLocalHeader(), "shares bytes of the archive with entry \"a/one\""},
+        {"entry inside another", entryInsideAnother(), "shares bytes of the archive with entry \"a/outer\""},
+        {"data into the directory", dataReachingIntoTheDirectory(), "reaches into the archive's directory"},
+        {"end record counts one less", miscounted(-1, 0), "its directory holds more than its end record counts"},
+        {"end record counts one more", miscounted(1, 0), "its directory holds fewer entries than its end record counts"},
+        {"directory longer than stated", miscounted(0, -1), "its directory does not end where its end record says"},
+        {"directory shorter than stated", miscounted(0, 1), "its directory does not end where its end record says"},
     };
 }
 
@@ -292,6 +391,71 @@ TEST_F(InstallationExtractorTest, CancelInsideAnEntryLeavesNothing) {
     EXPECT_LT(seen, std::uint64_t{3} << 20);
     EXPECT_FALSE(fs::exists(destination()));
     expectNothingLeft();
+}
+
+TEST_F(InstallationExtractorTest, ArchivesExactlyAtEveryLimitUnpack) {
+    struct Row {
+        const char* label;
+        std::vector<Entry> entries;
+        InstallationLimits limits;
+    };
+    const std::vector<Row> rows = {
+        {"entries, implied folders included", {{"a/b/c", "x"}}, InstallationLimits{1000, 3}},
+        {"listed folder counted once", {{"a/", "", Kind::directory}, {"a/b", "x"}}, InstallationLimits{1000, 2}},
+        {"name length", {{"Plugin/Titles/AB", "x"}}, InstallationLimits{1000, 100, 16, 32}},
+        {"depth", {{"a/b/c", "x"}, {"a/b/d/", "", Kind::directory}}, InstallationLimits{1000, 100, 1024, 3}},
+        {"a file again under another folder", {{"a/x", "1"}, {"b/x", "2"}, {"a/y", "3"}}, InstallationLimits{1000, 5}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_NO_THROW(extract(archiveOf(row.entries), row.limits));
+        fs::remove_all(destination());
+    }
+}
+
+// A run that fails late takes back a tree deeper than any path the system call accepts whole.
+TEST_F(InstallationExtractorTest, RollBackRemovesTreesDeeperThanPathMax) {
+    std::string deep;
+    for (int i = 0; i < 120; ++i) deep += std::string(60, static_cast<char>('a' + i % 26)) + "/";
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX});
+    Entry lie{"z/lie.txt", std::string(1000, 'y')};
+    lie.deflated = true;
+    lie.declaredSize = 5000;
+    try {
+        extract(archiveOf({{deep + "file.txt", "deep"}, {deep + "more/", "", Kind::directory}, lie}),
+                InstallationLimits{1 << 20, 1000, 16384, 200});
+        FAIL() << "not refused";
+    } catch (const InstallationError& error) {
+        EXPECT_NE(error.localizedDescription().find("does not match its declared size"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(destination())));
+    expectNothingLeft();
+}
+
+// A folder the run created is swapped for a link to the user's files while the run goes on; the
+// roll-back never reaches through the link.
+TEST_F(InstallationExtractorTest, RollBackNeverFollowsAFolderSwappedForALink) {
+    Entry lie{"z/lie.txt", std::string(1000, 'y')};
+    lie.deflated = true;
+    lie.declaredSize = 5000;
+    const fs::path victim = folder_.path() / "victim";
+    bool swapped = false;
+    try {
+        extract(archiveOf({{"a/x", "ours"}, lie}), {}, {}, [&](std::uint64_t) {
+            if (swapped) return;
+            swapped = true;
+            fs::rename(destination() / "a", folder_.path() / "moved");
+            fs::create_directories(victim);
+            saveFile(victim / "x", "the user's");
+            fs::create_symlink(victim, destination() / "a");
+        });
+        FAIL() << "not refused";
+    } catch (const InstallationError&) {
+    }
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(loadFile(victim / "x"), "the user's");
+    EXPECT_TRUE(fs::is_symlink(destination() / "a"));
+    EXPECT_EQ(treeOf(destination()).size(), 1u);
 }
 
 TEST_F(InstallationExtractorTest, CancelBeforeTheStartOpensNothing) {

@@ -73,6 +73,11 @@ TEST(PluginJSONTest, UnreadableStoredPlugins) {
         {"an unknown kind", [](auto& json) { json["type"].push_back("overlay"); }},
         {"a kind in capitals", [](auto& json) { json["type"][0] = "Title"; }},
         {"a relative installed file", [](auto& json) { json["fileURLs"][0] = "Motion Templates.localized/x"; }},
+        // The system would see a shorter path than the one checked, or the manifest two lines.
+        {"an installed file hiding a NUL",
+         [](auto& json) { json["fileURLs"][0] = std::string("/home/u/Movies/Motion Templates.localized/T/\0A", 46); }},
+        {"an installed file with a line break",
+         [](auto& json) { json["fileURLs"][0] = "/home/u/Movies/Motion Templates.localized/T/A\n/home/u"; }},
         {"a tutorial with a nested id", [](auto& json) { json["tutorial"]["id"] = {{"value", 5}}; }},
     };
     for (const Case& c : cases) {
