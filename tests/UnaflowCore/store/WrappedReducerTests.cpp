@@ -7,14 +7,14 @@
 
 namespace {
 
-struct Increment {
-    friend bool operator==(const Increment&, const Increment&) = default;
+struct CountUp {
+    friend bool operator==(const CountUp&, const CountUp&) = default;
 };
 
 struct Counter {
     int count = 0;
     void reduce(const unaflow::AnyAction& action) {
-        if (action.is<Increment>()) ++count;
+        if (action.is<CountUp>()) ++count;
     }
     friend bool operator==(const Counter&, const Counter&) = default;
 };
@@ -42,8 +42,8 @@ static_assert(!unaflow::WrappedReducer<Counter>);
 
 TEST(WrappedReducer, ReducesTheHeldPartAndWritesItBackEvenWhenUnchanged) {
     Holder holder;
-    unaflow::reduceWrapped(holder, Increment{});
-    unaflow::reduceWrapped(holder, Increment{});
+    unaflow::reduceWrapped(holder, CountUp{});
+    unaflow::reduceWrapped(holder, CountUp{});
     EXPECT_EQ(holder.held.count, 2);
     unaflow::reduceWrapped(holder, Label{});
     EXPECT_EQ(holder.held.count, 2);
