@@ -116,6 +116,7 @@ bool UrlSchemeRelay::handOver(const std::optional<std::string>& url) const {
 
 void UrlSchemeRelay::receive() {
     while (auto* socket = server_->nextPendingConnection()) {
+        if (launchedAgain_) launchedAgain_();
         auto buffer = std::make_shared<QByteArray>();
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
@@ -136,5 +137,7 @@ void UrlSchemeRelay::receive() {
 std::optional<std::string> UrlSchemeRelay::takeLaunchURL() { return std::exchange(launchURL_, std::nullopt); }
 
 void UrlSchemeRelay::setHandler(std::function<void(const std::string&)> handler) { handler_ = std::move(handler); }
+
+void UrlSchemeRelay::setLaunchedAgainHandler(std::function<void()> handler) { launchedAgain_ = std::move(handler); }
 
 }  // namespace platform

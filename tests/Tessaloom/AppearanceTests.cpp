@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "BaseKit/S3MediaResource.h"
+#include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/RegisterFonts.h"
+#include "Code/Common/UIKit/Contrast.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Tessaloom/ScreenScale.h"
@@ -34,8 +38,46 @@ TEST(DarkAppearance, IsFusionWithTheKitsColours) {
     // Message boxes are raised above the window's background.
     QMessageBox box;
     box.ensurePolished();
-    EXPECT_EQ(box.palette().color(QPalette::Window), qt(NamedColors::quaternary()));
+    EXPECT_EQ(box.palette().color(QPalette::Window), qt(NamedColors::grey5()));
     QApplication::setPalette(saved);
+}
+
+captions::Color kit(const QColor& color) { return {color.redF(), color.greenF(), color.blueF(), color.alphaF()}; }
+
+TEST(DarkAppearance, EveryTextRoleReadsOnItsBackground) {
+    struct Row {
+        QPalette::ColorRole text;
+        QPalette::ColorRole background;
+    };
+    const Row rows[] = {
+        {QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
+        {QPalette::Text, QPalette::AlternateBase}, {QPalette::ButtonText, QPalette::Button},
+        {QPalette::HighlightedText, QPalette::Highlight}, {QPalette::ToolTipText, QPalette::ToolTipBase},
+        {QPalette::Link, QPalette::Base}, {QPalette::PlaceholderText, QPalette::Base},
+    };
+    for (const QPalette& palette : {darkPalette(), dialogPalette()}) {
+        for (const auto& row : rows) {
+            const auto background = kit(palette.color(QPalette::Active, row.background));
+            EXPECT_GE(contrastRatio(kit(palette.color(QPalette::Active, row.text)), background), textContrast)
+                << row.text << " on " << row.background;
+            EXPECT_GE(contrastRatio(kit(palette.color(QPalette::Disabled, row.text)),
+                                    kit(palette.color(QPalette::Disabled, row.background))),
+                      shapeContrast)
+                << "disabled " << row.text << " on " << row.background;
+        }
+    }
+}
+
+TEST(DarkAppearance, TheApplicationFontIsTheKitsBodyFace) {
+    const QFont saved = QApplication::font();
+    applyDarkAppearance();
+    const QFont font = QApplication::font();
+    EXPECT_EQ(font.family(), Font::body().family());
+    EXPECT_EQ(font.pixelSize(), Font::body().pixelSize());
+    if (kitFontsRegistered()) {
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Source Sans Pro"));
+    }
+    QApplication::setFont(saved);
 }
 
 TEST(ScreenScale, TheMediaResourcesAskThePrimaryScreen) {
