@@ -45,7 +45,7 @@ QString AboutDialog::licencesText() {
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About Tessaloom"));
-    setMinimumWidth(360);
+    setMinimumWidth(440);  // each licence on one line
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 20);

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -36,8 +37,27 @@ QMessageBox* makeBox(QWidget* host, const QString& title, const QString& message
     // Wide enough that one sentence stays on one or two lines (a message box sizes itself from
     // its labels and ignores a minimum width set on it; a spacer across the grid is respected).
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        // Without an icon the box still indents its text by a fixed spacer in the first column:
+        // an empty gutter. The text starts at the margin instead.
+        for (int index = 0; index < grid->count(); ++index) {
+            QLayoutItem* item = grid->itemAt(index);
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            if (item->spacerItem() && row == 0 && column == 0) {
+                item->spacerItem()->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            }
+        }
         grid->addItem(new QSpacerItem(messageBoxMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+        // The width the spacer adds goes to the texts' column, not to the empty first one.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const int index = grid->indexOf(label);
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            if (index >= 0) grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            grid->setColumnStretch(column, 1);
+            // The text column starts at the margin: no spacing after the empty first column.
+            if (column > 0) grid->setHorizontalSpacing(0);
+        }
     }
     return box;
 }

@@ -73,7 +73,7 @@ TEST(DarkAppearance, TheApplicationFontIsTheKitsBodyFace) {
     applyDarkAppearance();
     const QFont font = QApplication::font();
     EXPECT_EQ(font.family(), Font::body().family());
-    EXPECT_EQ(font.pixelSize(), Font::body().pixelSize());
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), Font::body().pixelSize() * 0.75) << "stock widgets scale it by its point size";
     if (kitFontsRegistered()) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Source Sans Pro"));
     }

@@ -108,7 +108,11 @@ QString messageBoxStyleSheet() {
 void applyDarkAppearance() {
     // One type family everywhere: menus, message boxes and every stock widget draw in the kit's
     // body face (its DejaVu Sans stand-in when the kit's fonts were not found).
-    QApplication::setFont(Font::body());
+    // In points (16 px is 12 pt at the desktop's 96 dpi): stock widgets scale the application font
+    // by its point size, which a pixel-sized font does not have.
+    QFont font = Font::body();
+    font.setPointSizeF(font.pixelSize() * 0.75);
+    QApplication::setFont(font);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(darkPalette());
     QApplication::setPalette(dialogPalette(), "QDialog");
