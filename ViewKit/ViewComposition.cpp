@@ -20,16 +20,18 @@ namespace {
 // inside the visible area instead of sitting at the top.
 class ViewportFiller : public QWidget {
 public:
-    ViewportFiller(QWidget* content, Qt::Alignment alignment, QScrollArea* area) : area_(area) {
+    ViewportFiller(QWidget* content, Qt::Alignment alignment, QScrollArea* area) : viewport_(area->viewport()) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(content, 0, alignment);
-        area_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+        // The viewport is compared as it was given: the scroll area may be half destroyed by the
+        // time its viewport's last events arrive.
+        if (watched == viewport_ && event->type() == QEvent::Resize) {
             // An explicit minimum replaces the layout's, so the content's own height is kept in it.
             const int content = std::max(layout()->minimumSize().height(), layout()->sizeHint().height());
             setMinimumHeight(std::max(static_cast<QResizeEvent*>(event)->size().height(), content));
@@ -38,7 +40,7 @@ protected:
     }
 
 private:
-    QScrollArea* area_;
+    QWidget* viewport_;
 };
 
 }  // namespace

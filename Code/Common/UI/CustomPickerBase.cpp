@@ -11,6 +11,7 @@
 #include <QVariantAnimation>
 
 #include "Code/Common/UI/AssetCatalog.h"
+#include "Code/Common/UI/KitScrollBar.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
@@ -227,6 +228,8 @@ void CustomPickerBase::openList() {
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(rowsHost);
+        // Thin, without arrows, and clear of the list's rounded bottom corners.
+        applyKitScrollBar(scroll, int(cornerRadius));
         rowsHost->setAutoFillBackground(false);  // after setWidget, which turns it on: the frame's grey shows
         const int frameHeight = static_cast<int>(std::lround(layout.listHeight));
         scroll->setFixedHeight(frameHeight);

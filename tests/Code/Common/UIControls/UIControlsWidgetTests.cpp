@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -125,6 +126,21 @@ TEST_F(CustomPickerTest, LongListsScrollInAFrameOfMaxCountRows) {
     EXPECT_EQ(scroll->height(), 185);
     EXPECT_EQ(screen.picker->height(), 37);  // the layout keeps the closed box's height
     EXPECT_EQ(screen.picker->currentLayout().bottomPadding, -185);
+    // The kit's thin bar: no arrow buttons, and it ends above the rounded bottom corner.
+    screen.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen.window));
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_LE(bar->width(), 8);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.pageStep = bar->pageStep();
+    EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    EXPECT_LE(groove.bottom(), bar->height() - 12);
 }
 
 TEST(ComboBoxViewTest, UpdatesDoNotEchoAndChoicesWriteTheirText) {
