@@ -1,15 +1,22 @@
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include <gtest/gtest.h>
 
 #include "BaseKit/S3MediaResource.h"
 #include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/RegisterFonts.h"
 #include "Code/Common/UIKit/Contrast.h"
 #include "Code/Common/UIKit/NamedColors.h"
@@ -26,7 +33,10 @@ QColor qt(const captions::Color& color) {
 TEST(DarkAppearance, IsFusionWithTheKitsColours) {
     const QPalette saved = QApplication::palette();
     applyDarkAppearance();
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion underneath, with the kit's focus frames over it.
+    auto* kitStyle = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(kitStyle, nullptr);
+    EXPECT_EQ(kitStyle->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     const QPalette palette = QApplication::palette();
     EXPECT_EQ(palette.color(QPalette::Window), qt(NamedColors::tlBackground()));
     EXPECT_EQ(palette.color(QPalette::WindowText), qt(NamedColors::white()));
@@ -87,6 +97,69 @@ TEST(ScreenScale, TheMediaResourcesAskThePrimaryScreen) {
     EXPECT_DOUBLE_EQ(primaryScreenScale(), screen->devicePixelRatio());
     EXPECT_DOUBLE_EQ(basekit::S3MediaResource::screenScale(), screen->devicePixelRatio());
     basekit::S3MediaResource::setScreenScaleProvider({});
+}
+
+// How many pixels of `image` are the focus accent.
+int focusPixels(const QImage& image) {
+    const QRgb accent = qt(NamedColors::tetriary()).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == accent ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(DarkAppearance, KeyboardFocusIsOneRingInTheFocusAccent) {
+    applyDarkAppearance();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(QStringLiteral("text"));
+    auto* kitButton = new StyledButton(MainButtonStyle{}, QStringLiteral("Continue"));
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("Selected"), QStringLiteral("Other")});
+    for (QWidget* widget : std::initializer_list<QWidget*>{field, kitButton, list}) layout->addWidget(widget);
+    window.resize(300, 260);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto ringOf = [](QWidget* widget) {
+        widget->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage image = widget->grab().toImage();
+        image.save(QStringLiteral(TESSALOOM_BINARY_DIR "/focus-") + widget->metaObject()->className() + QStringLiteral(".png"));
+        return focusPixels(image);
+    };
+    field->clearFocus();
+    EXPECT_EQ(focusPixels(field->grab().toImage()), 0) << "no ring without focus";
+    EXPECT_GT(ringOf(field), 40) << "a focused field has the ring";
+    EXPECT_GT(ringOf(kitButton), 40) << "a focused kit button has the ring";
+
+    // A list whose current row is also selected: the selection marks it, no second frame.
+    list->setCurrentRow(0);
+    EXPECT_LT(ringOf(list), 40);
+    window.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/focus-frames.png"));
+}
+
+TEST(DarkAppearance, DisabledMenuTextIsDrawnOnce) {
+    applyDarkAppearance();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Enabled item"));
+    menu.addAction(QStringLiteral("Disabled item"))->setEnabled(false);
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QImage image = menu.grab().toImage();
+    image.save(QStringLiteral(TESSALOOM_BINARY_DIR "/menu-disabled.png"));
+    // Fusion etches disabled text with the palette's Light colour one pixel off: none of it here.
+    const QColor light = QApplication::palette().color(QPalette::Disabled, QPalette::Light);
+    EXPECT_EQ(light.alpha(), 0);
+    const QRgb active = QApplication::palette().color(QPalette::Active, QPalette::Light).rgb();
+    const QRect lower = menu.actionGeometry(menu.actions().at(1));
+    int etched = 0;
+    for (int y = lower.top(); y <= lower.bottom(); ++y) {
+        for (int x = lower.left(); x <= lower.right(); ++x) etched += image.pixel(x, y) == active ? 1 : 0;
+    }
+    EXPECT_LT(etched, 5) << "an etched copy of the text would be dozens of pixels; a stray antialiased one is not";
+    menu.close();
 }
 
 }  // namespace

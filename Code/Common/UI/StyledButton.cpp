@@ -8,6 +8,7 @@
 
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UIKit/NamedColors.h"
 
 namespace tessaloom {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int indicatorSide = 20;
 constexpr double labelOpacityUnderIndicator = 0.3;
+constexpr double focusRingWidth = 2;
 
 QColor blend(const QColor& from, const QColor& to, double t) {
     if (t >= 1.0) return to;
@@ -260,6 +262,15 @@ void StyledButton::paintEvent(QPaintEvent*) {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(placed, int(-spinnerAngle_ * 16), 270 * 16);
+    }
+    if (hasFocus()) {
+        // The keyboard's place: a ring in the focus accent just inside the button's own corner,
+        // clear of the label by the style's padding.
+        painter.setOpacity(1.0);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(qColor(NamedColors::tetriary()), focusRingWidth));
+        const QRectF ring = QRectF(rect()).adjusted(focusRingWidth / 2, focusRingWidth / 2, -focusRingWidth / 2, -focusRingWidth / 2);
+        painter.drawRoundedRect(ring, metrics.cornerRadius, metrics.cornerRadius);
     }
 }
 

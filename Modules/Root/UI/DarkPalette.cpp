@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QStyleFactory>
 
 #include "Code/Common/UIKit/ButtonStyles.h"
 #include "Code/Common/UIKit/Contrast.h"
@@ -10,6 +9,7 @@
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/KitStyle.h"
 
 namespace tessaloom {
 QPalette darkPalette() {
@@ -113,7 +113,7 @@ void applyDarkAppearance() {
     QFont font = Font::body();
     font.setPointSizeF(font.pixelSize() * 0.75);
     QApplication::setFont(font);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new KitStyle);
     QApplication::setPalette(darkPalette());
     QApplication::setPalette(dialogPalette(), "QDialog");
     unaflow::setMessageBoxStyleSheet(messageBoxStyleSheet());

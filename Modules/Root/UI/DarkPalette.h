@@ -16,7 +16,7 @@ QPalette dialogPalette();
 // destructive one the warning style, a cancel button the secondary (outlined) style.
 QString messageBoxStyleSheet();
 
-// Sets the kit's body face as the application font, the Fusion style, darkPalette() and, for
+// Sets the kit's body face as the application font, the Fusion style with the kit's focus frames (KitStyle), darkPalette() and, for
 // dialogs, dialogPalette() on the running QApplication, and messageBoxStyleSheet() for the
 // alert presenters. Call after registerFonts().
 void applyDarkAppearance();
