@@ -146,6 +146,15 @@ TEST_F(CustomPickerTest, LongListsScrollInAFrameOfMaxCountRows) {
     EXPECT_LE(groove.bottom(), bar->height() - 12);
 }
 
+TEST_F(CustomPickerTest, RowsAreDrawnInTheKitsBodyFaceWhateverFontTheyInherit) {
+    PickerScreen plain(5);
+    PickerScreen inherited(5);
+    inherited.window.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 30));
+    QApplication::processEvents();
+    const QImage expected = plain.picker->grab().toImage();
+    EXPECT_EQ(inherited.picker->grab().toImage(), expected) << "the inherited font must not reach the rows";
+}
+
 TEST(ComboBoxViewTest, UpdatesDoNotEchoAndChoicesWriteTheirText) {
     Bound<std::string> text{"Medium"};
     ComboBoxView box({"Small", "Medium", "Large"}, text.binding());
