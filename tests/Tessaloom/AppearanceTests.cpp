@@ -10,12 +10,15 @@
 #include <QPalette>
 #include <QScreen>
 #include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyle>
 
 #include <gtest/gtest.h>
 
 #include "BaseKit/S3MediaResource.h"
 #include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/KitStyle.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/RegisterFonts.h"
 #include "Code/Common/UIKit/Contrast.h"
@@ -160,6 +163,33 @@ TEST(DarkAppearance, DisabledMenuTextIsDrawnOnce) {
     }
     EXPECT_LT(etched, 5) << "an etched copy of the text would be dozens of pixels; a stray antialiased one is not";
     menu.close();
+}
+
+TEST(DarkAppearance, ListsScrollWithTheKitsThinBarWithoutArrows) {
+    applyDarkAppearance();
+    QListWidget list;
+    for (int row = 0; row < 60; ++row) list.addItem(QStringLiteral("Row %1").arg(row));
+    list.resize(240, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->width(), KitStyle::scrollBarExtent);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    const auto rect = [&](QStyle::SubControl part) { return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar); };
+    EXPECT_TRUE(rect(QStyle::SC_ScrollBarAddLine).isEmpty());
+    EXPECT_TRUE(rect(QStyle::SC_ScrollBarSubLine).isEmpty());
+    EXPECT_EQ(rect(QStyle::SC_ScrollBarSlider).top(), 0) << "at the top, the handle starts at the bar's end";
+    // A click below the handle pages down, as with any scroll bar.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+    EXPECT_GT(bar->value(), 0);
+    list.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/list-scrollbar.png"));
 }
 
 }  // namespace
