@@ -270,7 +270,8 @@ TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     window.showMinimized();
     QApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
-    const std::string link = "com.norlith.tessaloom://plugin/glitch-title-42";
+    // A link that opens no page, so nothing is fetched from the network.
+    const std::string link = "com.norlith.tessaloom://elsewhere/nothing";
     platform::UrlSchemeRelay second(folder.path() / "relay");
     ASSERT_EQ(second.start({link}), platform::UrlSchemeRelay::Role::handedOver);
     EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));

@@ -64,7 +64,11 @@ TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::
             button->setAction([this, action] { run(action); });
             row->addWidget(button, 1);
         }
-        if (!actionable->actions.empty()) body->addLayout(row);
+        if (actionable->actions.empty()) {
+            delete row;  // an empty list shows no row, and nothing else owns it
+        } else {
+            body->addLayout(row);
+        }
     }
 
     // The cross in the top trailing corner, outside the layout, with its padding as part of its
