@@ -167,6 +167,7 @@ void UrlSchemeRelay::receive() {
             socket->deleteLater();
             continue;
         }
+        if (launchedAgain_) launchedAgain_();
         auto buffer = std::make_shared<QByteArray>();
         // A peer that connects and says nothing (or never ends its line) is closed, so idle
         // connections cannot use up the server's descriptors.
@@ -197,5 +198,7 @@ void UrlSchemeRelay::receive() {
 std::optional<std::string> UrlSchemeRelay::takeLaunchURL() { return std::exchange(launchURL_, std::nullopt); }
 
 void UrlSchemeRelay::setHandler(std::function<void(const std::string&)> handler) { handler_ = std::move(handler); }
+
+void UrlSchemeRelay::setLaunchedAgainHandler(std::function<void()> handler) { launchedAgain_ = std::move(handler); }
 
 }  // namespace platform

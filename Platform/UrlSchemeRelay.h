@@ -59,6 +59,9 @@ public:
     std::optional<std::string> takeLaunchURL();
     // Receives every URL a later launch hands over, on the thread of the event loop.
     void setHandler(std::function<void(const std::string&)> handler);
+    // Told of every later launch, with or without a URL, as it connects (before its URL, if any,
+    // reaches the handler), on the thread of the event loop.
+    void setLaunchedAgainHandler(std::function<void()> handler);
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path socketPath() const;
@@ -79,6 +82,7 @@ private:
     bool stopped_ = false;             // the server is down and this was logged once
     std::optional<std::string> launchURL_;
     std::function<void(const std::string&)> handler_;
+    std::function<void()> launchedAgain_;
 };
 
 }  // namespace platform

@@ -1,17 +1,37 @@
 #include "Tessaloom/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QScreen>
 
 #include "Modules/Root/UI/CheckForUpdatesAction.h"
-#include "Platform/BundleInfo.h"
+#include "Tessaloom/AboutDialog.h"
 
 namespace tessaloom {
 
 MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
+    setWindowIcon(applicationIcon());
+    // Dialogs and the desktop's task switcher show the same icon.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(applicationIcon());
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    closeWindow_ = file->addAction(QStringLiteral("Close Window"));
+    closeWindow_->setObjectName(QStringLiteral("closeWindow"));
+    closeWindow_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeWindow_, &QAction::triggered, this, &QWidget::close);
+    file->addSeparator();
+    quit_ = file->addAction(QStringLiteral("Quit"));
+    quit_->setObjectName(QStringLiteral("quit"));
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit_->setMenuRole(QAction::QuitRole);
+    connect(quit_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     about_ = help->addAction(QStringLiteral("About Tessaloom"));
@@ -22,11 +42,37 @@ MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidg
     help->addAction(checkForUpdates_);
 }
 
+QIcon MainWindow::applicationIcon() { return QIcon(QStringLiteral(":/tessaloom/assets/appIcon.svg")); }
+
+QSize MainWindow::startSize(QSize preferred, QSize minimum, QSize available) {
+    if (!available.isValid() || available.isEmpty()) return preferred.expandedTo(minimum);
+    return preferred.expandedTo(minimum).boundedTo(available);
+}
+
+void MainWindow::resizeToFitScreen(QSize preferred) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+    if (available.isValid() && !available.isEmpty() && !(minimum.width() <= available.width() && minimum.height() <= available.height())) {
+        // A screen smaller than the content's minimum (a small display at a large scale): the
+        // window still fits on it and the content is cut at the edge instead.
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        setMinimumSize(minimum.boundedTo(available));
+    }
+    resize(startSize(preferred, minimum, available));
+}
+
+void MainWindow::bringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::showAbout() {
-    const auto& bundle = platform::BundleInfo::main();
-    QMessageBox::about(this, QStringLiteral("About Tessaloom"),
-                       QStringLiteral("Tessaloom %1 (%2)")
-                           .arg(QString::fromStdString(bundle.shortVersion()), QString::fromStdString(bundle.buildVersion())));
+    auto* dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 }  // namespace tessaloom

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QSize>
 
 #include "Modules/Root/UpdaterViewModel.h"
 
@@ -13,18 +15,35 @@ namespace tessaloom {
 class CheckForUpdatesAction;
 
 // The application's one window: no title of its own (the desktop shows the application's name), the
-// root screen as its content, and a Help menu holding the application-information item followed by
-// "Check for Updates…".
+// application's icon, the root screen as its content, a File menu (Close Window, Quit) and a Help
+// menu holding the application-information item followed by "Check for Updates…".
 class MainWindow final : public QMainWindow {
 public:
     explicit MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidget* parent = nullptr);
 
+    // The application's own icon, drawn from the asset catalog's SVG at any size.
+    static QIcon applicationIcon();
+
+    // The size the window opens at: `preferred`, but never larger than the screen's available area,
+    // and at least `minimum` wherever the available area holds it.
+    static QSize startSize(QSize preferred, QSize minimum, QSize available);
+    // startSize() for this window's content on the screen it is on (the primary one before it shows).
+    void resizeToFitScreen(QSize preferred);
+
+    // Shows the window, restores it when minimised, raises it above the others and gives it the
+    // keyboard: what a link or a second launch does to a running application.
+    void bringToFront();
+
+    QAction* closeWindowAction() const { return closeWindow_; }
+    QAction* quitAction() const { return quit_; }
     QAction* aboutAction() const { return about_; }
     CheckForUpdatesAction* checkForUpdatesAction() const { return checkForUpdates_; }
 
 private:
     void showAbout();
 
+    QAction* closeWindow_ = nullptr;
+    QAction* quit_ = nullptr;
     QAction* about_ = nullptr;
     CheckForUpdatesAction* checkForUpdates_ = nullptr;
 };

@@ -244,7 +244,7 @@ MainWindow& TessaloomApp::showWindow() {
     if (!window_) {
         window_ = std::make_unique<MainWindow>(updaterViewModel());
         window_->setCentralWidget(new RootContainer(store_));
-        window_->resize(1280, 800);
+        window_->resizeToFitScreen(QSize(1280, 800));
     }
     window_->show();
     return *window_;

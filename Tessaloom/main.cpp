@@ -7,6 +7,7 @@
 #include "Platform/BundleInfo.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/UrlSchemeRelay.h"
+#include "Tessaloom/LaunchRelay.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
 #include "Tessaloom/TessaloomApp.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
 
     // Builds the store and attaches every middleware before anything below dispatches.
     tessaloom::TessaloomApp tessaloom(tessaloom::TessaloomApp::Services::production(), std::move(launch));
-    relay.setHandler([&tessaloom](const std::string& url) { tessaloom.openURL(url); });
+    tessaloom::connectLaunchRelay(relay, tessaloom);
     tessaloom.showWindow();
     if (const auto url = relay.takeLaunchURL()) tessaloom.openURL(*url);
 

@@ -86,7 +86,8 @@ endfunction()
 # tessaloom_test(NAME <target> [CORE] [WIDGETS] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
 # CORE marks the tests of libraries without widgets (ctest -L core): the core-only presets (tsan)
 # build those alone. WIDGETS runs the test on the offscreen Qt platform and links the widget-test
-# main (tests/support/WidgetTestMain.cpp); it never goes with CORE, as a core-only build has no
+# main (tests/support/WidgetTestMain.cpp) and, where the widgets are built, the application's look
+# (kit fonts, application font, dark palette: tests/support/appearance); it never goes with CORE, as a core-only build has no
 # widget layer. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
 # (compile definitions) and write what a person may want to inspect under the latter.
 function(tessaloom_test)
@@ -102,6 +103,9 @@ function(tessaloom_test)
   set(main GTest::gtest_main)
   if(ARG_WIDGETS)
     set(main WidgetTestMain)
+    if(TARGET KitAppearance)
+      list(APPEND main KitAppearance)
+    endif()
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} TestSupport GTest::gmock ${main} tessaloom_warnings)
   if(ARG_WIDGETS)

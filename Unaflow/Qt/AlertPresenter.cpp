@@ -5,6 +5,9 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -15,6 +18,11 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+QString& messageBoxSheet() {
+    static QString sheet;
+    return sheet;
+}
+
 QMessageBox* makeBox(QWidget* host, const QString& title, const QString& message) {
     auto* box = new QMessageBox(host);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -22,7 +30,56 @@ QMessageBox* makeBox(QWidget* host, const QString& title, const QString& message
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
+    // No icon, so no empty gutter beside the text.
+    box->setIcon(QMessageBox::NoIcon);
+    box->setTextFormat(Qt::PlainText);
+    if (!messageBoxSheet().isEmpty()) box->setStyleSheet(messageBoxSheet());
+    // Wide enough that one sentence stays on one or two lines (a message box sizes itself from
+    // its labels and ignores a minimum width set on it; a spacer across the grid is respected).
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        // Without an icon the box still indents its text by a fixed spacer in the first column:
+        // an empty gutter. The text starts at the margin instead.
+        for (int index = 0; index < grid->count(); ++index) {
+            QLayoutItem* item = grid->itemAt(index);
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            if (item->spacerItem() && row == 0 && column == 0) {
+                item->spacerItem()->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            }
+        }
+        grid->addItem(new QSpacerItem(messageBoxMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+        // The width the spacer adds goes to the texts' column, not to the empty first one.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const int index = grid->indexOf(label);
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            if (index >= 0) grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            grid->setColumnStretch(column, 1);
+            // The text column starts at the margin: no spacing after the empty first column.
+            if (column > 0) grid->setHorizontalSpacing(0);
+        }
+    }
     return box;
+}
+
+QPushButton* addKitButton(QMessageBox* box, const QString& title, QMessageBox::ButtonRole role, const char* kind) {
+    // The kind is set before the box lays the button out (which polishes it), so the style sheet
+    // selects on it; and no icon: the platform theme's stock pictures (a tick, a cross) do not
+    // belong on the kit's buttons.
+    auto* button = new QPushButton(title);
+    button->setProperty("alertKind", QString::fromLatin1(kind));
+    button->setIcon(QIcon());
+    box->addButton(button, role);
+    return button;
+}
+
+const char* kindOf(Alert::Button::Kind kind) {
+    switch (kind) {
+        case Alert::Button::Kind::cancel: return "cancel";
+        case Alert::Button::Kind::destructive: return "destructive";
+        case Alert::Button::Kind::standard: break;
+    }
+    return "primary";
 }
 
 QMessageBox::ButtonRole roleOf(Alert::Button::Kind kind) {
@@ -35,6 +92,8 @@ QMessageBox::ButtonRole roleOf(Alert::Button::Kind kind) {
 }
 
 }  // namespace
+
+void setMessageBoxStyleSheet(const QString& sheet) { messageBoxSheet() = sheet; }
 
 AlertPresenter::AlertPresenter(QWidget* host, Binding<AlertStatus> status, std::shared_ptr<Executor> main)
     : host_(host) {
@@ -67,7 +126,7 @@ void AlertPresenter::showItem() {
     // The actions run after the box closed, in the order the user could see them.
     auto actions = std::make_shared<std::vector<std::pair<QAbstractButton*, std::function<void()>>>>();
     for (const auto& button : alert.buttons) {
-        QPushButton* added = box->addButton(text(button.label), roleOf(button.kind));
+        QPushButton* added = addKitButton(box, text(button.label), roleOf(button.kind), kindOf(button.kind));
         if (button.kind == Alert::Button::Kind::cancel) box->setEscapeButton(added);
         actions->emplace_back(added, button.action);
     }
@@ -113,7 +172,7 @@ void TextAlertPresenter::reconcile() {
     shown_ = current;
     if (!current || !host_) return;
     auto* box = makeBox(host_, text(title_), text(*current));
-    box->addButton(text(dismissButtonTitle_), QMessageBox::AcceptRole);
+    addKitButton(box, text(dismissButtonTitle_), QMessageBox::AcceptRole, "primary");
     box_ = box;
     connect(box, &QMessageBox::finished, this, [this, box] {
         if (box != box_) return;

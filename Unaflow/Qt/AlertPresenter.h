@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include "Unaflow/alerts/AlertModifier.h"
 #include "UnaflowCore/store/Binding.h"
@@ -15,6 +16,14 @@ class QMessageBox;
 class QWidget;
 
 namespace unaflow {
+
+// The message boxes' narrowest width, in logical pixels.
+inline constexpr int messageBoxMinimumWidth = 360;
+
+// The look of every message box the presenters below open: a Qt style sheet the application sets
+// once at start (its button styles). Each button carries the property "alertKind" ("primary",
+// "cancel" or "destructive") for the sheet to select on. Empty: the style's own look.
+void setMessageBoxStyleSheet(const QString& sheet);
 
 // Shows a screen's alert status as a window-modal QMessageBox over `host`. AlertModifier decides what
 // is on screen; this class only turns its item into a message box and the user's closing into

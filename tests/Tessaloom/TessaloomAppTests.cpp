@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "BaseKit/InMemorySafetyStorage.h"
@@ -12,7 +16,10 @@
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/NavigationActions.h"
 #include "Platform/FakeUpdater.h"
+#include "Platform/UrlSchemeRelay.h"
+#include "Tessaloom/LaunchRelay.h"
 #include "Tessaloom/MainWindow.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
@@ -229,6 +236,50 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
     // The password never reaches a description (the console logger prints descriptions).
     EXPECT_EQ(actions[1].description().find("pa55word"), std::string::npos);
     EXPECT_NE(actions[0].description().find("qa@example.com"), std::string::npos);
+}
+
+// Waits, running the event loop, until `done` or two seconds passed.
+template <class Done>
+bool runEventsUntil(Done done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000) QTest::qWait(10);
+    return done();
+}
+
+TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
+    Harness harness;
+    TessaloomApp app(harness.services(), TessaloomApp::Launch{});
+    MainWindow& window = app.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/main-window.png"));
+    testsupport::TemporaryDirectory folder;
+    platform::UrlSchemeRelay running(folder.path() / "relay");
+    ASSERT_EQ(running.start({}), platform::UrlSchemeRelay::Role::primary);
+    connectLaunchRelay(running, app);
+
+    // A second launch without a link: the window comes forward, nothing is opened.
+    window.showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isMinimized());
+    platform::UrlSchemeRelay plain(folder.path() / "relay");
+    ASSERT_EQ(plain.start({}), platform::UrlSchemeRelay::Role::handedOver);
+    EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));
+
+    // With a link: forward again, and the link reaches the store.
+    window.showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isMinimized());
+    // A link that opens no page, so nothing is fetched from the network.
+    const std::string link = "com.norlith.tessaloom://elsewhere/nothing";
+    platform::UrlSchemeRelay second(folder.path() / "relay");
+    ASSERT_EQ(second.start({link}), platform::UrlSchemeRelay::Role::handedOver);
+    EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));
+    EXPECT_TRUE(window.isVisible());
+    auto& recorder = Harness::recorder();
+    ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
+        return RecordingAppMiddleware::count<Actions::HandleDeepLink>(actions) == 1;
+    }));
 }
 
 }  // namespace

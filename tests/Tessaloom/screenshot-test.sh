@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real tessaloom on a virtual X display with its own HOME and XDG folders:
 #   1. waits for its window and captures the screen to <build>/tessaloom-window.png (ffmpeg x11grab),
-#      which must not be blank;
+#      which must not be blank, and checks that the window carries the application's icon;
 #   2. starts a second instance with a plugin link, which must hand it over and exit, and the first
 #      instance must log the HandleDeepLink action for it;
 #   3. asks the first instance to quit (SIGTERM) and expects a clean exit.
@@ -85,6 +85,10 @@ print(f"screenshot: {len(data)} pixels, {levels} grey levels, {bright:.1%} brigh
 sys.exit(0 if levels >= 8 and 0.001 < bright < 0.9 else 1)
 PY
 echo "screenshot: $png"
+# The window carries the application's own icon (the desktop draws it in its task switcher).
+icon_words="$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | wc -w)"
+[ "$icon_words" -gt 100 ] || fail "the window has no icon (_NET_WM_ICON)"
+echo "window icon: $icon_words words of _NET_WM_ICON"
 
 # 2. A second launch with a plugin link hands it over and exits.
 link="com.norlith.tessaloom://plugin/glitch-title-42"

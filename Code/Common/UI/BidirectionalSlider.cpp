@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Code/Common/UI/KitSliderPainter.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "Code/Common/UIKit/SliderGeometry.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
@@ -14,7 +15,6 @@ namespace tessaloom {
 
 namespace {
 constexpr int sliderHeight = 20;
-constexpr double trackHeight = 4;
 }  // namespace
 
 BidirectionalSlider::BidirectionalSlider(unaflow::Binding<double> value, double minValue, double maxValue,
@@ -31,26 +31,18 @@ QSize BidirectionalSlider::sizeHint() const {
 
 void BidirectionalSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double inset = this->inset();
     const double w = width() - 2 * inset;
-    const double middle = height() / 2.0;
-    painter.translate(inset, 0);
-    QPainterPath track;
-    track.addRoundedRect(QRectF(0, middle - trackHeight / 2, w, trackHeight), 4, 4);
-    painter.fillPath(track, basekit::toQColor(NamedColors::grey20()));
-
     const auto geometry = bidirectionalSliderGeometry(value_.get(), minValue_, maxValue_, w);
-    if (geometry.fillWidth > 0) {
-        QPainterPath fill;
-        fill.addRoundedRect(QRectF(geometry.fillX, middle - trackHeight / 2, geometry.fillWidth, trackHeight),
-                            trackHeight / 2, trackHeight / 2);
-        painter.fillPath(fill, basekit::toQColor(NamedColors::quaternary()));
-    }
-    const double radius = inset;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(basekit::toQColor(NamedColors::grey()));
-    painter.drawEllipse(QPointF(geometry.thumbCenterX, middle), radius, radius);
+    KitSliderPaint paint;
+    paint.trackLeft = inset;
+    paint.trackRight = inset + w;
+    paint.centreY = height() / 2.0;
+    paint.fillFrom = inset + geometry.fillX;
+    paint.fillTo = inset + geometry.fillX + std::max(0.0, geometry.fillWidth);
+    paint.thumbX = inset + geometry.thumbCenterX;
+    paint.thumbRadius = inset;
+    paintKitSlider(painter, paint);
 }
 
 void BidirectionalSlider::mousePressEvent(QMouseEvent* event) {

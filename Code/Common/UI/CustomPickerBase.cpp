@@ -11,6 +11,8 @@
 #include <QVariantAnimation>
 
 #include "Code/Common/UI/AssetCatalog.h"
+#include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/KitScrollBar.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
@@ -28,11 +30,8 @@ constexpr int iconSpacing = 8;
 constexpr int slideMilliseconds = 180;
 bool animationsEnabled = true;
 
-QFont rowFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(16);
-    return font;
-}
+// The kit's body face, whatever font the widget inherits.
+QFont rowFont() { return Font::body(); }
 
 // Draws one choice: an optional icon, the title (white, left aligned, elided) and the separator line
 // at the bottom with the row's opacity. `trailing` leaves room for the box's arrow.
@@ -73,7 +72,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintRow(painter, rect(), row_, rowFont(font()), devicePixelRatioF(), trailingPadding);
+        paintRow(painter, rect(), row_, rowFont(), devicePixelRatioF(), trailingPadding);
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -168,7 +167,7 @@ void CustomPickerBase::paintEvent(QPaintEvent*) {
         arrow = arrow.transformed(QTransform().scale(1, -1));  // turned about the horizontal axis: points up
     }
     const int arrowX = width() - trailingPadding - arrowSize.width();
-    paintRow(painter, QRectF(0, 0, arrowX, height()), current_, rowFont(font()), devicePixelRatioF(), 0);
+    paintRow(painter, QRectF(0, 0, arrowX, height()), current_, rowFont(), devicePixelRatioF(), 0);
     painter.drawPixmap(QPointF(arrowX, (height() - 1 - arrowSize.height()) / 2.0), arrow);
 }
 
@@ -227,6 +226,8 @@ void CustomPickerBase::openList() {
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(rowsHost);
+        // Thin, without arrows, and clear of the list's rounded bottom corners.
+        applyKitScrollBar(scroll, int(cornerRadius));
         rowsHost->setAutoFillBackground(false);  // after setWidget, which turns it on: the frame's grey shows
         const int frameHeight = static_cast<int>(std::lround(layout.listHeight));
         scroll->setFixedHeight(frameHeight);

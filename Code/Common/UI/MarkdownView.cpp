@@ -1,5 +1,7 @@
 #include "Code/Common/UI/MarkdownView.h"
 
+#include <QFontInfo>
+
 #include <memory>
 
 #include <cmark-gfm-core-extensions.h>
@@ -30,6 +32,9 @@ QString MarkdownView::markdownToHtml(const std::string& markdown) {
     char* rendered = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
     QString html = QString::fromUtf8(rendered);
     cmark_get_default_mem_allocator()->free(rendered);
+    // Safe mode leaves a comment where raw HTML was; Qt's rich text then drops the space after it
+    // ("<b>raw</b> html" would read "rawhtml"), so the comments go.
+    html.remove(QStringLiteral("<!-- raw HTML omitted -->"));
     // Qt's rich text knows strikethrough as <s>, not <del>.
     html.replace(QStringLiteral("<del>"), QStringLiteral("<s>")).replace(QStringLiteral("</del>"), QStringLiteral("</s>"));
     return html;
@@ -62,7 +67,12 @@ MarkdownView::MarkdownView(const std::string& markdown, Style style, QWidget* pa
 void MarkdownView::setMarkdown(const std::string& markdown) {
     // Links keep the foreground colour, underlined, so they read as part of the text.
     const QString color = style_.foreground.name(QColor::HexRgb);
-    setText(QStringLiteral("<style>a { color: %1; text-decoration: underline; } p { margin: 0; }</style>").arg(color) +
+    // Inline code at the text's own size (Qt's rich text would draw it at the default size).
+    const int size = style_.font.pixelSize() > 0 ? style_.font.pixelSize() : QFontInfo(style_.font).pixelSize();
+    setText(QStringLiteral("<style>a { color: %1; text-decoration: underline; } p { margin: 0; } "
+                           "code { font-size: %2px; }</style>")
+                .arg(color)
+                .arg(size) +
             markdownToHtml(markdown));
 }
 

@@ -1,8 +1,10 @@
 #include "Code/Common/UI/SteppableNSSlider.h"
 
+#include "Code/Common/UI/KitSliderPainter.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -34,9 +36,25 @@ void SteppableNSSlider::refresh() {
     setValue(scale_.tickNearest(value_.get()));
 }
 
-void SteppableNSSlider::paintEvent(QPaintEvent* event) {
-    QSlider::paintEvent(event);
+void SteppableNSSlider::paintEvent(QPaintEvent*) {
+    // The kit's slider look (the same as the bidirectional slider's), not the style's groove and
+    // handle; the geometry stays the style's, so clicks and drags land where they are drawn.
     QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const double first = tickCentre(0);
+    const double thumb = tickCentre(value());
+    KitSliderPaint paint;
+    paint.trackLeft = first;
+    paint.trackRight = tickCentre(scale_.tickCount() - 1);
+    paint.centreY = groove.center().y() + 0.5;
+    paint.fillFrom = first;
+    paint.fillTo = thumb;
+    paint.thumbX = thumb;
+    paint.thumbRadius = std::min(7.0, height() / 2.0 - 4);
+    paint.focused = hasFocus();
+    paintKitSlider(painter, paint);
     painter.setPen(QPen(basekit::toQColor(NamedColors::grey50()), 1));
     const int bottom = height() - 1;
     for (int tick = 0; tick < scale_.tickCount(); ++tick) {

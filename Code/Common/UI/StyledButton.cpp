@@ -8,12 +8,15 @@
 
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UIKit/NamedColors.h"
 
 namespace tessaloom {
 
 namespace {
 
 constexpr int indicatorSide = 20;
+constexpr double labelOpacityUnderIndicator = 0.3;
+constexpr double focusRingWidth = 2;
 
 QColor blend(const QColor& from, const QColor& to, double t) {
     if (t >= 1.0) return to;
@@ -227,6 +230,9 @@ void StyledButton::paintEvent(QPaintEvent*) {
     const QRect inner = rect().marginsRemoved(padding());
     const bool indicator = to.showsIndicator;
     if (!indicator || to.indicatorOverLabel) {
+        // Under the bordered style's indicator the label stays but steps back, so the two read as
+        // "busy" rather than as text drawn over by a glitch.
+        painter.setOpacity(indicator ? labelOpacityUnderIndicator : 1.0);
         const QSize label = labelSize();
         int x = inner.left() + (inner.width() - label.width()) / 2;
         const int centreY = inner.top() + inner.height() / 2;
@@ -244,6 +250,7 @@ void StyledButton::paintEvent(QPaintEvent*) {
             painter.drawText(QRect(x, inner.top(), inner.right() - x + 1, inner.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         }
     }
+    painter.setOpacity(1.0);
     if (indicator) {
         // A spinning arc: white over a bordered label, the label's colour where it replaces it.
         const QColor arc = to.indicatorOverLabel ? QColor(Qt::white) : content;
@@ -255,6 +262,15 @@ void StyledButton::paintEvent(QPaintEvent*) {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(placed, int(-spinnerAngle_ * 16), 270 * 16);
+    }
+    if (hasFocus()) {
+        // The keyboard's place: a ring in the focus accent just inside the button's own corner,
+        // clear of the label by the style's padding.
+        painter.setOpacity(1.0);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(qColor(NamedColors::tetriary()), focusRingWidth));
+        const QRectF ring = QRectF(rect()).adjusted(focusRingWidth / 2, focusRingWidth / 2, -focusRingWidth / 2, -focusRingWidth / 2);
+        painter.drawRoundedRect(ring, metrics.cornerRadius, metrics.cornerRadius);
     }
 }
 

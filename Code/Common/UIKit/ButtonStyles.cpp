@@ -1,5 +1,6 @@
 #include "Code/Common/UIKit/ButtonStyles.h"
 
+#include "Code/Common/UIKit/Contrast.h"
 #include "Code/Common/UIKit/NamedColors.h"
 
 namespace tessaloom {
@@ -16,10 +17,12 @@ ButtonAppearance filledAppearance(bool isEnabled, bool isLoading, bool isPressed
     return ButtonAppearance::plain;
 }
 
-// The filled styles: a base (the style's colour, grey20 when disabled) and a tint over it.
+// The filled styles: a base (the style's colour, grey20 when disabled) and a tint over it. The label
+// is white unless white would not read on the fill (a light custom colour, the warning red): then
+// it is dark.
 ButtonLook filledLook(Color baseColor, ButtonAppearance appearance, bool isLoading) {
     ButtonLook look;
-    look.content = appearance == ButtonAppearance::disabled ? NamedColors::grey50() : Color::white();
+    look.content = appearance == ButtonAppearance::disabled ? NamedColors::grey50() : readableTextOn(baseColor);
     look.base = appearance == ButtonAppearance::disabled ? NamedColors::grey20() : baseColor;
     if (appearance == ButtonAppearance::hover) look.tint = withOpacity(Color::white(), 0.1);
     if (appearance == ButtonAppearance::press) look.tint = withOpacity(NamedColors::grey(), 0.2);
@@ -140,7 +143,7 @@ ButtonLook buttonLook(const ButtonStyle& style, const ButtonInteraction& interac
             },
             [&](const AlertButtonStyle& alert) {
                 ButtonLook look;
-                look.content = Color::white();
+                look.content = readableTextOn(alert.backgroundColor);
                 look.base = pressed ? withOpacity(alert.backgroundColor, 0.9) : alert.backgroundColor;
                 return look;
             },

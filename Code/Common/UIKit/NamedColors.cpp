@@ -11,21 +11,24 @@ namespace tessaloom {
 
 namespace {
 
-// Dark-appearance values; greyN is N% of the way from the background towards white.
+// Dark-appearance values, chosen so that the contrast test over the kit's colour pairs passes:
+// text at least 4.5:1 on its background, disabled text and the shapes a control needs at least 3:1.
+// The greys rise from the background towards white; grey20 is the controls' surface and also the
+// disabled label colour, so it sits just far enough from the background to read at 3:1.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 14> palette{{
     {"grey", "8E8E93"},
     {"grey5", "1F1F24"},
-    {"grey20", "3A3A40"},
-    {"grey50", "7C7C84"},
-    {"grey70", "AEAEB4"},
-    {"grey90", "E3E3E6"},
+    {"grey20", "636369"},
+    {"grey50", "BBBBC2"},
+    {"grey70", "D2D2D8"},
+    {"grey90", "EDEDF0"},
     {"white", "FFFFFF"},
-    {"quaternary", "2C2C33"},
-    {"tetriary", "C9C5FF"},  // the hover and focus accent: it must read on grey20 and tlBackground
+    {"quaternary", "BDB8FF"},  // the slider's fill: it must stand out from the grey20 track
+    {"tetriary", "E3E1FF"},    // the hover and focus accent: focused field text reads on grey20
     {"warning", "FF5A4F"},
     {"tlBackground", "16161A"},
-    {"tlPrimary", "6C63F2"},
-    {"tlSecondary", "9A94FF"},
+    {"tlPrimary", "5249D6"},    // white text reads on it, hovered and pressed included
+    {"tlSecondary", "ADA8FF"},  // still legible at the pressed 0.7 opacity
     {"tlYellow", "FFD34D"},
 }};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPalette>
+#include <QString>
 
 namespace tessaloom {
 
@@ -11,7 +12,13 @@ QPalette darkPalette();
 // Dialogs and message boxes stand out from the window behind them: a raised surface colour.
 QPalette dialogPalette();
 
-// Sets the Fusion style, darkPalette() and, for dialogs, dialogPalette() on the running QApplication.
+// The message boxes' buttons in the kit's styles: a standard button is the main style, a
+// destructive one the warning style, a cancel button the secondary (outlined) style.
+QString messageBoxStyleSheet();
+
+// Sets the kit's body face as the application font, the Fusion style with the kit's focus frames (KitStyle), darkPalette() and, for
+// dialogs, dialogPalette() on the running QApplication, and messageBoxStyleSheet() for the
+// alert presenters. Call after registerFonts().
 void applyDarkAppearance();
 
 }  // namespace tessaloom

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +94,7 @@ TEST_F(AlertPresenterTest, ClosingWritesOneFreshDismissedStatusAndTheClosedOneSt
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons().front()->text().toStdString(), std::string("Ok"));
+    EXPECT_EQ(box->buttons().front()->property("alertKind").toString(), QStringLiteral("primary"));
     box->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/alert-failure.png"));
 
     QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
@@ -135,6 +139,37 @@ TEST_F(AlertPresenterTest, AButtonActionRunsAfterTheBoxClosed) {
     pump();
     EXPECT_FALSE(wasOpenWhenRun);
     EXPECT_EQ(bound.writes.size(), 1u);
+}
+
+TEST_F(AlertPresenterTest, BoxesAreWideHaveNoIconGutterAndTheirButtonsNoStockIcons) {
+    auto style = AlertBuilder::AlertStyle::custom(
+        "Remove the plugin?", "The plugin's files are deleted from your Motion Templates folder right away.",
+        unaflow::Alert::Button::destructive("Remove", [] {}), unaflow::Alert::Button::cancel("Cancel"));
+    bound.value = AlertStatus(style);
+    unaflow::AlertPresenter presenter(&window, bound.binding(), main);
+    QMessageBox* box = presenter.messageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    EXPECT_GE(box->width(), unaflow::messageBoxMinimumWidth);
+
+    // The title starts at the box's own left margin, where an icon would otherwise stand.
+    auto* title = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(title, nullptr);
+    const QPoint titleLeft = title->mapTo(box, QPoint(0, 0));
+    EXPECT_LE(titleLeft.x(), box->layout()->contentsMargins().left() + 2);
+    // One sentence of message does not wrap into four lines, even on the test's small screen.
+    auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_LT(message->height(), 4 * message->fontMetrics().lineSpacing());
+
+    std::vector<std::string> kinds;
+    for (QAbstractButton* button : box->buttons()) {
+        EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        kinds.push_back(button->property("alertKind").toString().toStdString());
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"cancel", "destructive"}));
+    box->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/alert-remove.png"));
 }
 
 TEST_F(AlertPresenterTest, TextAlertShowsWhilePresentAndClosingClearsIt) {

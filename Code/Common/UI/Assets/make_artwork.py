@@ -252,4 +252,15 @@ flag("tr", '<rect width="30" height="20" fill="#E30A17"/>\n<circle cx="11" cy="1
 flag("uk", hstripes("#0057B7", "#FFD700"))
 flag("vi", '<rect width="30" height="20" fill="#DA251D"/>\n' + star(15, 10, 6, "#FFFF00"))
 
+# The application's icon (window, desktop entry, About): a rounded tile in the titles gradient with
+# a woven "T", two white threads crossing over and under, and a yellow caption line beneath.
+write("appIcon", 256, 256,
+      '<defs><linearGradient id="tile" x1="0" y1="0" x2="1" y2="1">'
+      '<stop offset="0" stop-color="#262257"/><stop offset="1" stop-color="#5E59CF"/></linearGradient></defs>\n'
+      '<rect x="8" y="8" width="240" height="240" rx="52" fill="url(#tile)"/>\n'
+      '<path d="M64 70 H192" stroke="#FFFFFF" stroke-width="28" stroke-linecap="round"/>\n'
+      '<path d="M128 70 V176" stroke="#FFFFFF" stroke-width="28" stroke-linecap="round"/>\n'
+      '<path d="M110 70 H146" stroke="#262257" stroke-width="6"/>\n'
+      '<path d="M84 206 H172" stroke="#FFD34D" stroke-width="12" stroke-linecap="round"/>')
+
 print("wrote", len(os.listdir(OUT)), "images into", OUT)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -23,11 +25,13 @@
 #include "Code/Common/UI/ComboBoxView.h"
 #include "Code/Common/UI/CustomPicker.h"
 #include "Code/Common/UI/CustomRadioButtonPicker.h"
+#include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/PixelsTextField.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UI/SteppableNSSlider.h"
 #include "Code/Common/UI/SteppableNumericInput.h"
 #include "Code/Common/UI/SteppableSliderWithNSSlider.h"
+#include "Code/Common/UIKit/NamedColors.h"
 #include "tests/Code/Common/UIControls/UIControlsTestSupport.h"
 
 namespace tessaloom {
@@ -125,6 +129,30 @@ TEST_F(CustomPickerTest, LongListsScrollInAFrameOfMaxCountRows) {
     EXPECT_EQ(scroll->height(), 185);
     EXPECT_EQ(screen.picker->height(), 37);  // the layout keeps the closed box's height
     EXPECT_EQ(screen.picker->currentLayout().bottomPadding, -185);
+    // The kit's thin bar: no arrow buttons, and it ends above the rounded bottom corner.
+    screen.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen.window));
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_LE(bar->width(), 8);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.pageStep = bar->pageStep();
+    EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    EXPECT_LE(groove.bottom(), bar->height() - 12);
+}
+
+TEST_F(CustomPickerTest, RowsAreDrawnInTheKitsBodyFaceWhateverFontTheyInherit) {
+    PickerScreen plain(5);
+    PickerScreen inherited(5);
+    inherited.window.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 30));
+    QApplication::processEvents();
+    const QImage expected = plain.picker->grab().toImage();
+    EXPECT_EQ(inherited.picker->grab().toImage(), expected) << "the inherited font must not reach the rows";
 }
 
 TEST(ComboBoxViewTest, UpdatesDoNotEchoAndChoicesWriteTheirText) {
@@ -148,6 +176,54 @@ TEST(ComboBoxViewTest, UpdatesDoNotEchoAndChoicesWriteTheirText) {
     box.activated(1);  // what the open list emits for the user's choice
     EXPECT_EQ(text.value, "Huge");
     EXPECT_EQ(text.writes, 1);
+}
+
+// The lightest grey level among the pixels of `image` inside `area`.
+int lightestLevel(const QImage& image, QRect area) {
+    int lightest = 0;
+    area = area.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) lightest = std::max(lightest, qGray(image.pixel(x, y)));
+    }
+    return lightest;
+}
+
+TEST(ComboBoxViewTest, ATextThatIsNoEntryIsDrawnLikeAnEntryNotGreyed) {
+    Bound<std::string> entry{"Medium"};
+    Bound<std::string> custom{"Custom"};
+    ComboBoxView chosen({"Small", "Medium"}, entry.binding());
+    ComboBoxView other({"Small", "Medium"}, custom.binding());
+    for (ComboBoxView* box : {&chosen, &other}) {
+        box->resize(220, box->sizeHint().height());
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    }
+    EXPECT_EQ(chosen.height(), 37) << "the custom picker's height";
+    // The label's area, left of the arrow: its lightest pixels are the text's colour.
+    const QRect label(8, 4, 140, chosen.height() - 8);
+    const int entryLevel = lightestLevel(chosen.grab().toImage(), label);
+    EXPECT_GE(entryLevel, 235);
+    EXPECT_GE(lightestLevel(other.grab().toImage(), label), entryLevel - 10);
+}
+
+TEST(SteppableSliderTest, DrawsTheKitsTrackFillAndThumbLikeTheBidirectionalSlider) {
+    Bound<double> value{3};
+    SteppableNSSlider slider(value.binding(), 1, 5, 1);
+    slider.resize(240, 26);
+    slider.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&slider));
+    const QImage image = slider.grab().toImage();
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    const int y = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider).center().y();
+    const auto at = [&](double x) { return QColor(image.pixel(int(x), y)); };
+    const QColor fill = qColor(NamedColors::quaternary());
+    const QColor track = qColor(NamedColors::grey20());
+    const QColor thumb = qColor(NamedColors::grey());
+    // Filled from the first tick to the thumb, track beyond it, the round grey thumb on the value.
+    EXPECT_EQ(at((slider.tickCentre(0) + slider.tickCentre(1)) / 2), fill);
+    EXPECT_EQ(at((slider.tickCentre(3) + slider.tickCentre(4)) / 2), track);
+    EXPECT_EQ(at(slider.tickCentre(2)), thumb);
 }
 
 TEST(CustomRadioButtonPickerTest, OnlyTheImageChoosesAndTheChosenOneStaysOn) {

@@ -54,6 +54,9 @@ TEST(ButtonStylesTest, LooksFollowTheColourTable) {
     const Color pressTint = withOpacity(NamedColors::grey(), 0.2);
     const Color custom{0.1, 0.2, 0.3, 1};
     const Color dimmedSecondary = withOpacity(NamedColors::tlSecondary(), 0.7);
+    // White does not read on the warning red or on a light custom fill: those labels are dark.
+    const Color dark = Color::black();
+    const Color light{0.95, 0.85, 0.4, 1};
     struct Row {
         const char* name;
         ButtonStyle style;
@@ -70,12 +73,14 @@ TEST(ButtonStylesTest, LooksFollowTheColourTable) {
         {"main custom colour in loading", MainButtonStyle(true, true, false, custom), {}, {white, custom, std::nullopt, std::nullopt, true, false}},
         {"main custom colour gives way to grey20 when disabled", MainButtonStyle(false, false, false, custom), {},
          {NamedColors::grey50(), NamedColors::grey20(), std::nullopt, std::nullopt, false, false}},
+        {"main light custom colour gets a dark label", MainButtonStyle(true, false, false, light), {false, true},
+         {dark, light, tint, std::nullopt, false, false}},
         {"main clear background has no fill even pressed", MainButtonStyle(true, false, true), {true, true},
          {white, std::nullopt, std::nullopt, std::nullopt, false, false}},
         {"main clear background still greys its label", MainButtonStyle(false, false, true), {},
          {NamedColors::grey50(), std::nullopt, std::nullopt, std::nullopt, false, false}},
-        {"warning plain", WarningButtonStyle{}, {}, {white, NamedColors::warning(), std::nullopt, std::nullopt, false, false}},
-        {"warning press", WarningButtonStyle{}, {true, false}, {white, NamedColors::warning(), pressTint, std::nullopt, false, false}},
+        {"warning plain", WarningButtonStyle{}, {}, {dark, NamedColors::warning(), std::nullopt, std::nullopt, false, false}},
+        {"warning press", WarningButtonStyle{}, {true, false}, {dark, NamedColors::warning(), pressTint, std::nullopt, false, false}},
         {"secondary hover", SecondaryButtonStyle{}, {false, true},
          {NamedColors::tetriary(), std::nullopt, std::nullopt, NamedColors::tetriary(), false, false}},
         {"secondary press", SecondaryButtonStyle{}, {true, false}, {dimmedSecondary, std::nullopt, std::nullopt, dimmedSecondary, false, false}},
@@ -93,6 +98,8 @@ TEST(ButtonStylesTest, LooksFollowTheColourTable) {
          {NamedColors::grey20(), std::nullopt, std::nullopt, NamedColors::grey20(), false, true}},
         {"alert pressed dims its fill", AlertButtonStyle{custom}, {true, false},
          {white, withOpacity(custom, 0.9), std::nullopt, std::nullopt, false, false}},
+        {"alert destructive red gets a dark label", AlertButtonStyle{NamedColors::warning()}, {},
+         {dark, NamedColors::warning(), std::nullopt, std::nullopt, false, false}},
         {"alert has no hover look", AlertButtonStyle{custom}, {false, true, false}, {white, custom, std::nullopt, std::nullopt, false, false}},
     };
     for (const auto& row : rows) EXPECT_EQ(buttonLook(row.style, row.interaction), row.expected) << row.name;

@@ -2,6 +2,11 @@
 
 #include <memory>
 
+#include <QDir>
+#include <QFontInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include "Code/Common/UI/MarkdownView.h"
 #include "Platform/DesktopWorkspace.h"
 #include "Platform/RecordingUrlOpener.h"
@@ -41,6 +46,24 @@ TEST(MarkdownViewTest, TakesTheBaseStyleAndWidth) {
     EXPECT_EQ(view.textFormat(), Qt::RichText);
     EXPECT_TRUE(view.text().contains(QStringLiteral("<em>hint</em>")));
     EXPECT_EQ(hintMarkdownTextStyle(12).pixelSize(), 12);
+}
+
+TEST(MarkdownViewTest, KeepsSpacesAndSizesAsWritten) {
+    MarkdownView view("<b>raw</b> html and `inline code` here\n\n- first item that is long enough to wrap over the line\n- second",
+                      {hintMarkdownTextStyle(16), Qt::white, Qt::AlignLeft, 260});
+    QTextDocument document;
+    document.setDefaultFont(view.font());
+    document.setHtml(view.text());
+    EXPECT_TRUE(document.toPlainText().startsWith(QStringLiteral("raw html and inline code here"))) << document.toPlainText().toStdString();
+    // Inline code is drawn at the text's size, not Qt's default.
+    const int codeAt = int(document.toPlainText().indexOf(QStringLiteral("inline code")));
+    QTextCursor cursor(&document);
+    cursor.setPosition(codeAt + 1);
+    EXPECT_EQ(QFontInfo(cursor.charFormat().font()).pixelSize(), 16);
+    view.setAutoFillBackground(true);
+    view.adjustSize();
+    QDir().mkpath(QStringLiteral(TESSALOOM_BINARY_DIR "/gallery"));
+    view.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/gallery/markdown.png"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -91,6 +93,37 @@ TEST(StyledButtonTest, PaddingsAndTheAlertMinimumWidth) {
     EXPECT_EQ(main.sizeHint() - plain.sizeHint(), QSize(16, 16));
     EXPECT_EQ(main.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     EXPECT_NE(plain.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+// How many pixels of `image`, away from its outline, are close to `color`.
+int labelPixelsOf(const QImage& image, const QColor& color) {
+    int count = 0;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 24; x < image.width() - 24; ++x) {
+            const QColor pixel(image.pixel(x, y));
+            if (std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green()) + std::abs(pixel.blue() - color.blue()) < 24) ++count;
+        }
+    }
+    return count;
+}
+
+TEST(StyledButtonTest, TheLabelUnderTheBorderedIndicatorIsDimmed) {
+    const QColor label = QColor::fromRgbF(float(NamedColors::tlSecondary().red), float(NamedColors::tlSecondary().green),
+                                          float(NamedColors::tlSecondary().blue));
+    StyledButton idle(BorderedButtonStyle{false}, QStringLiteral("Download"));
+    StyledButton loading(BorderedButtonStyle{true}, QStringLiteral("Download"));
+    for (StyledButton* button : {&idle, &loading}) {
+        button->resize(200, button->sizeHint().height());
+        button->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(button));
+        hover(*button, false);  // wherever the pointer is: a hovered bordered button hides its indicator
+    }
+    QTest::qWait(300);  // the colours' brief animation
+    ASSERT_TRUE(loading.showsIndicator());
+    const int full = labelPixelsOf(idle.grab().toImage(), label);
+    ASSERT_GT(full, 30) << "the idle label is drawn in the style's colour";
+    // Still there (the indicator sits over it), but no longer in the full colour.
+    EXPECT_LT(labelPixelsOf(loading.grab().toImage(), label), full / 4);
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "Code/Common/UI/KitStyle.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UIKit/NamedColors.h"
+
+namespace tessaloom {
+
+namespace {
+
+constexpr double kitFocusWidth = 2;
+
+void drawFocusRing(QPainter* painter, const QRect& rect, double radius) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(qColor(NamedColors::tetriary()), kitFocusWidth));
+    const double half = kitFocusWidth / 2;
+    painter->drawRoundedRect(QRectF(rect).adjusted(half, half, -half, -half), radius, radius);
+    painter->restore();
+}
+
+}  // namespace
+
+KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    switch (element) {
+        case PE_FrameFocusRect:
+            // One frame: a selected row or a checked item already shows where the keyboard is.
+            if (option->state & (State_Selected | State_On)) return;
+            drawFocusRing(painter, option->rect, 4);
+            return;
+        case PE_FrameLineEdit:
+        case PE_PanelButtonCommand:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            if ((option->state & State_HasFocus) && (option->state & State_Enabled) && !(option->state & State_On)) {
+                drawFocusRing(painter, option->rect, 3);
+            }
+            return;
+        default:
+            break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    if (metric == PM_ScrollBarExtent) return scrollBarExtent;
+    if (metric == PM_ScrollBarSliderMin) return 24;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QRect KitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                               const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) return QProxyStyle::subControlRect(control, option, subControl, widget);
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    const QRect groove = bar->rect;
+    const int length = horizontal ? groove.width() : groove.height();
+    const int range = bar->maximum - bar->minimum;
+    int handle = range > 0 ? int(qint64(length) * bar->pageStep / (range + bar->pageStep)) : length;
+    handle = std::clamp(handle, std::min(length, proxy()->pixelMetric(PM_ScrollBarSliderMin, bar, widget)), length);
+    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle, bar->upsideDown);
+    const auto span = [&](int from, int size) {
+        return horizontal ? QRect(groove.x() + from, groove.y(), size, groove.height())
+                          : QRect(groove.x(), groove.y() + from, groove.width(), size);
+    };
+    switch (subControl) {
+        case SC_ScrollBarGroove: return groove;
+        case SC_ScrollBarSlider: return span(start, handle);
+        case SC_ScrollBarSubPage: return span(0, start);
+        case SC_ScrollBarAddPage: return span(start + handle, length - start - handle);
+        case SC_ScrollBarAddLine:
+        case SC_ScrollBarSubLine:
+        default: return {};
+    }
+}
+
+void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    if (bar->maximum <= bar->minimum) return;  // nothing to scroll: no handle
+    const QRect handle = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget).adjusted(2, 2, -2, -2);
+    const bool active = (bar->state & State_MouseOver) || (bar->activeSubControls & SC_ScrollBarSlider);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(qColor(active ? NamedColors::grey70() : NamedColors::grey50()));
+    const double radius = std::min(handle.width(), handle.height()) / 2.0;
+    painter->drawRoundedRect(QRectF(handle), radius, radius);
+    painter->restore();
+}
+
+}  // namespace tessaloom
