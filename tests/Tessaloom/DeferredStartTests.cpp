@@ -13,19 +13,15 @@
 
 #include <gtest/gtest.h>
 
-#include "BaseKit/InMemorySafetyStorage.h"
-#include "BaseKit/InMemoryUserDefaults.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/NavigationActions.h"
-#include "Platform/FakeUpdater.h"
-#include "Platform/SilentAnalytics.h"
-#include "Platform/SilentCrashReporter.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/Tessaloom/QuietServices.h"
 #include "tests/Tessaloom/StoredPlugins.h"
 
 namespace tessaloom {
@@ -71,14 +67,6 @@ private:
     bool open_ = false;
 };
 
-class QuietAgent final : public LaunchAgentService {
-public:
-    void writeManifest(const std::unordered_map<Plugin::Id, Plugin>&) override {}
-    void removeManifest() override {}
-    void installAgentIfNeeded() override {}
-    void uninstallAgent() override {}
-};
-
 struct DeferredHarness {
     std::shared_ptr<SilentKeychain> keychain = std::make_shared<SilentKeychain>();
     std::shared_ptr<basekit::InMemorySafetyStorage> groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
@@ -88,19 +76,9 @@ struct DeferredHarness {
     std::vector<std::string> steps;
 
     TessaloomApp::Services services() {
-        TessaloomApp::Services services;
-        services.updater = std::make_shared<platform::FakeUpdater>();
-        services.analytics = std::make_shared<platform::SilentAnalytics>();
-        services.crashReporter = std::make_shared<platform::SilentCrashReporter>();
-        services.deepLinkClient = &deepLinkClient;
-        services.standardDefaults = std::make_shared<basekit::InMemoryUserDefaults>();
-        services.uiTestingKeychain = [] { return std::make_shared<basekit::InMemorySafetyStorage>(); };
-        services.appServices = [this] {
-            return AppServices{keychain, groupDefaults, std::make_shared<QuietAgent>(), [](const std::filesystem::path&) {}};
-        };
+        auto services = testing::quietServices(deepLinkClient, keychain, groupDefaults);
         services.mainExecutor = main;
         services.pool = std::make_shared<unaflow::ThreadPool>(4);
-        services.installWorkspace = false;
         services.readStoredStateInBackground = true;
         services.registerMoreMiddlewares = [](TessaloomApp::Store& store) {
             unaflow::subscribeAsync<RecordingAppMiddleware>(store);
