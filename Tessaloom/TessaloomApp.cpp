@@ -1,7 +1,12 @@
 #include "Tessaloom/TessaloomApp.h"
 
+#include <exception>
 #include <iostream>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+#include <QWidget>
 
 #include "API/transport/APIConfiguration.h"
 #include "BaseKit/S3MediaResource.h"
@@ -60,6 +65,7 @@ TessaloomApp::Services TessaloomApp::Services::production() {
     services.pool = std::make_shared<unaflow::ThreadPool>();
     services.whisperApi = whisper::makeWhisperApi();  // none without whisper.cpp: on-device starts then fail clearly
     services.loggers = {unaflow::ConsoleDebugLogger::consoleDebug()};
+    services.readStoredStateInBackground = true;
     return services;
 }
 
@@ -100,10 +106,43 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     // The titles editor reads its settings and measures fonts through these from the first state on.
     EditTitlesEnvironment::setShared({services_.standardDefaults, services_.fontMetrics});
 
-    // The state (restoring the signed-in user and the saved plugins) and the store.
+    // The state, restoring the signed-in user and the saved plugins: keychain reads, which may wait on
+    // the session bus or a slow keyring. In the application they run on a thread of their own while
+    // the window shows its loading state; the store and everything after it follow when they answer.
     step("initialState");
-    const AppServices appServices = services_.appServices();
-    AppState initial(appServices);
+    AppServices appServices = services_.appServices();
+    if (!services_.readStoredStateInBackground) {
+        finishStart(AppState(appServices), appServices);
+        return;
+    }
+    reading_ = std::make_shared<StoredStateReading>();
+    reading_->app = this;
+    // Detached: a keyring that never answers must not hold the application when it quits.
+    std::thread([reading = reading_, appServices, main = services_.mainExecutor] {
+        std::shared_ptr<AppState> state;
+        std::exception_ptr failure;
+        try {
+            state = std::make_shared<AppState>(appServices);
+        } catch (...) {
+            failure = std::current_exception();  // a fatal start-up error: raised on the main thread
+        }
+        // An application that has quit meanwhile is told nothing: its event loop may be gone too.
+        const std::lock_guard lock(reading->mutex);
+        if (reading->app == nullptr) return;
+        main->post([reading, state, appServices, failure] {
+            TessaloomApp* app = nullptr;
+            {
+                const std::lock_guard handOver(reading->mutex);
+                app = reading->app;
+            }
+            if (app == nullptr) return;
+            if (failure) std::rethrow_exception(failure);
+            app->finishStart(std::move(*state), appServices);
+        });
+    }).detach();
+}
+
+void TessaloomApp::finishStart(AppState initial, const AppServices& appServices) {
     step("createStore");
     store_ = Store::create(std::move(initial), services_.loggers, unaflow::StoreRuntime{services_.mainExecutor, services_.pool, nullptr});
     setAppStore(store_);
@@ -120,9 +159,21 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     checkInstalledPlugins(appServices);
 
     launchSteps();
+
+    // A window shown while the state was read gets its root screen now, and the links that arrived
+    // meanwhile are handled in the order they came.
+    if (window_) installRootScreen();
+    auto links = std::move(pendingURLs_);
+    pendingURLs_.clear();
+    for (const auto& url : links) openURL(url);
 }
 
 TessaloomApp::~TessaloomApp() {
+    // A read still under way finds no application to hand its state to.
+    if (reading_) {
+        const std::lock_guard lock(reading_->mutex);
+        reading_->app = nullptr;
+    }
     // The window's screens observe the store: they go first.
     window_.reset();
 }
@@ -232,6 +283,10 @@ void TessaloomApp::observeDeepLinkClient() {
 }
 
 void TessaloomApp::openURL(const std::string& url) {
+    if (!store_) {
+        pendingURLs_.push_back(url);
+        return;
+    }
     store_->dispatch(Actions::HandleDeepLink{std::weak_ptr<Store>(store_), url});
 }
 
@@ -243,11 +298,29 @@ const std::shared_ptr<UpdaterViewModel>& TessaloomApp::updaterViewModel() {
 MainWindow& TessaloomApp::showWindow() {
     if (!window_) {
         window_ = std::make_unique<MainWindow>(updaterViewModel());
-        window_->setCentralWidget(new RootContainer(store_));
+        if (store_) {
+            installRootScreen();
+        } else {
+            // The loading state: the window's own background until the stored state has been read.
+            // The appearance comes now rather than with the launch steps, so the window never
+            // changes colour when its screen arrives (applying it twice changes nothing).
+            applyDarkAppearance();
+            auto* loading = new QWidget;
+            loading->setObjectName(QStringLiteral("startupLoading"));
+            window_->setCentralWidget(loading);
+        }
         window_->resizeToFitScreen(QSize(1280, 800));
     }
     window_->show();
     return *window_;
+}
+
+void TessaloomApp::installRootScreen() {
+    auto* root = new RootContainer(store_);
+    window_->setCentralWidget(root);
+    // In a window already on screen the screen would otherwise show (and load) only on a later
+    // event, after the links that waited for the store: it loads first, as at a plain start.
+    if (window_->isVisible()) root->show();
 }
 
 }  // namespace tessaloom

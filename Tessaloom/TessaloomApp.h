@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,10 @@ class MainWindow;
 // screen scale and workspace opener, the initial AppState (restoring the signed-in user and the
 // saved plugins), the store, every middleware attached (MiddlewareRegistry, waited for), the check of
 // installed plugins, then the launch steps (crash reporting, analytics, the UI-testing set-up, the
-// dark appearance, the deep-link client). Nothing is dispatched before every middleware is attached,
-// and the window is shown only afterwards. Every service comes in through Services, so a test or a
-// benchmark can start it on fakes.
+// dark appearance, the deep-link client). Nothing is dispatched before every middleware is attached.
+// In the application the stored state is read off the main thread (Services::readStoredStateInBackground):
+// the window may then show in its loading state first, and gets its root screen once the store is
+// made. Every service comes in through Services, so a test or a benchmark can start it on fakes.
 class TessaloomApp {
 public:
     using Store = unaflow::EnvironmentStore<AppState>;
@@ -68,11 +70,18 @@ public:
         bool installWorkspace = true;
         // Registers more middlewares after the application's own, before the wait (tests).
         std::function<void(Store&)> registerMoreMiddlewares;
+        // Whether the keychain-backed reads of the initial state (the signed-in user, the saved
+        // plugins) run on a thread of their own, so that the window shows (in its loading state)
+        // without waiting on the session bus or the keyring; the store, the middlewares and the
+        // launch steps follow on the main thread when the reads answer. Off (tests, benchmarks on
+        // in-memory storages): the constructor does everything itself.
+        bool readStoredStateInBackground = false;
         // Told each start-up step's name as it begins (tests).
         std::function<void(std::string_view)> trace;
 
         // The Linux services: no updater, silent analytics and crash reporting, the shared deep-link
-        // client, the Qt main executor, a thread pool and the console action logger.
+        // client, the Qt main executor, a thread pool, the console action logger, and the stored
+        // state read off the main thread.
         static Services production();
     };
 
@@ -89,18 +98,32 @@ public:
     TessaloomApp(const TessaloomApp&) = delete;
     TessaloomApp& operator=(const TessaloomApp&) = delete;
 
-    // Shows the one window (made on first call).
+    // Shows the one window (made on first call): the root screen, or the loading state until the
+    // stored state has been read.
     MainWindow& showWindow();
     MainWindow* window() const { return window_.get(); }
 
     // A link the system opened in the application (the launch's argument, a later launch's hand-over).
+    // Before the store exists it waits for it.
     void openURL(const std::string& url);
 
+    // Whether the store exists, with every middleware attached and the launch steps done.
+    bool isStarted() const { return store_ != nullptr; }
+    // Null until isStarted().
     const std::shared_ptr<Store>& store() const { return store_; }
     const std::vector<MiddlewareRegistry::Registration>& registrations() const { return registrations_; }
     const std::shared_ptr<UpdaterViewModel>& updaterViewModel();
 
 private:
+    // Shared with the thread that reads the stored state: whom to hand the state to (null once the
+    // application is gone).
+    struct StoredStateReading {
+        std::mutex mutex;
+        TessaloomApp* app = nullptr;
+    };
+
+    void finishStart(AppState initial, const AppServices& appServices);
+    void installRootScreen();
     void step(std::string_view name) const;
     void checkInstalledPlugins(const AppServices& appServices);
     void launchSteps();
@@ -113,6 +136,8 @@ private:
     std::vector<MiddlewareRegistry::Registration> registrations_;
     std::shared_ptr<UpdaterViewModel> updaterViewModel_;
     std::unique_ptr<MainWindow> window_;
+    std::shared_ptr<StoredStateReading> reading_;
+    std::vector<std::string> pendingURLs_;
 };
 
 }  // namespace tessaloom

@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
             break;
     }
 
-    // Builds the store and attaches every middleware before anything below dispatches.
+    // Starts the application. The keychain is read off this thread: the window below shows at once,
+    // and the store, with every middleware attached before anything dispatches, follows when the
+    // keychain answers; a link opened meanwhile waits for it.
     tessaloom::TessaloomApp tessaloom(tessaloom::TessaloomApp::Services::production(), std::move(launch));
     tessaloom::connectLaunchRelay(relay, tessaloom);
     tessaloom.showWindow();

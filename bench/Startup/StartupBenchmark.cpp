@@ -12,54 +12,29 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BaseKit/InMemorySafetyStorage.h"
-#include "BaseKit/InMemoryUserDefaults.h"
-#include "Platform/FakeUpdater.h"
-#include "Platform/SilentAnalytics.h"
-#include "Platform/SilentCrashReporter.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
+#include "tests/Tessaloom/QuietServices.h"
 #include "tests/Tessaloom/StoredPlugins.h"
 
 namespace {
 
 using tessaloom::TessaloomApp;
 
-class QuietAgent final : public tessaloom::LaunchAgentService {
-public:
-    void writeManifest(const std::unordered_map<tessaloom::Plugin::Id, tessaloom::Plugin>& plugins) override {
-        benchmark::DoNotOptimize(plugins.size());
-    }
-    void removeManifest() override {}
-    void installAgentIfNeeded() override {}
-    void uninstallAgent() override {}
-};
-
 void startupToFirstExposedRootWindow(benchmark::State& state) {
     const auto stored = static_cast<std::size_t>(state.range(0));
     auto keychain = std::make_shared<basekit::InMemorySafetyStorage>();
     tessaloom::testing::storePlugins(*keychain, stored, stored);
     auto groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
-    auto agent = std::make_shared<QuietAgent>();
     auto pool = std::make_shared<unaflow::ThreadPool>();
     platform::DeepLinkClient deepLinkClient;
 
     for (auto _ : state) {
-        TessaloomApp::Services services;
-        services.updater = std::make_shared<platform::FakeUpdater>();
-        services.analytics = std::make_shared<platform::SilentAnalytics>();
-        services.crashReporter = std::make_shared<platform::SilentCrashReporter>();
-        services.deepLinkClient = &deepLinkClient;
-        services.standardDefaults = std::make_shared<basekit::InMemoryUserDefaults>();
-        services.uiTestingKeychain = [] { return std::make_shared<basekit::InMemorySafetyStorage>(); };
-        services.appServices = [&] {
-            return tessaloom::AppServices{keychain, groupDefaults, agent, [](const std::filesystem::path&) {}};
-        };
+        auto services = tessaloom::testing::quietServices(deepLinkClient, keychain, groupDefaults);
         services.mainExecutor = unaflow::QtMainExecutor::create();
         services.pool = pool;
-        services.installWorkspace = false;
 
         std::optional<TessaloomApp> app;
         app.emplace(std::move(services), TessaloomApp::Launch{});

@@ -1,15 +1,5 @@
 #include "Modules/Captions/Core/PCMAudioFile.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libswresample/swresample.h>
-}
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,9 +14,11 @@ extern "C" {
 #include <iostream>
 #include <limits>
 #include <memory>
-#include <mutex>
+#include <new>
 #include <string>
 
+#include "Modules/Captions/Core/Media/MediaConverterInterface.h"
+#include "Modules/Captions/Core/MediaLibrary.h"
 #include "Platform/PlatformPaths.h"
 #include "Platform/RandomUUID.h"
 #include "UnaflowCore/errors/LocalizedError.h"
@@ -37,331 +29,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// --- names ---
-
-// FFmpeg's warnings (a doubtful format guess, a damaged frame it skips) are not the user's
-// concern; its errors still reach the log.
-void quietenFFmpeg() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
-}
-
 // --- converter errors ---
 
-enum ConversionCode { notMedia = 1, noAudio = 2, undecodable = 3, damaged = 4, notResampled = 5, notAFile = 6 };
-
-PCMAudioFileError conversionError(ConversionCode code, const fs::path& media) {
-    const std::string name = "\u201C" + media.filename().string() + "\u201D";
+PCMAudioFileError conversionError(int code, const fs::path& file) {
+    const std::string name = "\u201C" + file.filename().string() + "\u201D";
     switch (code) {
-    case notAFile:
-        return {"AudioConversion", code, "\u201C" + media.string() + "\u201D is not a file."};
-    case notMedia:
+    case media::notAFile:
+        return {"AudioConversion", code, "\u201C" + file.string() + "\u201D is not a file."};
+    case media::notMedia:
         return {"AudioConversion", code, "The file " + name + " is not an audio or video file that can be read."};
-    case noAudio:
+    case media::noAudio:
         return {"AudioConversion", code, "The file " + name + " has no audio."};
-    case undecodable:
+    case media::undecodable:
         return {"AudioConversion", code, "The audio of the file " + name + " cannot be decoded."};
-    case damaged:
+    case media::damaged:
         return {"AudioConversion", code, "The file " + name + " ends early or is damaged; its audio could not be read."};
-    case notResampled:
+    default:
         break;
     }
-    return {"AudioConversion", notResampled, "The audio of the file " + name + " could not be converted to 16 kHz."};
+    return {"AudioConversion", media::notResampled, "The audio of the file " + name + " could not be converted to 16 kHz."};
 }
 
-// --- FFmpeg ownership ---
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
-
-// --- the WAV file ---
-
-void putLE16(std::array<unsigned char, 44>& header, size_t at, std::uint16_t value) {
-    header[at] = static_cast<unsigned char>(value & 0xFF);
-    header[at + 1] = static_cast<unsigned char>(value >> 8);
-}
-
-void putLE32(std::array<unsigned char, 44>& header, size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) header[at + static_cast<size_t>(i)] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
-}
-
-// The canonical 44-byte header: RIFF, one "fmt " chunk of 16 bytes (PCM, mono, 16 kHz, 16 bits),
-// then the "data" chunk. Sizes beyond 4 GiB (37 hours) do not fit and are written as the largest.
-std::array<unsigned char, 44> wavHeader(std::uint64_t dataSize) {
-    constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
-    const auto dataField = static_cast<std::uint32_t>(std::min<std::uint64_t>(dataSize, largest - 36));
-    std::array<unsigned char, 44> header{};
-    auto put = [&](size_t at, const char* text) {
-        for (size_t i = 0; i < 4; ++i) header[at + i] = static_cast<unsigned char>(text[i]);
-    };
-    put(0, "RIFF");
-    putLE32(header, 4, 36 + dataField);
-    put(8, "WAVE");
-    put(12, "fmt ");
-    putLE32(header, 16, 16);
-    putLE16(header, 20, 1);  // PCM
-    putLE16(header, 22, 1);  // mono
-    putLE32(header, 24, PCMAudioFile::sampleRate);
-    putLE32(header, 28, PCMAudioFile::sampleRate * 2);
-    putLE16(header, 32, 2);   // bytes per sample frame
-    putLE16(header, 34, 16);  // bits per sample
-    put(36, "data");
-    putLE32(header, 40, dataField);
-    return header;
-}
-
-// Buffered little-endian sample writer; the header is written first as a placeholder and completed
-// by finish().
-class WAVWriter {
-public:
-    explicit WAVWriter(const fs::path& path) : path_(path) {
-        file_ = std::fopen(path.c_str(), "wb");
-        if (file_ == nullptr) throw PCMAudioFileError::fileSystem("create", path.string(), errno);
-        const auto header = wavHeader(0);
-        write(header.data(), header.size());
-    }
-
-    ~WAVWriter() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-
-    WAVWriter(const WAVWriter&) = delete;
-    WAVWriter& operator=(const WAVWriter&) = delete;
-
-    void samples(const std::int16_t* samples, int count) {
-        if (count <= 0) return;
-        if constexpr (std::endian::native == std::endian::little) {
-            write(samples, static_cast<size_t>(count) * 2);
-        } else {
-            for (int i = 0; i < count; ++i) {
-                const auto value = static_cast<std::uint16_t>(samples[i]);
-                const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
-                                                static_cast<unsigned char>(value >> 8)};
-                write(bytes, 2);
-            }
-        }
-        dataSize_ += static_cast<std::uint64_t>(count) * 2;
-    }
-
-    void finish() {
-        const auto header = wavHeader(dataSize_);
-        if (std::fseek(file_, 0, SEEK_SET) != 0) fail();
-        write(header.data(), header.size());
-        std::FILE* file = file_;
-        file_ = nullptr;
-        if (std::fclose(file) != 0) throw PCMAudioFileError::fileSystem("write", path_.string(), errno);
-    }
-
-private:
-    void write(const void* data, size_t size) {
-        if (std::fwrite(data, 1, size, file_) != size) fail();
-    }
-
-    [[noreturn]] void fail() { throw PCMAudioFileError::fileSystem("write", path_.string(), errno != 0 ? errno : EIO); }
-
-    fs::path path_;
-    std::FILE* file_ = nullptr;
-    std::uint64_t dataSize_ = 0;
-};
-
-// --- decoding and resampling ---
-
-class Conversion {
-public:
-    Conversion(const fs::path& media, const fs::path& wav, std::stop_token stop)
-        : media_(media), stop_(std::move(stop)) {
-        quietenFFmpeg();
-        open();
-        writer_ = std::make_unique<WAVWriter>(wav);
-    }
-
-    ~Conversion() { av_channel_layout_uninit(&inputLayout_); }
-    Conversion(const Conversion&) = delete;
-    Conversion& operator=(const Conversion&) = delete;
-
-    void run() {
-        std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-        frame_.reset(av_frame_alloc());
-        if (!packet || !frame_) throw std::bad_alloc();
-        for (;;) {
-            // Cancellation is checked between packets: a long file stops within one packet.
-            if (stop_.stop_requested()) throw unaflow::CancellationError();
-            const int result = av_read_frame(format_.get(), packet.get());
-            if (result == AVERROR_EOF) break;
-            if (result < 0) throw conversionError(damaged, media_);
-            if (packet->stream_index == streamIndex_) decode(packet.get());
-            av_packet_unref(packet.get());
-        }
-        decode(nullptr);
-        flushResampler();
-        writer_->finish();
-    }
-
-private:
-    // Only a regular file is handed to FFmpeg: a FIFO without a writer would block its open for
-    // ever (beyond the reach of a stop request) and a device never ends. The path is checked first
-    // so that a missing file and a folder get their own errors, then opened without blocking and
-    // checked again, and FFmpeg reads that very file through the descriptor's name, so a path
-    // swapped for a FIFO in between cannot reach it either.
-    static int openRegularFile(const fs::path& media) {
-        struct stat status {};
-        if (::stat(media.c_str(), &status) != 0) throw PCMAudioFileError::fileSystem("read", media.string(), errno);
-        if (!S_ISREG(status.st_mode)) throw conversionError(notAFile, media);
-        const int fd = ::open(media.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) throw PCMAudioFileError::fileSystem("read", media.string(), errno);
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            ::close(fd);
-            throw conversionError(notAFile, media);
-        }
-        return fd;
-    }
-
-    void open() {
-        const int fd = openRegularFile(media_);
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        // The media is a local file: "file:" keeps a name with a colon from reading as a protocol,
-        // and only the file protocol is allowed, so a playlist cannot make FFmpeg fetch anything.
-        const fs::path descriptorPath = "/proc/self/fd/" + std::to_string(fd);
-        const std::string url = "file:" + (fs::exists(descriptorPath) ? descriptorPath : fs::absolute(media_)).string();
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        AVFormatContext* format = nullptr;
-        const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);
-        av_dict_free(&options);  // what the demuxer did not take
-        if (opened < 0) throw conversionError(notMedia, media_);
-        format_.reset(format);
-        if (avformat_find_stream_info(format_.get(), nullptr) < 0) throw conversionError(notMedia, media_);
-
-        const AVCodec* decoder = nullptr;
-        streamIndex_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-        if (streamIndex_ == AVERROR_DECODER_NOT_FOUND) throw conversionError(undecodable, media_);
-        if (streamIndex_ < 0) throw conversionError(noAudio, media_);
-        // Packets of the other streams are not needed at all.
-        for (unsigned i = 0; i < format_->nb_streams; ++i) {
-            if (static_cast<int>(i) != streamIndex_) format_->streams[i]->discard = AVDISCARD_ALL;
-        }
-
-        const AVStream* stream = format_->streams[streamIndex_];
-        decoder_.reset(avcodec_alloc_context3(decoder));
-        if (!decoder_) throw std::bad_alloc();
-        if (avcodec_parameters_to_context(decoder_.get(), stream->codecpar) < 0) {
-            throw conversionError(undecodable, media_);
-        }
-        decoder_->pkt_timebase = stream->time_base;
-        if (avcodec_open2(decoder_.get(), decoder, nullptr) < 0) throw conversionError(undecodable, media_);
-    }
-
-    void decode(const AVPacket* packet) {
-        const int sent = avcodec_send_packet(decoder_.get(), packet);
-        // A damaged packet is skipped, as FFmpeg's own tools do; the rest of the audio still counts.
-        if (sent == AVERROR_INVALIDDATA) return;
-        if (sent < 0 && sent != AVERROR_EOF) throw conversionError(undecodable, media_);
-        for (;;) {
-            const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
-            if (received == AVERROR_INVALIDDATA) continue;
-            if (received < 0) throw conversionError(undecodable, media_);
-            resample(frame_.get());
-            av_frame_unref(frame_.get());
-        }
-    }
-
-    void resample(const AVFrame* frame) {
-        AVChannelLayout layout{};
-        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0) {
-            // No layout recorded (raw PCM without a channel mask): the usual one for the count.
-            av_channel_layout_default(&layout, frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels
-                                                                                 : decoder_->ch_layout.nb_channels);
-        } else if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0) {
-            throw std::bad_alloc();
-        }
-        const int rate = frame->sample_rate > 0 ? frame->sample_rate : decoder_->sample_rate;
-        const auto format = static_cast<AVSampleFormat>(frame->format);
-        const bool sameInput = resampler_ && rate == inputRate_ && format == inputFormat_ &&
-                               av_channel_layout_compare(&layout, &inputLayout_) == 0;
-        if (!sameInput) {
-            // The stream changed its parameters (or this is the first frame): finish what the old
-            // resampler holds, then start one for the new input.
-            flushResampler();
-            resampler_.reset();
-            SwrContext* context = nullptr;
-            AVChannelLayout mono{};
-            av_channel_layout_default(&mono, 1);
-            if (rate <= 0 || layout.nb_channels <= 0 ||
-                swr_alloc_set_opts2(&context, &mono, AV_SAMPLE_FMT_S16, PCMAudioFile::sampleRate, &layout, format,
-                                    rate, 0, nullptr) < 0) {
-                av_channel_layout_uninit(&layout);
-                throw conversionError(notResampled, media_);
-            }
-            resampler_.reset(context);
-            if (swr_init(resampler_.get()) < 0) {
-                av_channel_layout_uninit(&layout);
-                throw conversionError(notResampled, media_);
-            }
-            av_channel_layout_uninit(&inputLayout_);
-            inputLayout_ = layout;
-            inputRate_ = rate;
-            inputFormat_ = format;
-        } else {
-            av_channel_layout_uninit(&layout);
-        }
-        convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
-    }
-
-    void convert(const std::uint8_t** input, int count) {
-        const int capacity = swr_get_out_samples(resampler_.get(), count);
-        if (capacity < 0) throw conversionError(notResampled, media_);
-        if (capacity == 0) return;
-        buffer_.resize(static_cast<size_t>(capacity));
-        std::uint8_t* output[1] = {reinterpret_cast<std::uint8_t*>(buffer_.data())};
-        const int converted = swr_convert(resampler_.get(), output, capacity, input, count);
-        if (converted < 0) throw conversionError(notResampled, media_);
-        writer_->samples(buffer_.data(), converted);
-    }
-
-    void flushResampler() {
-        if (!resampler_) return;
-        for (;;) {
-            const int before = swr_get_out_samples(resampler_.get(), 0);
-            if (before <= 0) return;
-            buffer_.resize(static_cast<size_t>(before));
-            std::uint8_t* output[1] = {reinterpret_cast<std::uint8_t*>(buffer_.data())};
-            const int converted = swr_convert(resampler_.get(), output, before, nullptr, 0);
-            if (converted < 0) throw conversionError(notResampled, media_);
-            if (converted == 0) return;
-            writer_->samples(buffer_.data(), converted);
-        }
-    }
-
-    fs::path media_;
-    std::stop_token stop_;
-    std::unique_ptr<AVFormatContext, FormatCloser> format_;
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder_;
-    std::unique_ptr<AVFrame, FrameFreer> frame_;
-    std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
-    std::unique_ptr<WAVWriter> writer_;
-    AVChannelLayout inputLayout_{};
-    int inputRate_ = 0;
-    AVSampleFormat inputFormat_ = AV_SAMPLE_FMT_NONE;
-    int streamIndex_ = -1;
-    std::vector<std::int16_t> buffer_;
-};
+// The media library's answers of the stop token.
+int pcmStopRequested(void* context) { return static_cast<const std::stop_token*>(context)->stop_requested() ? 1 : 0; }
 
 // --- the raw file ---
 
@@ -401,8 +91,26 @@ fs::path PCMAudioFile::newWAVFilePath(const fs::path& folder) { return folder / 
 
 void PCMAudioFile::convertToWAV(const fs::path& media, const fs::path& wav, std::stop_token stop) {
     try {
-        Conversion conversion(media, wav, std::move(stop));
-        conversion.run();
+        // FFmpeg is loaded here, by the first conversion of the process.
+        const media::ConvertToWAV convert = MediaLibrary::convertToWAV();
+        int systemError = 0;
+        const int status = convert(media.c_str(), wav.c_str(), &pcmStopRequested, &stop, &systemError);
+        switch (status) {
+        case media::ok:
+            return;
+        case media::cancelled:
+            throw unaflow::CancellationError();
+        case media::cannotReadMedia:
+            throw PCMAudioFileError::fileSystem("read", media.string(), systemError);
+        case media::cannotCreateWAV:
+            throw PCMAudioFileError::fileSystem("create", wav.string(), systemError);
+        case media::cannotWriteWAV:
+            throw PCMAudioFileError::fileSystem("write", wav.string(), systemError);
+        case media::outOfMemory:
+            throw std::bad_alloc();
+        default:
+            throw conversionError(status, media);
+        }
     } catch (...) {
         // Never leave half a conversion behind for the copy to mistake for the whole.
         std::error_code ignored;

@@ -43,7 +43,9 @@ public:
     // packets. Only local files are opened: FFmpeg may not reach the network from a playlist.
     // On failure or cancellation nothing is left at `wav`. Errors of the "AudioConversion" domain:
     //   1 not a file FFmpeg can read as media, 2 no audio stream, 3 the audio cannot be decoded,
-    //   4 the file ends early or is damaged where it is read, 5 the audio cannot be resampled.
+    //   4 the file ends early or is damaged where it is read, 5 the audio cannot be resampled,
+    //   7 audio conversion is unavailable: the media library (FFmpeg) cannot be loaded, and the text
+    //     names what is missing. The first call of the process loads that library (MediaLibrary).
     static void convertToWAV(const std::filesystem::path& media, const std::filesystem::path& wav,
                              std::stop_token stop = {});
 

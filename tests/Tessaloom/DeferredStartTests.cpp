@@ -1,0 +1,170 @@
+// The application's start with the stored state read off the main thread: the window shows in its
+// loading state however long the keychain takes, and the start then goes on exactly as before.
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "Code/Common/Actions/AccountActions.h"
+#include "Code/Common/Actions/NavigationActions.h"
+#include "Tessaloom/MainWindow.h"
+#include "Tessaloom/TessaloomApp.h"
+#include "Unaflow/Qt/QtMainExecutor.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/Tessaloom/QuietServices.h"
+#include "tests/Tessaloom/StoredPlugins.h"
+
+namespace tessaloom {
+namespace {
+
+using testing::RecordingAppMiddleware;
+
+// A keychain whose reads wait until the test opens it, like a Secret Service that is slow to start.
+class SilentKeychain final : public basekit::SafetyStorage {
+public:
+    void open() {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    basekit::InMemorySafetyStorage& contents() { return contents_; }
+
+    void remove(const std::string& key) override { contents_.remove(key); }
+    void saveString(const std::optional<std::string>& value, const std::string& key) override {
+        contents_.saveString(value, key);
+    }
+    std::optional<std::string> loadString(const std::string& key) override {
+        wait();
+        return contents_.loadString(key);
+    }
+    void saveData(const basekit::Bytes& data, const std::string& key) override { contents_.saveData(data, key); }
+    std::optional<basekit::Bytes> loadData(const std::string& key) override {
+        wait();
+        return contents_.loadData(key);
+    }
+
+private:
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+    }
+
+    basekit::InMemorySafetyStorage contents_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+struct DeferredHarness {
+    std::shared_ptr<SilentKeychain> keychain = std::make_shared<SilentKeychain>();
+    std::shared_ptr<basekit::InMemorySafetyStorage> groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
+    std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
+    platform::DeepLinkClient deepLinkClient;
+    std::mutex stepsMutex;
+    std::vector<std::string> steps;
+
+    TessaloomApp::Services services() {
+        auto services = testing::quietServices(deepLinkClient, keychain, groupDefaults);
+        services.mainExecutor = main;
+        services.pool = std::make_shared<unaflow::ThreadPool>(4);
+        services.readStoredStateInBackground = true;
+        services.registerMoreMiddlewares = [](TessaloomApp::Store& store) {
+            unaflow::subscribeAsync<RecordingAppMiddleware>(store);
+        };
+        services.trace = [this](std::string_view step) {
+            const std::lock_guard lock(stepsMutex);
+            steps.emplace_back(step);
+        };
+        return services;
+    }
+
+    std::vector<std::string> stepsSoFar() {
+        const std::lock_guard lock(stepsMutex);
+        return steps;
+    }
+
+    // Runs the event loop until `done` or five seconds have passed.
+    template <class Predicate>
+    bool pumpUntil(Predicate done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000) {
+            unaflow::pumpEvents(main.get());
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+};
+
+TEST(TessaloomAppDeferredStart, TheWindowShowsWhileTheKeychainIsSilentAndTheStartGoesOnWhenItAnswers) {
+    DeferredHarness harness;
+    testing::storePlugins(harness.keychain->contents(), 3, 0);
+    TessaloomApp app(harness.services(), {});
+    auto& window = app.showWindow();
+    app.openURL("com.norlith.tessaloom://elsewhere/early");
+
+    // Nothing past the read has happened, and the window shows its loading state.
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(app.isStarted());
+    EXPECT_EQ(app.store(), nullptr);
+    ASSERT_NE(window.centralWidget(), nullptr);
+    EXPECT_EQ(window.centralWidget()->objectName(), "startupLoading");
+    const std::vector<std::string> beforeTheRead{"configureBackend", "setMediaDefaults", "installPlatform", "initialState"};
+    EXPECT_EQ(harness.stepsSoFar(), beforeTheRead);
+
+    harness.keychain->open();
+    ASSERT_TRUE(harness.pumpUntil([&] { return app.isStarted(); }));
+
+    // The rest of the start in its usual order, on the restored state, and the root screen in place.
+    const std::vector<std::string> everyStep{
+        "configureBackend",      "setMediaDefaults",    "installPlatform",       "initialState",
+        "createStore",           "registerMiddlewares", "checkInstalledPlugins", "startCrashReporter",
+        "startAnalytics",        "applyDarkAppearance", "observeDeepLinkClient", "startDeepLinkClient",
+    };
+    EXPECT_EQ(harness.stepsSoFar(), everyStep);
+    EXPECT_EQ(app.store()->state()->allPlugins.byId().size(), 3u);
+    EXPECT_EQ(app.store()->middlewareCount(), MiddlewareRegistry::count + 1);
+    ASSERT_NE(window.centralWidget(), nullptr);
+    EXPECT_EQ(window.centralWidget()->objectName(), "rootContainer");
+
+    // The link that came early reaches the store once every middleware is attached, after the root
+    // screen's own first action.
+    auto& recorder = *RecordingAppMiddleware::lastMade();
+    ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
+        return RecordingAppMiddleware::count<Actions::HandleDeepLink>(actions) == 1;
+    }));
+    const auto actions = recorder.actions();
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_NE(actions.front().as<Actions::SyncUserFromKeychain>(), nullptr);
+    EXPECT_EQ(actions.back().as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/early");
+}
+
+TEST(TessaloomAppDeferredStart, AnApplicationGoneBeforeTheKeychainAnswersIsLeftAlone) {
+    DeferredHarness harness;
+    {
+        TessaloomApp app(harness.services(), {});
+        app.showWindow();
+    }
+    harness.keychain->open();
+    // The reading thread lets go of the keychain when it ends, having found no one to tell (a
+    // hand-over to the destroyed application would be a use after free for AddressSanitizer).
+    ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain.use_count() == 1; }));
+    unaflow::pumpEvents(harness.main.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harness.stepsSoFar().back(), "initialState");
+}
+
+}  // namespace
+}  // namespace tessaloom
