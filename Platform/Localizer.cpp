@@ -107,7 +107,7 @@ constexpr Entry englishTable[] = {
     {"validation_passwordTooLongFormat", "The password must have at most %d characters."},
     {"validation_passwordDifferent", "The passwords do not match."},
     {"signIn_title", "Sign in"},
-    {"signIn_description", "Welcome back! Sign in to download and manage your plugins."},
+    {"signIn_description", "Welcome back! Sign in to manage your plugins."},
     {"signIn_action", "Sign in"},
     {"signIn_questionText", "Don’t have an account?"},
     {"signIn_signUpButtonTitle", "Sign up"},
