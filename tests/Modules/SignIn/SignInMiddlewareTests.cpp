@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "API/errors/SomeError.h"
-#include "API/transport/APIConfiguration.h"
 #include "BaseKit/SomeError.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/AnalyticsActions.h"
@@ -22,6 +19,7 @@
 #include "UnaflowCore/store/StringDescribingActionDescriptor.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/backend/TestBackend.h"
 
@@ -55,10 +53,7 @@ struct CapturedLog {
 class SignInMiddlewareTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        api::setAPI(backend.apiHost());
-        api::setCDN(backend.cdnHost());
-        api::setS3Backet(backend.bucketName());
-        api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
+        testsupport::pointClientsAt(backend);
         start();
     }
 
@@ -80,16 +75,11 @@ protected:
         test->dispatch(AnyAction(Actions::SignIn{}));
     }
 
-    // Runs the store's blocks until the request has ended (the backend answers on its own threads).
-    // The limit is a safety net for a broken test, not a measurement.
+    // Until the request has ended.
     void settle() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            test->runUntilIdle();
-            if (middleware->cancelations().empty() && !state().signInFlow.isLoading()) return;
-            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the sign-in never ended";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(testsupport::settleUntil(*test, [this] {
+            return middleware->cancelations().empty() && !state().signInFlow.isLoading();
+        }));
     }
 
     const AppState& state() const { return *test->state(); }

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "API/transport/APIConfiguration.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Modules/Root/AppState.h"
 #include "Modules/Root/LoadUserMiddleware.h"
 #include "Modules/Root/RootFlow.h"
 #include "Unaflow/actions/DidLoadItem.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/backend/TestBackend.h"
 
@@ -28,12 +28,7 @@ constexpr const char* userPath = "/api/v1/auth/session";
 // The refresh against a fresh loopback backend, with a stored user whose token the test chooses.
 class LoadUserMiddlewareTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        api::setAPI(backend.apiHost());
-        api::setCDN(backend.cdnHost());
-        api::setS3Backet(backend.bucketName());
-        api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
-    }
+    void SetUp() override { testsupport::pointClientsAt(backend); }
 
     void start(const std::string& token) {
         AppState initial(services.services());
@@ -47,16 +42,9 @@ protected:
 
     void load() { test->dispatch(AnyAction(Actions::LoadUserInfo{})); }
 
-    // Runs the store's blocks until no request is on its way. The limit is a safety net for a broken
-    // test, not a measurement.
+    // Until no request is on its way.
     void settle() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            test->runUntilIdle();
-            if (!middleware->isLoading()) break;
-            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the refresh never ended";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(testsupport::settleUntil(*test, [this] { return !middleware->isLoading(); }));
         test->runUntilIdle();
     }
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "API/errors/SomeError.h"
-#include "API/transport/APIConfiguration.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Modules/Root/RootFlow.h"
 #include "Modules/Root/UserInfoEffect.h"
 #include "Unaflow/actions/DidLoadItem.h"
 #include "Unaflow/actions/Error.h"
 #include "UnaflowCore/store/ActionGroup.h"
+#include "tests/support/app/BackendClients.h"
 #include "tests/support/backend/TestBackend.h"
 
 namespace tessaloom {
@@ -59,10 +59,7 @@ std::vector<AnyAction> membersOf(const AnyAction& action) {
 
 class UserInfoEffectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        api::setAPI(backend.apiHost());
-        api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
-    }
+    void SetUp() override { testsupport::pointClientsAt(backend); }
     testsupport::TestBackend backend;
 };
 

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "API/transport/APIConfiguration.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Modules/Root/AppState.h"
 #include "Modules/SignIn/SignInFlow.h"
@@ -24,6 +23,7 @@
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "SignInWidgetFixtures.h"
+#include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/backend/TestBackend.h"
@@ -55,6 +55,12 @@ struct LiveStore {
     std::unique_ptr<SignInContainer> container() {
         return std::make_unique<SignInContainer>(store, [] {}, [] {}, [this] { ++dismissals; });
     }
+    std::unique_ptr<SignInContainer> shownContainer() {
+        auto made = container();
+        made->resize(720, 760);
+        made->show();
+        return made;
+    }
 
     // Runs the main loop until `done` holds; the limit is a safety net for a broken test.
     bool pumpUntil(const std::function<bool()>& done) {
@@ -67,6 +73,13 @@ struct LiveStore {
         return true;
     }
 };
+
+// What the user does: types both texts and presses the sign-in button.
+void submit(QWidget& screen, const char* email, const char* password) {
+    QTest::keyClicks(signintest::inputOf(screen, "signIn_emailTextField"), QString::fromUtf8(email));
+    QTest::keyClicks(signintest::inputOf(screen, "signIn_passwordTextField"), QString::fromUtf8(password));
+    QTest::mouseClick(screen.findChild<QAbstractButton*>(QStringLiteral("signIn_buttonForSignIn")), Qt::LeftButton);
+}
 
 TEST(SignInContainer, LoadingEmptiesPasswordThenEmailAndKeepsTheAlert) {
     LiveStore live([](AppState& state) {
@@ -104,17 +117,12 @@ TEST(SignInContainer, OpenedWhileSignedInItClosesOnceAtItsFirstMapping) {
 
 TEST(SignInContainer, AUserSignsInAgainstTheTestBackendAndTheScreenCloses) {
     testsupport::TestBackend backend;
-    api::setAPI(backend.apiHost());
-    api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
+    testsupport::pointClientsAt(backend);
     LiveStore live({}, true);
-    auto container = live.container();
-    container->resize(720, 760);
-    container->show();
+    auto container = live.shownContainer();
     ASSERT_TRUE(container->isLoaded());
 
-    QTest::keyClicks(signintest::inputOf(*container, "signIn_emailTextField"), QStringLiteral("ann@example.com"));
-    QTest::keyClicks(signintest::inputOf(*container, "signIn_passwordTextField"), QStringLiteral("correct horse"));
-    QTest::mouseClick(container->findChild<QAbstractButton*>(QStringLiteral("signIn_buttonForSignIn")), Qt::LeftButton);
+    submit(*container, "ann@example.com", "correct horse");
     EXPECT_TRUE(live.store->state()->signInFlow.isLoading());
     ASSERT_TRUE(live.pumpUntil([&] { return live.dismissals > 0; })) << "the signed-in user closes the screen";
 
@@ -128,16 +136,11 @@ TEST(SignInContainer, AUserSignsInAgainstTheTestBackendAndTheScreenCloses) {
 
 TEST(SignInContainer, ARejectedPasswordShowsTheAlertAndClosingItDismissesForTheFlow) {
     testsupport::TestBackend backend;
-    api::setAPI(backend.apiHost());
-    api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
+    testsupport::pointClientsAt(backend);
     LiveStore live({}, true);
-    auto container = live.container();
-    container->resize(720, 760);
-    container->show();
+    auto container = live.shownContainer();
 
-    QTest::keyClicks(signintest::inputOf(*container, "signIn_emailTextField"), QStringLiteral("ann@example.com"));
-    QTest::keyClicks(signintest::inputOf(*container, "signIn_passwordTextField"), QStringLiteral("wrong horse"));
-    QTest::mouseClick(container->findChild<QAbstractButton*>(QStringLiteral("signIn_buttonForSignIn")), Qt::LeftButton);
+    submit(*container, "ann@example.com", "wrong horse");
     ASSERT_TRUE(live.pumpUntil([&] { return container->component()->alertPresenter()->messageBox() != nullptr; }));
     EXPECT_EQ(live.dismissals, 0);
     EXPECT_EQ(live.store->state()->signInForm.email, "ann@example.com") << "the typed texts stay";
