@@ -13,7 +13,9 @@
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/AnalyticsActions.h"
 #include "Modules/Root/AppState.h"
+#include "Modules/Root/LoadUserMiddleware.h"
 #include "Modules/SignIn/SignInMiddleware.h"
+#include "Unaflow/actions/DidLoadItem.h"
 #include "Unaflow/logger/ConsoleDebugLogger.h"
 #include "UnaflowCore/store/ActionFilter.h"
 #include "UnaflowCore/store/StringDescribingActionDescriptor.h"
@@ -125,6 +127,28 @@ TEST_F(SignInMiddlewareTest, ValidCredentialsSignTheUserIn) {
         if (logged.value.is<Actions::AsignIn>()) kinds.push_back("AsignIn");
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"SetUserSignedIn", "AsignIn"}));
+}
+
+TEST_F(SignInMiddlewareTest, TheSignedInUserIsRefreshedAtTheNextStart) {
+    submit(annEmail, annPassword);
+    settle();
+    const std::string token = *state().userForm.user().token;
+
+    // The next start: a new state read from the same storages, as the root container loads it.
+    unaflow::XCTestStore<AppState> next(AppState(services.services()));
+    ASSERT_TRUE(next.state()->userForm.isSignedIn()) << "the signed-in user was stored";
+    const auto loader = next.attach<LoadUserMiddleware>("LoadUserMiddleware");
+    next.dispatch(AnyAction(Actions::SyncUserFromKeychain{}));
+    next.dispatch(AnyAction(Actions::LoadUserInfo{}));
+    ASSERT_TRUE(testsupport::settleUntil(next, [&] { return !loader->isLoading(); }));
+    next.runUntilIdle();
+
+    EXPECT_EQ(next.reduced<unaflow::Actions::DidLoadItem<User>>().size(), 1u);
+    EXPECT_EQ(next.state()->userForm.user().firstName, "Ann");
+    EXPECT_EQ(next.state()->userForm.user().token, token);
+    const auto refresh = backend.lastRequest("GET", sessionPath);
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->header("Authorization"), token);
 }
 
 TEST_F(SignInMiddlewareTest, OneRequestPerLoading) {
