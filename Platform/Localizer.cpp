@@ -100,6 +100,22 @@ constexpr Entry englishTable[] = {
     {"sideBar_titles", "Titles"},
     {"sideBar_effects", "Effects"},
     {"sideBar_transactions", "Transitions"},
+
+    // Accounts: field validation and the sign-in screen
+    {"validation_emailNotValid", "Enter a valid e-mail address."},
+    {"validation_passwordTooShortFormat", "The password must have at least %d characters."},
+    {"validation_passwordTooLongFormat", "The password must have at most %d characters."},
+    {"validation_passwordDifferent", "The passwords do not match."},
+    {"signIn_title", "Sign in"},
+    {"signIn_description", "Welcome back! Sign in to manage your plugins."},
+    {"signIn_action", "Sign in"},
+    {"signIn_questionText", "Don’t have an account?"},
+    {"signIn_signUpButtonTitle", "Sign up"},
+    {"signIn_forgotPasswordButtonTitle", "Forgot your password?"},
+    {"signUp_email", "E-mail"},
+    {"signUp_email_placeholder", "you@example.com"},
+    {"signUp_password", "Password"},
+    {"signUp_password_placeholder", "Your password"},
 };
 
 constexpr bool keysAreUnique() {

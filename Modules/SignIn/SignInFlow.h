@@ -1,14 +1,24 @@
 #pragma once
 
+#include "Unaflow/flows/IdentifiableFlow.h"
 #include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The sign-in screen is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
-struct SignInFlow {
+// Whether a sign-in request is on its way. Actions::SignIn starts it (again while loading changes
+// nothing); the signed-in user or an error for this flow ends it. Its identifier ("SignInFlow")
+// addresses the sign-in screen's errors and alerts.
+struct SignInFlow : unaflow::IdentifiableFlow<SignInFlow> {
+    enum class Value { none, loading };
+
+    Value value = Value::none;
+
     static SignInFlow initial() { return {}; }
-    void reduce(const unaflow::AnyAction&) {}
+    static SignInFlow loading() { return SignInFlow{{}, Value::loading}; }
+
+    bool isLoading() const { return value == Value::loading; }
+
+    void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const SignInFlow&, const SignInFlow&) = default;
 };

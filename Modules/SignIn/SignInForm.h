@@ -2,22 +2,35 @@
 
 #include <string>
 
+#include "Unaflow/alerts/AlertBuilder.h"
 #include "UnaflowCore/store/AnyAction.h"
+#include "UnaflowCore/store/FieldPath.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The sign-in screen is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
+// What the sign-in screen submits and the alert it shows. The screen writes the e-mail address and
+// the password through field updates right before Actions::SignIn (the UI-testing login does the
+// same); a signed-in user empties both, and the alert follows only errors and alert updates for
+// SignInFlow. The password never reaches a log: a field named "password" prints as <redacted>.
 struct SignInForm {
-    // What the sign-in fields hold; the UI-testing login writes both. The password is never printed:
-    // a field update of a field named "password" describes its value as <redacted>.
     std::string email;
     std::string password;
+    unaflow::AlertBuilder::AlertStatus alert;
 
     static SignInForm initial() { return {}; }
-    void reduce(const unaflow::AnyAction&) {}
+
+    // Actions::SetUserSignedIn empties the texts and keeps the alert; an error or alert status for
+    // SignInFlow sets the alert; Actions::ResetForm<SignInForm> gives a fresh form.
+    void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const SignInForm&, const SignInForm&) = default;
 };
+
+// The paths the screen writes through field updates.
+namespace SignInFormFields {
+inline auto email() { return UNAFLOW_FIELD(SignInForm, email); }
+inline auto password() { return UNAFLOW_FIELD(SignInForm, password).secret(); }
+inline auto alert() { return UNAFLOW_FIELD(SignInForm, alert); }
+}  // namespace SignInFormFields
 
 }  // namespace tessaloom

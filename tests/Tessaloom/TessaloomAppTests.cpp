@@ -25,7 +25,7 @@
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
-#include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/Tessaloom/StoredPlugins.h"
 
 namespace tessaloom {

@@ -18,7 +18,7 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/store/XCTestStore.h"
 #include "tests/API/BackendTestCase.h"
-#include "tests/Modules/Root/RootTestSupport.h"
+#include "tests/support/app/FakeServices.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace tessaloom {

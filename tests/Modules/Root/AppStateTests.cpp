@@ -9,7 +9,7 @@
 #include "Code/Common/Actions/PluginActions.h"
 #include "Unaflow/actions/DidLoadItem.h"
 #include "Modules/Root/AppState.h"
-#include "RootTestSupport.h"
+#include "tests/support/app/FakeServices.h"
 #include "UnaflowCore/store/XCTestStore.h"
 
 namespace tessaloom {

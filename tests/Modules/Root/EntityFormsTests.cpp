@@ -27,7 +27,7 @@
 #include "Platform/PlatformPaths.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/Storage/SecretBackend.h"
-#include "RootTestSupport.h"
+#include "tests/support/app/FakeServices.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "Unaflow/actions/DeleteItem.h"
 #include "Unaflow/actions/DidLoadItem.h"

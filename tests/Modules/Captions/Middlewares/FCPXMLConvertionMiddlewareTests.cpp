@@ -26,7 +26,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/EnvironmentStore.h"
 #include "UnaflowCore/store/UpdateFormField.h"
-#include "tests/Modules/Root/RootTestSupport.h"
+#include "tests/support/app/FakeServices.h"
 #include "tests/support/DiskFullAfter.h"
 #include "tests/support/FCPXMLValidation.h"
 #include "tests/support/TemporaryDirectory.h"

@@ -18,9 +18,9 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
-#include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/backend/TestBackend.h"
-#include "tests/Modules/Root/RootTestSupport.h"
+#include "tests/support/app/FakeServices.h"
 
 namespace tessaloom {
 namespace {

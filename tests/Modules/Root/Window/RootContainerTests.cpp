@@ -15,8 +15,8 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
-#include "tests/Modules/Root/RecordingAppMiddleware.h"
-#include "tests/Modules/Root/RootTestSupport.h"
+#include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/app/FakeServices.h"
 
 namespace tessaloom {
 namespace {

@@ -47,7 +47,8 @@ private:
     std::vector<std::string> calls_;
 };
 
-// In-memory storages, a recording agent service and a remover that does nothing.
+// In-memory storages, a recording agent service and a remover that does nothing: the services of an
+// AppState in tests of any screen.
 struct FakeServices {
     std::shared_ptr<basekit::InMemorySafetyStorage> keychain = std::make_shared<basekit::InMemorySafetyStorage>();
     std::shared_ptr<basekit::InMemorySafetyStorage> group = std::make_shared<basekit::InMemorySafetyStorage>();
