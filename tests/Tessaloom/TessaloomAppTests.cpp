@@ -236,6 +236,9 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
     // The password never reaches a description (the console logger prints descriptions).
     EXPECT_EQ(actions[1].description().find("pa55word"), std::string::npos);
     EXPECT_NE(actions[0].description().find("qa@example.com"), std::string::npos);
+    // The sign-in really goes out; its answer (here a failure: there is no server) arrives before the
+    // test ends, so no request thread is still starting the network library when the process exits.
+    EXPECT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& all) { return all.size() > 3; }));
 }
 
 // Waits, running the event loop, until `done` or two seconds passed.
