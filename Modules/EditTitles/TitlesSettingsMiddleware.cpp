@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <iostream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include "BaseKit/DecimalText.h"
 #include "Modules/EditTitles/EditTitlesFlow.h"
 #include "Modules/EditTitles/EditTitlesForm.h"
+#include "Modules/EditTitles/TitlesSettingsRequests.h"
 #include "Unaflow/actions/Error.h"
 #include "Unaflow/actions/ResetForm.h"
 #include "UnaflowCore/errors/LocalizedError.h"
@@ -22,11 +22,6 @@ namespace {
 
 unaflow::SourcePos middlewarePosition() {
     return unaflow::SourcePos("Modules/TitlesSettings/TitlesSettingsMiddleware", "reduce(_:for:)", 0);
-}
-
-void printToStandardOutput(const std::string& line) {
-    // One write per line, so lines of re-flows running side by side do not interleave.
-    std::cout << (line + "\n") << std::flush;
 }
 
 std::string reflowErrorText(std::exception_ptr error) {
@@ -42,7 +37,8 @@ std::string reflowErrorText(std::exception_ptr error) {
 }  // namespace
 
 TitlesSettingsEnvironment TitlesSettingsEnvironment::live() {
-    return TitlesSettingsEnvironment{unaflow::globalQueue(), captions::SRTModifierService(), printToStandardOutput};
+    return TitlesSettingsEnvironment{unaflow::globalQueue(), captions::SRTModifierService(),
+                                     TitlesSettingsRequests::printToStandardOutput};
 }
 
 TitlesSettingsMiddleware::Environment TitlesSettingsMiddleware::buildLiveEnvironment(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <utility>
 
 #include "Code/Common/Actions/CaptionsActions.h"
@@ -43,6 +44,11 @@ std::optional<Actions::ModifySRTFile> reflowRequest(const AppState& state, doubl
 }
 
 }  // namespace
+
+void printToStandardOutput(const std::string& line) {
+    // One write per line, so the lines of re-flows running side by side do not interleave.
+    std::cout << (line + "\n") << std::flush;
+}
 
 bool willReflowOnToggle(const AppState& state) {
     const EditTitlesForm& form = state.editTitlesForm;

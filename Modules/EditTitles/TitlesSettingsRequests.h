@@ -17,6 +17,9 @@ namespace tessaloom {
 // cues of an earlier re-flow, and both counts are truncated toward zero.
 namespace TitlesSettingsRequests {
 
+// The diagnostics' destination: standard output, one whole line per write.
+void printToStandardOutput(const std::string& line);
+
 // Turning multi-line titles on re-flows only while no re-flowed file exists yet, cues are present
 // and a media file is selected.
 bool willReflowOnToggle(const AppState& state);
