@@ -116,6 +116,20 @@ constexpr Entry englishTable[] = {
     {"signUp_email_placeholder", "you@example.com"},
     {"signUp_password", "Password"},
     {"signUp_password_placeholder", "Your password"},
+
+    // Titles settings of the edit-titles screen
+    {"titles_settings_title", "Multiline titles"},
+    {"titles_settings_words_in_line", "Words in a line"},
+    {"titles_settings_lines_count", "Lines in a title: %lld"},
+    {"titles_settings_hint_title", "Multiline titles"},
+    {"titles_settings_hint_max_words_in_line",
+     "**Words in a line** sets the most words one line of a title may hold. Lines break early where the speaker pauses."},
+    {"titles_settings_hint_correct_timing",
+     "Every title keeps the **timing of its words**, so it appears when its first word is spoken and leaves with its last."},
+    {"titles_settings_hint_remaining_words",
+     "**Lines in a title** sets how many lines one title shows; the remaining words move on to the next title."},
+    {"titles_settings_hint_footnote",
+     "Turning multiline titles off shows the captions as they were generated; your settings are kept."},
 };
 
 constexpr bool keysAreUnique() {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "AccessibilityIds/Cases.h"
+
+namespace AccessibilityIds {
+
+// The controls of the captions screens, which have no screen of their own in Screens; identifiers
+// read "captions_<case>".
+enum class Captions {
+    titlesSettingsToggle,
+    titlesSettingsTitle,
+    titlesSettingsHint,
+    titlesSettingsChevron,
+    titlesSettingsSliders,
+    titlesSettingsWordsSlider,
+    titlesSettingsLinesSlider,
+    titlesSettingsLinesLabel,
+};
+
+template <>
+struct Cases<Captions> {
+    static constexpr std::array table{
+        Case<Captions>{Captions::titlesSettingsToggle, "titlesSettingsToggle"},
+        Case<Captions>{Captions::titlesSettingsTitle, "titlesSettingsTitle"},
+        Case<Captions>{Captions::titlesSettingsHint, "titlesSettingsHint"},
+        Case<Captions>{Captions::titlesSettingsChevron, "titlesSettingsChevron"},
+        Case<Captions>{Captions::titlesSettingsSliders, "titlesSettingsSliders"},
+        Case<Captions>{Captions::titlesSettingsWordsSlider, "titlesSettingsWordsSlider"},
+        Case<Captions>{Captions::titlesSettingsLinesSlider, "titlesSettingsLinesSlider"},
+        Case<Captions>{Captions::titlesSettingsLinesLabel, "titlesSettingsLinesLabel"},
+    };
+};
+
+inline std::string elementValue(Captions value) { return "captions_" + std::string(rawValue(value)); }
+
+}  // namespace AccessibilityIds
