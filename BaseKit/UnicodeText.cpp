@@ -5,6 +5,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 
@@ -239,6 +240,19 @@ std::string uppercased(std::string_view text) {
     }
     unicodeString(text).toUpper(icu::Locale::getRoot()).toUTF8String(result);
     return result;
+}
+
+// --- normalisation ---
+
+std::string canonicallyComposed(std::string_view text) {
+    // ASCII has no decompositions: it is its own NFC form.
+    if (isASCII(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* composer = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !composer) throw std::runtime_error("ICU NFC normaliser unavailable");
+    const icu::UnicodeString composed = composer->normalize(unicodeString(text), status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU could not normalise the text");
+    return utf8String(composed);
 }
 
 // --- graphemes ---

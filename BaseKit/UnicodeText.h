@@ -77,6 +77,14 @@ std::string_view trimmingWhiteSpaceAndLineBreaks(std::string_view text);
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
 
+// --- normalisation ---
+
+// The canonically composed form (NFC): "e" followed by a combining acute comes back as the one code
+// point "é", so two texts that are canonically equivalent become byte-equal. Ill-formed sequences
+// come out as U+FFFD. Byte order of valid UTF-8 is code-point order, so comparing two NFC texts with
+// std::string's operator< orders them by their Unicode scalar values, case-sensitive, without locale.
+std::string canonicallyComposed(std::string_view text);
+
 // --- graphemes ---
 
 // User-perceived characters (extended grapheme clusters): "é" written as e and a combining accent is

@@ -130,6 +130,25 @@ constexpr Entry englishTable[] = {
      "**Lines in a title** sets how many lines one title shows; the remaining words move on to the next title."},
     {"titles_settings_hint_footnote",
      "Turning multiline titles off shows the captions as they were generated; your settings are kept."},
+
+    {"common_reset", "Reset"},
+    {"text_effects_face", "Face"},
+    {"text_effects_outline", "Outline"},
+    {"text_effects_glow", "Glow"},
+    {"text_effects_drop_shadow", "Drop Shadow"},
+    {"text_effects_color", "Color"},
+    {"text_effects_opacity", "Opacity"},
+    {"text_effects_blur", "Blur"},
+    {"text_effects_width", "Width"},
+    {"text_effects_radius", "Radius"},
+    {"text_effects_distance", "Distance"},
+    {"text_effects_angle", "Angle"},
+    {"text_effects_start_color", "Start Color"},
+    {"text_effects_end_color", "End Color"},
+    {"text_effects_midpoint", "Midpoint"},
+    {"text_effects_interpolation", "Interpolation"},
+    {"text_preferences_text_background", "Text Background"},
+    {"text_preferences_color", "Color"},
 };
 
 constexpr bool keysAreUnique() {

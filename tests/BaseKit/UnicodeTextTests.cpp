@@ -252,6 +252,41 @@ TEST(UnicodeText, DroppingLastGraphemes) {
     }
 }
 
+// --- normalisation ---
+
+TEST(UnicodeText, CanonicallyComposedForm) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string composed;
+    };
+    const std::vector<Row> rows = {
+        {"ascii", "Bold Italic", "Bold Italic"},
+        {"empty", "", ""},
+        {"combiningAcute", "Me\xCC\x81" "dium", "M\xC3\xA9" "dium"},   // e + U+0301 -> é
+        {"alreadyComposed", "M\xC3\xA9" "dium", "M\xC3\xA9" "dium"},
+        {"reorderedMarks", "a\xCC\x81\xCC\xA3", "\xE1\xBA\xA1\xCC\x81"},  // a, acute, dot below -> ạ + acute
+        {"hangulJamo", "\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},    // ᄀ + ᅡ -> 가
+        {"angstromSign", "\xE2\x84\xAB", "\xC3\x85"},                   // U+212B -> Å (a singleton)
+        {"illFormed", "B\xFFld", "B\xEF\xBF\xBDld"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(basekit::canonicallyComposed(row.text), row.composed);
+    }
+}
+
+TEST(UnicodeText, ComposedFormsCompareByCodePoint) {
+    // UTF-8 byte order is scalar-value order even across lengths: U+FF21 (three bytes) sorts above
+    // U+00E9 (two bytes) and below U+1F600 (four), which a UTF-16 comparison gets wrong for U+1F600.
+    const std::string fullwidthA = basekit::canonicallyComposed("\xEF\xBC\xA1");
+    const std::string eAcute = basekit::canonicallyComposed("e\xCC\x81");
+    const std::string emoji = basekit::canonicallyComposed("\xF0\x9F\x98\x80");
+    EXPECT_LT(eAcute, fullwidthA);
+    EXPECT_LT(fullwidthA, emoji);
+    EXPECT_LT(basekit::canonicallyComposed("Bold"), basekit::canonicallyComposed("bold"));
+}
+
 // --- ICU bridge ---
 
 TEST(UnicodeText, IcuBridgeRoundTrips) {
