@@ -14,6 +14,9 @@ std::string_view postScriptName(FontFace face);
 std::string_view familyName(FontFace face);
 // The CSS weight of the face: 400, 600 or 700.
 int fontWeight(FontFace face);
+// The CSS weight (100 to 900) of a font's style name such as "SemiBold", compared without regard to
+// case; any other name, the empty one and one with a non-ASCII character included, is regular (400).
+int fontWeight(std::string_view name);
 
 // A face at a size in logical pixels: a point of the original platform is one logical pixel here,
 // so the sizes of the kit are pixel sizes (a 16-point size drawn as 16 points would be 21 pixels).
