@@ -1,0 +1,286 @@
+#include "Modules/TextEffects/Renderer/ImageFx.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace tessaloom::imagefx {
+
+namespace {
+
+// A filter radius as a count of pixels: NaN, infinities and anything at or below 0 give 0, and a
+// radius is never larger than the image needs (beyond its longest side every window covers it all).
+double usableRadius(double radius, const Buffer& image) {
+    if (!std::isfinite(radius) || radius <= 0) return 0;
+    return std::min(radius, static_cast<double>(std::max(image.width, image.height)) * 2.0 + 2.0);
+}
+
+// Running maxima (van Herk / Gil-Werman) along each row over [x - half, x + half], three comparisons a
+// pixel whatever the window.
+void maxAlongRows(const Buffer& source, Buffer& target, int half) {
+    const int n = source.width;
+    const int ch = source.channels;
+    half = std::min(half, n);
+    const int window = 2 * half + 1;
+    const int padded = n + 2 * half;
+    std::vector<std::uint8_t> forward(static_cast<std::size_t>(padded) * ch);
+    std::vector<std::uint8_t> backward(forward.size());
+    std::vector<std::uint8_t> line(forward.size());
+    for (int y = 0; y < source.height; ++y) {
+        std::fill(line.begin(), line.end(), std::uint8_t{0});
+        std::memcpy(line.data() + static_cast<std::size_t>(half) * ch, source.pixel(0, y), source.rowBytes());
+        for (int i = 0; i < padded; ++i) {
+            for (int c = 0; c < ch; ++c) {
+                const std::size_t at = static_cast<std::size_t>(i) * ch + c;
+                forward[at] = (i % window == 0) ? line[at] : std::max(forward[at - ch], line[at]);
+            }
+        }
+        for (int i = padded - 1; i >= 0; --i) {
+            for (int c = 0; c < ch; ++c) {
+                const std::size_t at = static_cast<std::size_t>(i) * ch + c;
+                const bool blockEnd = (i % window == window - 1) || i == padded - 1;
+                backward[at] = blockEnd ? line[at] : std::max(backward[at + ch], line[at]);
+            }
+        }
+        std::uint8_t* out = target.pixel(0, y);
+        for (int x = 0; x < n; ++x) {
+            for (int c = 0; c < ch; ++c) {
+                out[x * ch + c] = std::max(backward[static_cast<std::size_t>(x) * ch + c],
+                                           forward[static_cast<std::size_t>(x + 2 * half) * ch + c]);
+            }
+        }
+    }
+}
+
+// The same down each column, done a whole row at a time so memory is read in order.
+void maxAlongColumns(const Buffer& source, Buffer& target, int half) {
+    const int n = source.height;
+    half = std::min(half, n);
+    const int window = 2 * half + 1;
+    const int padded = n + 2 * half;
+    const std::size_t row = source.rowBytes();
+    std::vector<std::uint8_t> forward(static_cast<std::size_t>(padded) * row);
+    std::vector<std::uint8_t> backward(forward.size());
+    const auto lineRow = [&](int i) -> const std::uint8_t* {
+        const int y = i - half;
+        return (y >= 0 && y < n) ? source.pixel(0, y) : nullptr;
+    };
+    for (int i = 0; i < padded; ++i) {
+        std::uint8_t* f = forward.data() + static_cast<std::size_t>(i) * row;
+        const std::uint8_t* in = lineRow(i);
+        if (i % window == 0) {
+            if (in) std::memcpy(f, in, row); else std::memset(f, 0, row);
+        } else {
+            const std::uint8_t* previous = f - row;
+            if (in) {
+                for (std::size_t k = 0; k < row; ++k) f[k] = std::max(previous[k], in[k]);
+            } else {
+                std::memcpy(f, previous, row);
+            }
+        }
+    }
+    for (int i = padded - 1; i >= 0; --i) {
+        std::uint8_t* b = backward.data() + static_cast<std::size_t>(i) * row;
+        const std::uint8_t* in = lineRow(i);
+        const bool blockEnd = (i % window == window - 1) || i == padded - 1;
+        if (blockEnd) {
+            if (in) std::memcpy(b, in, row); else std::memset(b, 0, row);
+        } else {
+            const std::uint8_t* next = b + row;
+            if (in) {
+                for (std::size_t k = 0; k < row; ++k) b[k] = std::max(next[k], in[k]);
+            } else {
+                std::memcpy(b, next, row);
+            }
+        }
+    }
+    for (int y = 0; y < n; ++y) {
+        const std::uint8_t* b = backward.data() + static_cast<std::size_t>(y) * row;
+        const std::uint8_t* f = forward.data() + static_cast<std::size_t>(y + 2 * half) * row;
+        std::uint8_t* out = target.pixel(0, y);
+        for (std::size_t k = 0; k < row; ++k) out[k] = std::max(b[k], f[k]);
+    }
+}
+
+struct DiscStep {
+    int halfWidth;
+    int halfHeight;
+};
+
+// The outer corners of the digital disc x² + y² <= r² in one quadrant; the union of the rectangles
+// they span is the disc.
+std::vector<DiscStep> discSteps(double radius) {
+    const int rows = static_cast<int>(std::floor(radius));
+    std::vector<DiscStep> corners;
+    const auto halfWidthAt = [radius](int dy) {
+        return static_cast<int>(std::floor(std::sqrt(std::max(0.0, radius * radius - double(dy) * dy))));
+    };
+    for (int dy = 0; dy <= rows; ++dy) {
+        if (dy == rows || halfWidthAt(dy + 1) < halfWidthAt(dy)) corners.push_back({halfWidthAt(dy), dy});
+    }
+    if (static_cast<int>(corners.size()) <= kMaxDiscSteps) return corners;
+    std::vector<DiscStep> chosen;
+    const double stride = double(corners.size() - 1) / (kMaxDiscSteps - 1);
+    for (int i = 0; i < kMaxDiscSteps; ++i) {
+        chosen.push_back(corners[static_cast<std::size_t>(std::lround(i * stride))]);
+    }
+    return chosen;
+}
+
+// Sizes of three box filters whose succession approximates a Gaussian of `sigma`.
+std::array<int, 3> boxRadiiForGauss(double sigma) {
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12.0 * sigma * sigma / n + 1.0);
+    int lower = static_cast<int>(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    const int upper = lower + 2;
+    const double idealCount =
+        (12.0 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4.0);
+    const long count = std::lround(idealCount);
+    std::array<int, 3> radii{};
+    for (int i = 0; i < n; ++i) radii[static_cast<std::size_t>(i)] = ((i < count ? lower : upper) - 1) / 2;
+    return radii;
+}
+
+// A fixed-point reciprocal, so a box average is one multiply and a shift, rounded to nearest.
+struct Divider {
+    std::uint64_t multiplier;
+    explicit Divider(int divisor) : multiplier(((std::uint64_t{1} << 32) + divisor / 2) / divisor) {}
+    std::uint8_t operator()(std::uint64_t sum) const {
+        return static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (sum * multiplier + (std::uint64_t{1} << 31)) >> 32));
+    }
+};
+
+void boxAlongRows(const Buffer& source, Buffer& target, int half) {
+    const int n = source.width;
+    const int ch = source.channels;
+    const Divider divide(2 * half + 1);
+    std::array<std::uint64_t, 4> sums{};
+    for (int y = 0; y < source.height; ++y) {
+        const std::uint8_t* in = source.pixel(0, y);
+        std::uint8_t* out = target.pixel(0, y);
+        sums.fill(0);
+        for (int x = 0; x < std::min(half, n); ++x) {
+            for (int c = 0; c < ch; ++c) sums[c] += in[x * ch + c];
+        }
+        for (int x = 0; x < n; ++x) {
+            const int entering = x + half;
+            const int leaving = x - half - 1;
+            for (int c = 0; c < ch; ++c) {
+                if (entering < n) sums[c] += in[entering * ch + c];
+                if (leaving >= 0) sums[c] -= in[leaving * ch + c];
+                out[x * ch + c] = divide(sums[c]);
+            }
+        }
+    }
+}
+
+void boxAlongColumns(const Buffer& source, Buffer& target, int half) {
+    const int n = source.height;
+    const std::size_t row = source.rowBytes();
+    const Divider divide(2 * half + 1);
+    std::vector<std::uint32_t> sums(row, 0);
+    for (int y = 0; y < std::min(half, n); ++y) {
+        const std::uint8_t* in = source.pixel(0, y);
+        for (std::size_t k = 0; k < row; ++k) sums[k] += in[k];
+    }
+    for (int y = 0; y < n; ++y) {
+        if (y + half < n) {
+            const std::uint8_t* in = source.pixel(0, y + half);
+            for (std::size_t k = 0; k < row; ++k) sums[k] += in[k];
+        }
+        if (y - half - 1 >= 0) {
+            const std::uint8_t* in = source.pixel(0, y - half - 1);
+            for (std::size_t k = 0; k < row; ++k) sums[k] -= in[k];
+        }
+        std::uint8_t* out = target.pixel(0, y);
+        for (std::size_t k = 0; k < row; ++k) out[k] = divide(sums[k]);
+    }
+}
+
+double unitOrZero(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
+
+}  // namespace
+
+Buffer Buffer::make(int width, int height, int channels) {
+    Buffer buffer;
+    if (width <= 0 || height <= 0) return buffer;
+    buffer.width = width;
+    buffer.height = height;
+    buffer.channels = channels;
+    buffer.data.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels, 0);
+    return buffer;
+}
+
+Buffer dilate(const Buffer& image, double radius) {
+    radius = usableRadius(radius, image);
+    if (image.empty() || radius < 1) return image;
+    Buffer result = Buffer::make(image.width, image.height, image.channels);
+    Buffer across = result;
+    Buffer rectangle = result;
+    int lastHalfWidth = -1;
+    for (const DiscStep step : discSteps(radius)) {
+        if (step.halfWidth != lastHalfWidth) {
+            maxAlongRows(image, across, step.halfWidth);
+            lastHalfWidth = step.halfWidth;
+        }
+        maxAlongColumns(across, rectangle, step.halfHeight);
+        for (std::size_t k = 0; k < result.data.size(); ++k) result.data[k] = std::max(result.data[k], rectangle.data[k]);
+    }
+    return result;
+}
+
+Buffer gaussianBlur(const Buffer& image, double sigma) {
+    sigma = usableRadius(sigma, image);
+    if (image.empty() || sigma <= 0) return image;
+    Buffer current = image;
+    Buffer scratch = Buffer::make(image.width, image.height, image.channels);
+    for (const int half : boxRadiiForGauss(sigma)) {
+        if (half <= 0) continue;
+        boxAlongRows(current, scratch, half);
+        boxAlongColumns(scratch, current, half);
+    }
+    return current;
+}
+
+Buffer translated(const Buffer& image, double dx, double dy) {
+    if (image.empty()) return image;
+    const double limitX = image.width;
+    const double limitY = image.height;
+    const int moveX = std::isfinite(dx) ? static_cast<int>(std::lround(std::clamp(dx, -limitX, limitX))) : 0;
+    const int moveY = std::isfinite(dy) ? static_cast<int>(std::lround(std::clamp(dy, -limitY, limitY))) : 0;
+    if (moveX == 0 && moveY == 0) return image;
+    Buffer result = Buffer::make(image.width, image.height, image.channels);
+    const int firstX = std::max(0, moveX);
+    const int lastX = std::min(image.width, image.width + moveX);  // exclusive
+    if (lastX <= firstX) return result;
+    for (int y = std::max(0, moveY); y < std::min(image.height, image.height + moveY); ++y) {
+        std::memcpy(result.pixel(firstX, y), image.pixel(firstX - moveX, y - moveY),
+                    static_cast<std::size_t>(lastX - firstX) * image.channels);
+    }
+    return result;
+}
+
+Buffer tint(const Buffer& mask, Rgb colour, double opacity) {
+    Buffer result = Buffer::make(mask.width, mask.height, 4);
+    if (mask.empty()) return result;
+    const double alphaScale = unitOrZero(opacity);
+    const std::array<double, 3> rgb{unitOrZero(colour.red), unitOrZero(colour.green), unitOrZero(colour.blue)};
+    // One table per possible mask value: each pixel is then four look-ups.
+    std::array<std::array<std::uint8_t, 4>, 256> table{};
+    for (int a = 0; a < 256; ++a) {
+        const double alpha = std::round(alphaScale * a);
+        for (std::size_t c = 0; c < 3; ++c) table[static_cast<std::size_t>(a)][c] = static_cast<std::uint8_t>(std::round(rgb[c] * alpha));
+        table[static_cast<std::size_t>(a)][3] = static_cast<std::uint8_t>(alpha);
+    }
+    const int alphaChannel = mask.channels == 4 ? 3 : 0;
+    const std::size_t pixels = static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const auto& entry = table[mask.data[i * mask.channels + alphaChannel]];
+        std::memcpy(result.data.data() + i * 4, entry.data(), 4);
+    }
+    return result;
+}
+
+}  // namespace tessaloom::imagefx
