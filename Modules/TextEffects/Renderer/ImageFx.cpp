@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 namespace tessaloom::imagefx {
 
@@ -26,30 +28,23 @@ void maxAlongRows(const Buffer& source, Buffer& target, int half) {
     const int padded = n + 2 * half;
     std::vector<std::uint8_t> forward(static_cast<std::size_t>(padded) * ch);
     std::vector<std::uint8_t> backward(forward.size());
-    std::vector<std::uint8_t> line(forward.size());
+    std::vector<std::uint8_t> line(forward.size(), 0);
+    const std::size_t offset = static_cast<std::size_t>(2 * half) * ch;
     for (int y = 0; y < source.height; ++y) {
-        std::fill(line.begin(), line.end(), std::uint8_t{0});
         std::memcpy(line.data() + static_cast<std::size_t>(half) * ch, source.pixel(0, y), source.rowBytes());
-        for (int i = 0; i < padded; ++i) {
-            for (int c = 0; c < ch; ++c) {
-                const std::size_t at = static_cast<std::size_t>(i) * ch + c;
-                forward[at] = (i % window == 0) ? line[at] : std::max(forward[at - ch], line[at]);
+        for (int blockStart = 0; blockStart < padded; blockStart += window) {
+            const std::size_t first = static_cast<std::size_t>(blockStart) * ch;
+            const std::size_t last = static_cast<std::size_t>(std::min(blockStart + window, padded)) * ch;  // exclusive
+            for (std::size_t k = first; k < last; ++k) {
+                forward[k] = k < first + ch ? line[k] : std::max(forward[k - ch], line[k]);
             }
-        }
-        for (int i = padded - 1; i >= 0; --i) {
-            for (int c = 0; c < ch; ++c) {
-                const std::size_t at = static_cast<std::size_t>(i) * ch + c;
-                const bool blockEnd = (i % window == window - 1) || i == padded - 1;
-                backward[at] = blockEnd ? line[at] : std::max(backward[at + ch], line[at]);
+            for (std::size_t k = last; k-- > first;) {
+                backward[k] = k + ch >= last ? line[k] : std::max(backward[k + ch], line[k]);
             }
         }
         std::uint8_t* out = target.pixel(0, y);
-        for (int x = 0; x < n; ++x) {
-            for (int c = 0; c < ch; ++c) {
-                out[x * ch + c] = std::max(backward[static_cast<std::size_t>(x) * ch + c],
-                                           forward[static_cast<std::size_t>(x + 2 * half) * ch + c]);
-            }
-        }
+        const std::size_t row = source.rowBytes();
+        for (std::size_t k = 0; k < row; ++k) out[k] = std::max(backward[k], forward[k + offset]);
     }
 }
 
@@ -201,6 +196,63 @@ void boxAlongColumns(const Buffer& source, Buffer& target, int half) {
 
 double unitOrZero(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
 
+// The smallest rectangle holding every non-zero byte, grown by `reach` pixels and clipped to the
+// image; none for an all-zero image. Filters work inside it only: outside, every input is zero and so
+// is every output, and the frame's own edges stay where they were.
+struct Region {
+    int left = 0;
+    int top = 0;
+    int right = 0;   // exclusive
+    int bottom = 0;  // exclusive
+};
+
+std::optional<Region> contentRegion(const Buffer& image, int reach) {
+    Region region{image.width, image.height, 0, 0};
+    const std::size_t row = image.rowBytes();
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* bytes = image.pixel(0, y);
+        const std::uint8_t* firstSet = std::find_if(bytes, bytes + row, [](std::uint8_t b) { return b != 0; });
+        if (firstSet == bytes + row) continue;
+        const std::uint8_t* lastSet = std::find_if(std::make_reverse_iterator(bytes + row),
+                                                   std::make_reverse_iterator(firstSet),
+                                                   [](std::uint8_t b) { return b != 0; }).base() - 1;
+        region.top = std::min(region.top, y);
+        region.bottom = y + 1;
+        region.left = std::min(region.left, int((firstSet - bytes) / image.channels));
+        region.right = std::max(region.right, int((lastSet - bytes) / image.channels) + 1);
+    }
+    if (region.bottom == 0) return std::nullopt;
+    region.left = std::max(0, region.left - reach);
+    region.top = std::max(0, region.top - reach);
+    region.right = std::min(image.width, region.right + reach);
+    region.bottom = std::min(image.height, region.bottom + reach);
+    return region;
+}
+
+Buffer cropped(const Buffer& image, const Region& region) {
+    Buffer part = Buffer::make(region.right - region.left, region.bottom - region.top, image.channels);
+    for (int y = 0; y < part.height; ++y) {
+        std::memcpy(part.pixel(0, y), image.pixel(region.left, region.top + y), part.rowBytes());
+    }
+    return part;
+}
+
+// `filter` applied to the content of `image` only, the rest of the result transparent.
+template <class Filter>
+Buffer onContent(const Buffer& image, int reach, Filter filter) {
+    const auto region = contentRegion(image, reach);
+    if (!region) return image;
+    if (region->left == 0 && region->top == 0 && region->right == image.width && region->bottom == image.height) {
+        return filter(image);
+    }
+    const Buffer part = filter(cropped(image, *region));
+    Buffer result = Buffer::make(image.width, image.height, image.channels);
+    for (int y = 0; y < part.height; ++y) {
+        std::memcpy(result.pixel(region->left, region->top + y), part.pixel(0, y), part.rowBytes());
+    }
+    return result;
+}
+
 }  // namespace
 
 Buffer Buffer::make(int width, int height, int channels) {
@@ -213,9 +265,9 @@ Buffer Buffer::make(int width, int height, int channels) {
     return buffer;
 }
 
-Buffer dilate(const Buffer& image, double radius) {
-    radius = usableRadius(radius, image);
-    if (image.empty() || radius < 1) return image;
+namespace {
+
+Buffer dilateEverywhere(const Buffer& image, double radius) {
     Buffer result = Buffer::make(image.width, image.height, image.channels);
     Buffer across = result;
     Buffer rectangle = result;
@@ -231,9 +283,7 @@ Buffer dilate(const Buffer& image, double radius) {
     return result;
 }
 
-Buffer gaussianBlur(const Buffer& image, double sigma) {
-    sigma = usableRadius(sigma, image);
-    if (image.empty() || sigma <= 0) return image;
+Buffer blurEverywhere(const Buffer& image, double sigma) {
     Buffer current = image;
     Buffer scratch = Buffer::make(image.width, image.height, image.channels);
     for (const int half : boxRadiiForGauss(sigma)) {
@@ -242,6 +292,24 @@ Buffer gaussianBlur(const Buffer& image, double sigma) {
         boxAlongColumns(scratch, current, half);
     }
     return current;
+}
+
+}  // namespace
+
+Buffer dilate(const Buffer& image, double radius) {
+    radius = usableRadius(radius, image);
+    if (image.empty() || radius < 1) return image;
+    const int reach = static_cast<int>(std::min(std::ceil(radius), double(std::max(image.width, image.height))));
+    return onContent(image, reach, [radius](const Buffer& part) { return dilateEverywhere(part, radius); });
+}
+
+Buffer gaussianBlur(const Buffer& image, double sigma) {
+    sigma = usableRadius(sigma, image);
+    if (image.empty() || sigma <= 0) return image;
+    int reach = 0;
+    for (const int half : boxRadiiForGauss(sigma)) reach += std::max(0, half);
+    reach = std::min(reach, std::max(image.width, image.height));
+    return onContent(image, reach, [sigma](const Buffer& part) { return blurEverywhere(part, sigma); });
 }
 
 Buffer translated(const Buffer& image, double dx, double dy) {
