@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QTest>
 
 #include "Modules/TextEffects/Renderer/UI/TextEffectsPreviewView.h"
 #include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
@@ -115,6 +116,7 @@ TEST(TextEffectsGallery, PreviewViewWithAndWithoutAFrame) {
         auto* view = new TextEffectsPreviewView(&canvas);
         view->setGeometry(0, 0, 480, 360);
         view->setProps(styled("Preview"), withFrame ? QSize(3840, 2160) : QSize(0, 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isRendering(); }, 30000));
         const QImage picture = canvas.grab().toImage();
         ASSERT_TRUE(picture.save(galleryPath(withFrame ? QStringLiteral("preview-view")
                                                         : QStringLiteral("preview-view-empty"))));

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include "Modules/TextEffects/Renderer/UI/TextEffectsPreviewView.h"
+#include <QThreadPool>
 #include "RendererTestSupport.h"
 
 namespace tessaloom {
 namespace {
+
+// Waits for the view's newest frame.
+void settle(TextEffectsPreviewView& view) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isRendering(); }, 30000));
+}
 
 // A title whose box fills the whole frame, so the fitted frame shows as one solid rectangle.
 TextEffectsRenderer::Props solidFrame(QSize canvas) {
@@ -40,6 +47,7 @@ TEST(TextEffectsPreviewView, FitsALandscapeFrameInASquareAndAnUprightOneInAWideV
         TextEffectsPreviewView view;
         view.resize(c.view);
         view.setProps(solidFrame(c.canvas), c.canvas);
+        settle(view);
         ASSERT_TRUE(view.imageHost()->image().has_value());
         const auto stats = testing::alphaStats(shown(view));
         EXPECT_NEAR(stats.bounds.left(), c.drawn.left(), 1);
@@ -55,10 +63,38 @@ TEST(TextEffectsPreviewView, AFrameThatCannotBeRenderedShowsNothing) {
     TextEffectsPreviewView view;
     view.resize(300, 200);
     view.setProps(solidFrame({3840, 2160}), {3840, 2160});
+    settle(view);
     ASSERT_GT(testing::alphaStats(shown(view)).total, 0);
     view.setProps(solidFrame({3840, 2160}), {0, 0});
+    settle(view);
     EXPECT_FALSE(view.imageHost()->image().has_value());
     EXPECT_EQ(testing::alphaStats(shown(view)).total, 0) << "the previous frame is gone too";
+}
+
+TEST(TextEffectsPreviewView, OfManyQuickUpdatesTheNewestIsShownAndTheOnesBetweenAreSkipped) {
+    TextEffectsPreviewView view;
+    view.resize(400, 400);
+    // Three updates before the first frame is back: the second is never rendered, the third is shown.
+    view.setProps(solidFrame({3840, 2160}), {3840, 2160});
+    view.setProps(solidFrame({3840, 2160}), {0, 0});
+    auto upright = solidFrame({2160, 3840});
+    view.setProps(upright, {2160, 3840});
+    EXPECT_TRUE(view.isRendering());
+    settle(view);
+    ASSERT_TRUE(view.imageHost()->image().has_value());
+    EXPECT_EQ(view.imageHost()->image()->size(), QSize(2160, 3840));
+    EXPECT_EQ(view.props(), upright);
+}
+
+TEST(TextEffectsPreviewView, AViewDestroyedWhileRenderingDropsItsFrame) {
+    {
+        TextEffectsPreviewView view;
+        view.resize(200, 200);
+        view.setProps(solidFrame({3840, 2160}), {3840, 2160});
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    SUCCEED();
 }
 
 }  // namespace

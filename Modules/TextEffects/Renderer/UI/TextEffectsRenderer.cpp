@@ -158,6 +158,34 @@ QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsR
             layout.textBounds.height() + 2 * margin};
 }
 
+// How far a Gaussian blur of `sigma` spreads: its three boxes reach about 3 sigma together.
+double blurReach(double sigma) { return sigma > 0 ? 3.0 * sigma + 3.0 : 0.0; }
+
+// The part of the frame the text layers can touch: the glyphs grown by the farthest reach of the
+// enabled effects (dilation, shadow move, stroke, blurs) and a pixel of antialiasing, within the frame.
+QRect layerArea(const QPainterPath& text, const TextEffectsRenderer::Props& props, double outlineWidth,
+                QSize frame) {
+    if (text.isEmpty()) return {};
+    const auto positive = [](double value) { return std::max(0.0, Geometry::finite(value)); };
+    const auto& shadow = props.dropShadowEffect;
+    const auto& glow = props.glowEffect;
+    double reach = blurReach(positive(props.faceEffect.blur) * 0.8);
+    if (shadow.isEnabled) {
+        reach = std::max(reach, positive(shadow.blur) * 0.4 + std::abs(Geometry::finite(shadow.distance)) +
+                                    blurReach(positive(shadow.blur) * 0.6));
+    }
+    if (glow.isEnabled) {
+        reach = std::max(reach, positive(glow.radius) * 0.4 + blurReach(positive(glow.blur) * 0.6));
+    }
+    if (props.outlineEffect.isEnabled) {
+        reach = std::max(reach, outlineWidth + blurReach(positive(props.outlineEffect.blur) * 0.4));
+    }
+    reach = std::min(reach, double(frame.width() + frame.height())) + 2;
+    const QRectF grown = text.boundingRect().adjusted(-reach, -reach, reach, reach);
+    const QRectF clipped = grown.intersected(QRectF(QPointF(0, 0), QSizeF(frame)));
+    return clipped.isEmpty() ? QRect() : clipped.toAlignedRect().intersected(QRect(QPoint(0, 0), frame));
+}
+
 }  // namespace
 
 QFont TextEffectsRenderer::resolveFont(const std::string& family, const std::string& weight, double size) {
@@ -244,21 +272,34 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     QPainter painter(&frame);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setTransform(transform);
+    const auto& shadow = props.dropShadowEffect;
+    const auto& glow = props.glowEffect;
+    const auto& outline = props.outlineEffect;
+    const auto& face = props.faceEffect;
+    const bool wantsShadow = shadow.isEnabled && opacityOf(shadow.opacity) > 0;
+    const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0;
+    const double outlineWidth = Geometry::finite(outline.width * 2 * s);
+    const bool wantsOutline = outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth > 0;
+
+    // The text layers are full-frame pictures that are transparent away from the text, so each is made
+    // only over the part of the frame that the text and its effects can reach; the frame's edges stay
+    // where they are, so what a blur or a move pushes out of the frame is still lost.
+    const QRect area = layerArea(text, props, outlineWidth, QSize(width, height));
     const auto composite = [&](const QImage& layer) {
-        if (visible && !layer.isNull()) painter.drawImage(QPointF(0, 0), layer);
+        if (visible && !layer.isNull()) painter.drawImage(QPointF(area.topLeft()), layer);
+    };
+    const auto newLayer = [&](QImage::Format format) {
+        return area.isEmpty() ? QImage() : frameImage(area.width(), area.height(), format);
     };
 
     // The mask feeds the drop shadow and the glow; a layer whose bitmap cannot be made is left out.
     imagefx::Buffer mask;
-    const auto& shadow = props.dropShadowEffect;
-    const auto& glow = props.glowEffect;
-    const bool wantsShadow = shadow.isEnabled && opacityOf(shadow.opacity) > 0;
-    const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0;
     if (wantsShadow || wantsGlow) {
-        QImage maskImage = frameImage(width, height, QImage::Format_Alpha8);
+        QImage maskImage = newLayer(QImage::Format_Alpha8);
         if (!maskImage.isNull()) {
             QPainter maskPainter(&maskImage);
             maskPainter.setRenderHint(QPainter::Antialiasing);
+            maskPainter.translate(-area.topLeft());
             maskPainter.fillPath(text, Qt::white);
             maskPainter.end();
             mask = alphaOf(maskImage);
@@ -287,13 +328,12 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         composite(imageOf(layer));
     }
 
-    const auto& outline = props.outlineEffect;
-    const double outlineWidth = Geometry::finite(outline.width * 2 * s);
-    if (outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth > 0) {
-        QImage layer = frameImage(width, height, QImage::Format_RGBA8888_Premultiplied);
+    if (wantsOutline) {
+        QImage layer = newLayer(QImage::Format_RGBA8888_Premultiplied);
         if (!layer.isNull()) {
             QPainter stroke(&layer);
             stroke.setRenderHint(QPainter::Antialiasing);
+            stroke.translate(-area.topLeft());
             QPen pen(qColor(outline.color, opacityOf(outline.opacity)), outlineWidth, Qt::SolidLine, Qt::FlatCap,
                      Qt::MiterJoin);
             pen.setMiterLimit(2.0);
@@ -316,12 +356,12 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         composite(imageOf(layer));
     }
 
-    const auto& face = props.faceEffect;
     if (face.isEnabled) {
-        QImage layer = frameImage(width, height, QImage::Format_RGBA8888_Premultiplied);
+        QImage layer = newLayer(QImage::Format_RGBA8888_Premultiplied);
         if (!layer.isNull()) {
             QPainter fill(&layer);
             fill.setRenderHint(QPainter::Antialiasing);
+            fill.translate(-area.topLeft());
             fill.fillPath(text, qColor(face.color, opacityOf(face.opacity)));
             fill.end();
             const double blur = Geometry::finite(face.blur);
