@@ -147,26 +147,45 @@ struct Divider {
     }
 };
 
-void boxAlongRows(const Buffer& source, Buffer& target, int half) {
+// One box pass along each row with a running sum per channel; the channel count is a template
+// argument so the inner loop unrolls.
+template <int Channels>
+void boxAlongRowsOf(const Buffer& source, Buffer& target, int half) {
     const int n = source.width;
-    const int ch = source.channels;
     const Divider divide(2 * half + 1);
-    std::array<std::uint64_t, 4> sums{};
     for (int y = 0; y < source.height; ++y) {
         const std::uint8_t* in = source.pixel(0, y);
         std::uint8_t* out = target.pixel(0, y);
-        sums.fill(0);
+        std::array<std::uint32_t, Channels> sums{};
         for (int x = 0; x < std::min(half, n); ++x) {
-            for (int c = 0; c < ch; ++c) sums[c] += in[x * ch + c];
+            for (int c = 0; c < Channels; ++c) sums[c] += in[x * Channels + c];
         }
+        const int enterEnd = n - half;  // below this x, the pixel half a window ahead enters
         for (int x = 0; x < n; ++x) {
-            const int entering = x + half;
-            const int leaving = x - half - 1;
-            for (int c = 0; c < ch; ++c) {
-                if (entering < n) sums[c] += in[entering * ch + c];
-                if (leaving >= 0) sums[c] -= in[leaving * ch + c];
-                out[x * ch + c] = divide(sums[c]);
+            if (x < enterEnd) {
+                for (int c = 0; c < Channels; ++c) sums[c] += in[(x + half) * Channels + c];
             }
+            for (int c = 0; c < Channels; ++c) out[x * Channels + c] = divide(sums[c]);
+            if (x >= half) {  // the window's first pixel leaves before the next x
+                for (int c = 0; c < Channels; ++c) sums[c] -= in[(x - half) * Channels + c];
+            }
+        }
+    }
+}
+
+void boxAlongRows(const Buffer& source, Buffer& target, int half) {
+    if (source.channels == 4) {
+        boxAlongRowsOf<4>(source, target, half);
+    } else if (source.channels == 1) {
+        boxAlongRowsOf<1>(source, target, half);
+    } else {
+        // Any other layout: one channel at a time through a single-channel copy.
+        for (int c = 0; c < source.channels; ++c) {
+            Buffer plane = Buffer::make(source.width, source.height, 1);
+            for (std::size_t i = 0; i < plane.data.size(); ++i) plane.data[i] = source.data[i * source.channels + c];
+            Buffer blurred = plane;
+            boxAlongRowsOf<1>(plane, blurred, half);
+            for (std::size_t i = 0; i < plane.data.size(); ++i) target.data[i * source.channels + c] = blurred.data[i];
         }
     }
 }
