@@ -157,6 +157,22 @@ TEST(TextEffectsRenderer, TheDropShadowMovesByItsDistanceInTheDirectionOfItsAngl
     }
 }
 
+TEST(TextEffectsRenderer, WhatAnEffectPushesOutOfTheFrameIsLost) {
+    auto props = nothingOn("HOH");
+    props.dropShadowEffect = {.isEnabled = true, .color = captions::Color::black(), .opacity = 100, .blur = 0,
+                              .distance = 2000, .angle = 0};
+    EXPECT_EQ(alphaStats(renderOrFail(props, kSmall)).total, 0);
+
+    // Halfway out: the shadow is cut at the frame's right edge, not wrapped or squeezed.
+    props.dropShadowEffect.distance = 480;
+    const auto face = alphaStats(renderOrFail(faceOnly("HOH"), kSmall));
+    const auto cut = alphaStats(renderOrFail(props, kSmall));
+    EXPECT_GT(cut.total, 0);
+    EXPECT_LT(cut.total, face.total);
+    EXPECT_EQ(cut.bounds.right(), 959);
+    EXPECT_EQ(cut.bounds.left(), face.bounds.left() + 480);
+}
+
 TEST(TextEffectsRenderer, AGlowWithoutRadiusOrBlurIsAnUnblurredTintedCopy) {
     auto glowProps = nothingOn("Glow");
     glowProps.glowEffect = {.isEnabled = true, .color = {1, 0.5, 0, 1}, .opacity = 100, .blur = 0, .radius = 0};
