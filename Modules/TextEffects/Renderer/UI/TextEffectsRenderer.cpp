@@ -26,6 +26,11 @@ using Geometry = TitleFrameGeometry;
 // font engine for glyphs it cannot make.
 constexpr double kLargestFontPixels = 16384;
 
+// Four bytes a pixel with alpha last in memory, as the filters expect (blue, green, red, alpha on
+// little-endian machines; the blur treats every channel alike).
+constexpr QImage::Format kLayerFormat = QImage::Format_ARGB32_Premultiplied;
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the layers' alpha must be their last byte");
+
 // Images at 72 dots per inch, where one point of a font is one pixel: QImage's default of 96 would
 // set every title a third too large.
 constexpr int kDotsPerMeterAt72Dpi = 2835;
@@ -121,9 +126,9 @@ imagefx::Buffer rgbaOf(const QImage& layer) {
 }
 
 // A view of the buffer as an image; the buffer must outlive it.
-QImage imageOf(const imagefx::Buffer& buffer) {
+QImage imageOf(const imagefx::Buffer& buffer, QImage::Format format = QImage::Format_RGBA8888_Premultiplied) {
     return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()),
-                  QImage::Format_RGBA8888_Premultiplied);
+                  format);
 }
 
 imagefx::Rgb rgbOf(const captions::Color& colour) { return {colour.red, colour.green, colour.blue}; }
@@ -253,7 +258,8 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const int width = canvasSize.width();
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
-    QImage frame = frameImage(width, height, QImage::Format_RGBA8888_Premultiplied);
+    // Qt's own premultiplied format, which it blends fastest; the layers drawn with QPainter use it too.
+    QImage frame = frameImage(width, height, kLayerFormat);
     if (frame.isNull()) return std::nullopt;
     frame.setColorSpace(QColorSpace::SRgb);
 
@@ -329,7 +335,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     }
 
     if (wantsOutline) {
-        QImage layer = newLayer(QImage::Format_RGBA8888_Premultiplied);
+        QImage layer = newLayer(kLayerFormat);
         if (!layer.isNull()) {
             QPainter stroke(&layer);
             stroke.setRenderHint(QPainter::Antialiasing);
@@ -341,7 +347,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             stroke.end();
             const double blur = Geometry::finite(outline.blur);
             if (blur > 0) {
-                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.4)));
+                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.4), kLayerFormat));
             } else {
                 composite(layer);
             }
@@ -357,7 +363,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     }
 
     if (face.isEnabled) {
-        QImage layer = newLayer(QImage::Format_RGBA8888_Premultiplied);
+        QImage layer = newLayer(kLayerFormat);
         if (!layer.isNull()) {
             QPainter fill(&layer);
             fill.setRenderHint(QPainter::Antialiasing);
@@ -366,7 +372,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             fill.end();
             const double blur = Geometry::finite(face.blur);
             if (blur > 0) {
-                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.8)));
+                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.8), kLayerFormat));
             } else {
                 composite(layer);
             }
