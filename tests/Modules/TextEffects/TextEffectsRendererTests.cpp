@@ -188,6 +188,19 @@ TEST(TextEffectsRenderer, AGlowWithoutRadiusOrBlurIsAnUnblurredTintedCopy) {
     }
     EXPECT_LE(worst, 2);
     EXPECT_GT(alphaStats(glow).total, 0);
+    // Every fully covered pixel has the glow's own colour, channels in their places.
+    int opaque = 0;
+    for (int y = 0; y < glow.height(); ++y) {
+        for (int x = 0; x < glow.width(); ++x) {
+            const QColor seen = glow.pixelColor(x, y);
+            if (seen.alpha() != 255) continue;
+            ++opaque;
+            ASSERT_EQ(seen.red(), 255) << x << "," << y;
+            ASSERT_NEAR(seen.green(), 128, 1) << x << "," << y;
+            ASSERT_EQ(seen.blue(), 0) << x << "," << y;
+        }
+    }
+    EXPECT_GT(opaque, 100);
 
     glowProps.glowEffect.radius = 10;
     EXPECT_GT(alphaStats(renderOrFail(glowProps, kSmall)).total, alphaStats(glow).total * 1.5) << "a radius grows it";

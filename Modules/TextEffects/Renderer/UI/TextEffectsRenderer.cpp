@@ -126,12 +126,13 @@ imagefx::Buffer rgbaOf(const QImage& layer) {
 }
 
 // A view of the buffer as an image; the buffer must outlive it.
-QImage imageOf(const imagefx::Buffer& buffer, QImage::Format format = QImage::Format_RGBA8888_Premultiplied) {
+QImage imageOf(const imagefx::Buffer& buffer, QImage::Format format) {
     return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()),
                   format);
 }
 
-imagefx::Rgb rgbOf(const captions::Color& colour) { return {colour.red, colour.green, colour.blue}; }
+// The tint writes its first component into the first byte; the layer format keeps blue there.
+imagefx::Rgb layerOrderOf(const captions::Color& colour) { return {colour.blue, colour.green, colour.red}; }
 
 // The drop shadow or the glow from the text mask: dilate, move, blur, tint.
 imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometry::Offset move, double blur,
@@ -140,7 +141,7 @@ imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometr
     if (dilation > 0) layer = imagefx::dilate(layer, dilation);
     if (move.dx != 0 || move.dy != 0) layer = imagefx::translated(layer, move.dx, move.dy);
     if (blur > 0) layer = imagefx::gaussianBlur(layer, blur);
-    return imagefx::tint(layer, rgbOf(colour), opacityOf(opacityPercent));
+    return imagefx::tint(layer, layerOrderOf(colour), opacityOf(opacityPercent));
 }
 
 QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsRenderer::TextLayout& layout,
@@ -331,7 +332,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         const imagefx::Buffer layer = maskEffect(mask, blur > 0 ? blur * 0.4 : 0,
                                                  Geometry::shadowOffset(shadow.distance, shadow.angle),
                                                  blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
-        composite(imageOf(layer));
+        composite(imageOf(layer, kLayerFormat));
     }
 
     if (wantsOutline) {
@@ -359,7 +360,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         const double blur = Geometry::finite(glow.blur);
         const imagefx::Buffer layer = maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {},
                                                  blur > 0 ? blur * 0.6 : 0, glow.color, glow.opacity);
-        composite(imageOf(layer));
+        composite(imageOf(layer, kLayerFormat));
     }
 
     if (face.isEnabled) {
