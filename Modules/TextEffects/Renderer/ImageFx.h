@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tessaloom::imagefx {
+
+// A plain 8-bit image: `channels` bytes per pixel, rows packed without padding. With four channels the
+// bytes are red, green, blue and alpha with the colour premultiplied by the alpha; with one channel
+// it is an alpha mask. Pixels outside the image count as transparent in every filter.
+struct Buffer {
+    int width = 0;
+    int height = 0;
+    int channels = 4;
+    std::vector<std::uint8_t> data;
+
+    // A transparent buffer; empty when either side is 0 or less.
+    static Buffer make(int width, int height, int channels = 4);
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::size_t rowBytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels); }
+    std::uint8_t* pixel(int x, int y) { return data.data() + static_cast<std::size_t>(y) * rowBytes() + x * channels; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return data.data() + static_cast<std::size_t>(y) * rowBytes() + x * channels;
+    }
+
+    friend bool operator==(const Buffer&, const Buffer&) = default;
+};
+
+// Grey-level dilation: each channel becomes its maximum over a disc of `radius` pixels around the
+// pixel. The disc is built as a union of rectangles, each done with running maxima in two separable
+// passes, so the cost does not grow with the radius: it is exact while the digital disc has at most
+// kMaxDiscSteps steps per quadrant (radii up to about 10), and beyond that the largest inscribed
+// staircase of that many steps, which stays inside the disc. A radius of 0 or below (or NaN) is the
+// identity.
+inline constexpr int kMaxDiscSteps = 8;
+Buffer dilate(const Buffer& image, double radius);
+
+// Gaussian blur with `sigma` as the standard deviation, made of three box blurs with running sums
+// (linear in the pixel count whatever sigma). The result has the size of the input; what falls
+// outside is lost and what comes in from outside is transparent. Sigma 0 or below (or NaN) is the
+// identity.
+Buffer gaussianBlur(const Buffer& image, double sigma);
+
+// The image moved by whole pixels (rounded), right and down for positive values; what moves out is
+// lost, what moves in is transparent.
+Buffer translated(const Buffer& image, double dx, double dy);
+
+// A solid colour shaped by an alpha mask (or by the alpha of a four-channel image): each pixel gets
+// alpha A = opacity x mask alpha and the colour premultiplied by A. Components are 0 to 1 and are
+// clamped, as is the opacity; NaN counts as 0.
+struct Rgb {
+    double red = 1;
+    double green = 1;
+    double blue = 1;
+};
+Buffer tint(const Buffer& mask, Rgb colour, double opacity);
+
+}  // namespace tessaloom::imagefx

@@ -1,0 +1,386 @@
+#include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <QColorSpace>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include "Code/Common/UI/QtFontWeight.h"
+#include "Modules/TextEffects/Renderer/ImageFx.h"
+#include "Modules/TextEffects/Renderer/TitleFrameGeometry.h"
+
+namespace tessaloom {
+
+namespace {
+
+using Geometry = TitleFrameGeometry;
+
+// Far above any title (a 4K frame is 2160 pixels high); keeps a typed size of millions from asking the
+// font engine for glyphs it cannot make.
+constexpr double kLargestFontPixels = 16384;
+
+// Four bytes a pixel with alpha last in memory, as the filters expect (blue, green, red, alpha on
+// little-endian machines; the blur treats every channel alike).
+constexpr QImage::Format kLayerFormat = QImage::Format_ARGB32_Premultiplied;
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the layers' alpha must be their last byte");
+
+// Images at 72 dots per inch, where one point of a font is one pixel: QImage's default of 96 would
+// set every title a third too large.
+constexpr int kDotsPerMeterAt72Dpi = 2835;
+
+QImage frameImage(int width, int height, QImage::Format format) {
+    QImage image(width, height, format);
+    if (image.isNull()) return image;
+    image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QColor qColor(const captions::Color& colour, double alpha) {
+    const auto unit = [](double v) { return std::clamp(Geometry::finite(v), 0.0, 1.0); };
+    return QColor::fromRgbF(float(unit(colour.red)), float(unit(colour.green)), float(unit(colour.blue)),
+                            float(unit(alpha)));
+}
+
+double opacityOf(double percent) { return std::clamp(Geometry::finite(percent) / 100.0, 0.0, 1.0); }
+
+// Each line is set on its own from x 0, never wrapped; the renderer places it afterwards.
+constexpr qreal kUnboundedLineWidth = 1e9;
+
+QTextOption settingOption() {
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    return option;
+}
+
+bool isNatural(captions::TextStyle::TextAlignment alignment) {
+    using enum captions::TextStyle::TextAlignment;
+    return alignment == justifyRight || alignment == justifyLeft || alignment == justifyFull;
+}
+
+// Sets one line from x 0 with its baseline at its ascent: its metrics, and its glyph outlines with
+// `tracking` pixels added after every glyph. (Qt drops a font's letter spacing when it lays text out
+// for an image, so the spacing is added here, where it is the same for every device.)
+void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking) {
+    QImage device = frameImage(1, 1, QImage::Format_Alpha8);
+    QTextLayout setter(line.text, font, &device);
+    setter.setTextOption(settingOption());
+    setter.beginLayout();
+    QTextLine textLine = setter.createLine();
+    if (!textLine.isValid()) {
+        setter.endLayout();
+        return;
+    }
+    textLine.setLineWidth(kUnboundedLineWidth);
+    textLine.setPosition(QPointF(0, 0));
+    setter.endLayout();
+    line.ascent = textLine.ascent();
+    line.height = textLine.ascent() + textLine.descent() + std::max(0.0, double(textLine.leading()));
+    qsizetype glyphCount = 0;
+    for (const QGlyphRun& run : setter.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const auto glyphs = run.glyphIndexes();
+        const auto positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            // Runs come in visual order, so the spacing before a glyph is its place among all of them.
+            const QPointF at = positions[i] + QPointF(tracking * double(glyphCount + i), 0);
+            line.glyphs.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+        }
+        glyphCount += glyphs.size();
+    }
+    line.width = textLine.naturalTextWidth() + tracking * double(glyphCount);
+}
+
+// Every line's glyphs placed in the frame (before the title's placement), the baseline shifted up.
+QPainterPath textPath(const TextEffectsRenderer::TextLayout& layout, double baselineShift) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const auto& line : layout.lines) {
+        path.addPath(line.glyphs.translated(line.x, line.top - baselineShift));
+    }
+    return path;
+}
+
+imagefx::Buffer alphaOf(const QImage& mask) {
+    imagefx::Buffer buffer = imagefx::Buffer::make(mask.width(), mask.height(), 1);
+    for (int y = 0; y < mask.height(); ++y) {
+        std::memcpy(buffer.pixel(0, y), mask.constScanLine(y), buffer.rowBytes());
+    }
+    return buffer;
+}
+
+imagefx::Buffer rgbaOf(const QImage& layer) {
+    imagefx::Buffer buffer = imagefx::Buffer::make(layer.width(), layer.height(), 4);
+    for (int y = 0; y < layer.height(); ++y) {
+        std::memcpy(buffer.pixel(0, y), layer.constScanLine(y), buffer.rowBytes());
+    }
+    return buffer;
+}
+
+// A view of the buffer as an image; the buffer must outlive it.
+QImage imageOf(const imagefx::Buffer& buffer, QImage::Format format) {
+    return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()),
+                  format);
+}
+
+// The tint writes its first component into the first byte; the layer format keeps blue there.
+imagefx::Rgb layerOrderOf(const captions::Color& colour) { return {colour.blue, colour.green, colour.red}; }
+
+// The drop shadow or the glow from the text mask: dilate, move, blur, tint.
+imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometry::Offset move, double blur,
+                           const captions::Color& colour, double opacityPercent) {
+    imagefx::Buffer layer = mask;
+    if (dilation > 0) layer = imagefx::dilate(layer, dilation);
+    if (move.dx != 0 || move.dy != 0) layer = imagefx::translated(layer, move.dx, move.dy);
+    if (blur > 0) layer = imagefx::gaussianBlur(layer, blur);
+    return imagefx::tint(layer, layerOrderOf(colour), opacityOf(opacityPercent));
+}
+
+QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsRenderer::TextLayout& layout,
+                     double width, double height) {
+    const double boxWidth = Geometry::finite(props.textBackgroundWidth);
+    const double boxHeight = Geometry::finite(props.textBackgroundHeight);
+    if (boxWidth > 0 || boxHeight > 0) {
+        const double w = boxWidth > 0 ? boxWidth : width;
+        const double h = boxHeight > 0 ? boxHeight : layout.textBounds.height();
+        return {(width - w) * 0.5, (height - h) * 0.5, w, h};
+    }
+    double widest = 0;
+    for (const auto& line : layout.lines) widest = std::max(widest, line.width);
+    const double margin = layout.lines.empty() ? 0.0 : layout.font.pointSizeF() * 0.12;
+    using enum captions::TextStyle::TextAlignment;
+    double edge = layout.textBounds.left();
+    if (props.alignment == center) edge = (width - widest) * 0.5;
+    if (props.alignment == right) edge = width - widest;
+    return {edge - margin, layout.textBounds.top() - margin, widest + 2 * margin,
+            layout.textBounds.height() + 2 * margin};
+}
+
+// How far a Gaussian blur of `sigma` spreads: its three boxes reach about 3 sigma together.
+double blurReach(double sigma) { return sigma > 0 ? 3.0 * sigma + 3.0 : 0.0; }
+
+// The part of the frame the text layers can touch: the glyphs grown by the farthest reach of the
+// enabled effects (dilation, shadow move, stroke, blurs) and a pixel of antialiasing, within the frame.
+QRect layerArea(const QPainterPath& text, const TextEffectsRenderer::Props& props, double outlineWidth,
+                QSize frame) {
+    if (text.isEmpty()) return {};
+    const auto positive = [](double value) { return std::max(0.0, Geometry::finite(value)); };
+    const auto& shadow = props.dropShadowEffect;
+    const auto& glow = props.glowEffect;
+    double reach = blurReach(positive(props.faceEffect.blur) * 0.8);
+    if (shadow.isEnabled) {
+        reach = std::max(reach, positive(shadow.blur) * 0.4 + std::abs(Geometry::finite(shadow.distance)) +
+                                    blurReach(positive(shadow.blur) * 0.6));
+    }
+    if (glow.isEnabled) {
+        reach = std::max(reach, positive(glow.radius) * 0.4 + blurReach(positive(glow.blur) * 0.6));
+    }
+    if (props.outlineEffect.isEnabled) {
+        reach = std::max(reach, outlineWidth + blurReach(positive(props.outlineEffect.blur) * 0.4));
+    }
+    reach = std::min(reach, double(frame.width() + frame.height())) + 2;
+    const QRectF grown = text.boundingRect().adjusted(-reach, -reach, reach, reach);
+    const QRectF clipped = grown.intersected(QRectF(QPointF(0, 0), QSizeF(frame)));
+    return clipped.isEmpty() ? QRect() : clipped.toAlignedRect().intersected(QRect(QPoint(0, 0), frame));
+}
+
+}  // namespace
+
+QFont TextEffectsRenderer::resolveFont(const std::string& family, const std::string& weight, double size) {
+    const QString familyName = QString::fromStdString(family);
+    const QString styleName = QString::fromStdString(weight);
+    size = std::clamp(Geometry::finite(size), 0.0, kLargestFontPixels);
+    const bool installed = !familyName.isEmpty() && QFontDatabase::families().contains(familyName);
+    QFont font;
+    if (installed && QFontDatabase::styles(familyName).contains(styleName)) {
+        font = QFontDatabase::font(familyName, styleName, 12);
+    } else {
+        font = installed ? QFont(familyName) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setWeight(qtFontWeight(weight));
+    }
+    if (size > 0) font.setPointSizeF(size);
+    return font;
+}
+
+TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& props, QSize canvasSize) {
+    TextLayout layout;
+    const double width = canvasSize.width();
+    const double height = canvasSize.height();
+    const double s = Geometry::scaleFactor(height);
+    layout.scaleFactor = s;
+    layout.lineSpacing = Geometry::finite(props.lineSpacing * s);
+    const double fontPixels = Geometry::finite(props.fontSize * s);
+    layout.font = resolveFont(props.fontFamily, props.fontWeight, fontPixels);
+    layout.tracking = Geometry::finite(props.tracking * s);
+
+    using enum captions::TextStyle::TextAlignment;
+    Qt::Alignment alignment = Qt::AlignLeading;
+    if (props.alignment == left) alignment = Qt::AlignLeft | Qt::AlignAbsolute;
+    if (props.alignment == center) alignment = Qt::AlignHCenter;
+    if (props.alignment == right) alignment = Qt::AlignRight | Qt::AlignAbsolute;
+    layout.paragraphStyle = QTextOption(alignment);
+    layout.paragraphStyle.setWrapMode(QTextOption::NoWrap);
+
+    double textHeight = 0;
+    if (fontPixels > 0 && !props.text.empty()) {
+        const QStringList texts = QString::fromStdString(props.text).split(QLatin1Char('\n'));
+        double top = 0;
+        for (const QString& text : texts) {
+            Line line;
+            line.text = text;
+            setLine(line, layout.font, layout.tracking);
+            const bool rightToLeft = text.isRightToLeft();
+            if (props.alignment == center) {
+                line.x = (width - line.width) * 0.5;
+            } else if (props.alignment == right || (isNatural(props.alignment) && rightToLeft)) {
+                line.x = width - line.width;
+            }
+            if (!layout.lines.empty()) top += layout.lineSpacing;
+            line.top = top;
+            top += line.height;
+            layout.lines.push_back(line);
+        }
+        textHeight = top;
+    }
+    layout.textBounds = QRectF(0, (height - textHeight) * 0.5, width, textHeight);
+    for (auto& line : layout.lines) line.top += layout.textBounds.top();
+    return layout;
+}
+
+std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canvasSize) {
+    const int width = canvasSize.width();
+    const int height = canvasSize.height();
+    if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
+    // Qt's own premultiplied format, which it blends fastest; the layers drawn with QPainter use it too.
+    QImage frame = frameImage(width, height, kLayerFormat);
+    if (frame.isNull()) return std::nullopt;
+    frame.setColorSpace(QColorSpace::SRgb);
+
+    const TextLayout layout = makeLayout(props, canvasSize);
+    const double s = layout.scaleFactor;
+    const QPainterPath text = textPath(layout, Geometry::finite(props.baseline * s));
+
+    const auto place = Geometry::placement(width, height, props.position.x, props.position.y, props.position.z);
+    QTransform transform;
+    transform.translate(width * 0.5, height * 0.5);
+    transform.scale(place.scale, place.scale);
+    transform.translate(place.dx - width * 0.5, place.dy - height * 0.5);
+    // At a scale of 0 everything collapses into the centre: nothing is drawn.
+    const bool visible = place.scale != 0;
+
+    QPainter painter(&frame);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setTransform(transform);
+    const auto& shadow = props.dropShadowEffect;
+    const auto& glow = props.glowEffect;
+    const auto& outline = props.outlineEffect;
+    const auto& face = props.faceEffect;
+    const bool wantsShadow = shadow.isEnabled && opacityOf(shadow.opacity) > 0;
+    const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0;
+    const double outlineWidth = Geometry::finite(outline.width * 2 * s);
+    const bool wantsOutline = outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth > 0;
+
+    // The text layers are full-frame pictures that are transparent away from the text, so each is made
+    // only over the part of the frame that the text and its effects can reach; the frame's edges stay
+    // where they are, so what a blur or a move pushes out of the frame is still lost.
+    const QRect area = layerArea(text, props, outlineWidth, QSize(width, height));
+    const auto composite = [&](const QImage& layer) {
+        if (visible && !layer.isNull()) painter.drawImage(QPointF(area.topLeft()), layer);
+    };
+    const auto newLayer = [&](QImage::Format format) {
+        return area.isEmpty() ? QImage() : frameImage(area.width(), area.height(), format);
+    };
+
+    // The mask feeds the drop shadow and the glow; a layer whose bitmap cannot be made is left out.
+    imagefx::Buffer mask;
+    if (wantsShadow || wantsGlow) {
+        QImage maskImage = newLayer(QImage::Format_Alpha8);
+        if (!maskImage.isNull()) {
+            QPainter maskPainter(&maskImage);
+            maskPainter.setRenderHint(QPainter::Antialiasing);
+            maskPainter.translate(-area.topLeft());
+            maskPainter.fillPath(text, Qt::white);
+            maskPainter.end();
+            mask = alphaOf(maskImage);
+        }
+    }
+
+    if (props.textBackgroundColor && visible) {
+        const QRectF box = backgroundBox(props, layout, width, height);
+        const double radius = Geometry::boxCornerRadius(box.width(), box.height(), props.textBackgroundCornerRadius);
+        const QColor fill = qColor(*props.textBackgroundColor, props.textBackgroundColor->alpha);
+        if (radius > 0) {
+            QPainterPath rounded;
+            rounded.setFillRule(Qt::WindingFill);
+            rounded.addRoundedRect(box, radius, radius);
+            painter.fillPath(rounded, fill);
+        } else {
+            painter.fillRect(box, fill);
+        }
+    }
+
+    if (wantsShadow && !mask.empty()) {
+        const double blur = Geometry::finite(shadow.blur);
+        const imagefx::Buffer layer = maskEffect(mask, blur > 0 ? blur * 0.4 : 0,
+                                                 Geometry::shadowOffset(shadow.distance, shadow.angle),
+                                                 blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
+        composite(imageOf(layer, kLayerFormat));
+    }
+
+    if (wantsOutline) {
+        QImage layer = newLayer(kLayerFormat);
+        if (!layer.isNull()) {
+            QPainter stroke(&layer);
+            stroke.setRenderHint(QPainter::Antialiasing);
+            stroke.translate(-area.topLeft());
+            QPen pen(qColor(outline.color, opacityOf(outline.opacity)), outlineWidth, Qt::SolidLine, Qt::FlatCap,
+                     Qt::MiterJoin);
+            pen.setMiterLimit(2.0);
+            stroke.strokePath(text, pen);
+            stroke.end();
+            const double blur = Geometry::finite(outline.blur);
+            if (blur > 0) {
+                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.4), kLayerFormat));
+            } else {
+                composite(layer);
+            }
+        }
+    }
+
+    if (wantsGlow && !mask.empty()) {
+        const double radius = Geometry::finite(glow.radius);
+        const double blur = Geometry::finite(glow.blur);
+        const imagefx::Buffer layer = maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {},
+                                                 blur > 0 ? blur * 0.6 : 0, glow.color, glow.opacity);
+        composite(imageOf(layer, kLayerFormat));
+    }
+
+    if (face.isEnabled) {
+        QImage layer = newLayer(kLayerFormat);
+        if (!layer.isNull()) {
+            QPainter fill(&layer);
+            fill.setRenderHint(QPainter::Antialiasing);
+            fill.translate(-area.topLeft());
+            fill.fillPath(text, qColor(face.color, opacityOf(face.opacity)));
+            fill.end();
+            const double blur = Geometry::finite(face.blur);
+            if (blur > 0) {
+                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.8), kLayerFormat));
+            } else {
+                composite(layer);
+            }
+        }
+    }
+    painter.end();
+    return frame;
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QTextOption>
+
+#include "Modules/Captions/Core/Color.h"
+#include "Modules/Captions/Core/DropShadowEffect.h"
+#include "Modules/Captions/Core/FaceEffect.h"
+#include "Modules/Captions/Core/GlowEffect.h"
+#include "Modules/Captions/Core/OutlineEffect.h"
+#include "Modules/Captions/Core/Position.h"
+#include "Modules/Captions/Core/TextStyle.h"
+
+namespace tessaloom {
+
+// Draws one title off screen into a transparent image of the whole video frame (3840 by 2160, or
+// 2160 by 3840 upright), as the export will show it: the text laid out without wrapping, an optional
+// background box, then drop shadow, outline, glow and face, in that order, all moved and scaled
+// together by the title's position. Sizes in frame units are scaled by H / 1080; box sizes, blurs,
+// the glow radius and the shadow distance are pixels. Stateless; any thread that may paint on a
+// QImage (fonts must be registered first). Nothing is cached between calls.
+struct TextEffectsRenderer {
+    struct Props {
+        std::string text;            // line feeds separate lines
+        std::string fontFamily;
+        std::string fontWeight;      // a style name of the family, such as "Regular"
+        double fontSize = 0;         // frame units
+        captions::TextStyle::TextAlignment alignment = captions::TextStyle::TextAlignment::center;
+        double lineSpacing = 0;      // frame units between lines
+        double tracking = 0;         // frame units after each character
+        double baseline = 0;         // frame units, up
+        captions::Color textColor{};  // not drawn: the fill comes from the face
+        std::optional<captions::Color> textBackgroundColor;  // none: no box
+        double textBackgroundWidth = 0;   // pixels; 0 or less with the height too: around the text
+        double textBackgroundHeight = 0;
+        double textBackgroundCornerRadius = 0;
+        captions::Position position{};
+        captions::OutlineEffect outlineEffect{};
+        captions::FaceEffect faceEffect{};
+        captions::GlowEffect glowEffect{};
+        captions::DropShadowEffect dropShadowEffect{};
+
+        friend bool operator==(const Props&, const Props&) = default;
+    };
+
+    // One line as set: its text, left edge, top, typographic width (tracking included) and height,
+    // and the baseline's distance from its top.
+    struct Line {
+        QString text;
+        double x = 0;
+        double top = 0;
+        double width = 0;
+        double height = 0;
+        double ascent = 0;
+        QPainterPath glyphs;  // the outlines, from x 0 with the baseline at `ascent`
+    };
+
+    struct TextLayout {
+        QFont font;                  // resolved, at fontSize x s (one point is one pixel of the frame)
+        QTextOption paragraphStyle;  // alignment and no wrapping
+        double lineSpacing = 0;      // pixels between lines
+        double tracking = 0;         // pixels after each glyph
+        QRectF textBounds;           // x 0, width W, the text's height, centred vertically
+        double scaleFactor = 1;      // H / 1080
+        std::vector<Line> lines;     // empty for an empty text or a size of 0
+    };
+
+    // Canvases larger than this on either side give no image: a frame of 8192 x 8192 already holds
+    // 256 MiB in its layers.
+    static constexpr int kMaxCanvasSide = 8192;
+
+    // The frame, or none when the size is empty, too large or the image cannot be allocated.
+    static std::optional<QImage> render(const Props& props, QSize canvasSize);
+
+    static TextLayout makeLayout(const Props& props, QSize canvasSize);
+
+    // The installed face "family style"; else the family at the numeric weight of the style name;
+    // else the system font at that weight. The size is in pixels of the frame.
+    static QFont resolveFont(const std::string& family, const std::string& weight, double size);
+};
+
+}  // namespace tessaloom

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QColor>
+
+#include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
+#include "RendererTestSupport.h"
+
+namespace tessaloom {
+namespace {
+
+using testing::alphaStats;
+using testing::faceOnly;
+using testing::nothingOn;
+
+const QSize kFrame4K(3840, 2160);
+const QSize kSmall(960, 540);  // s = 0.5
+
+QImage renderOrFail(const TextEffectsRenderer::Props& props, QSize size) {
+    const auto frame = TextEffectsRenderer::render(props, size);
+    EXPECT_TRUE(frame.has_value());
+    return frame.value_or(QImage());
+}
+
+TEST(TextEffectsRenderer, NothingEnabledLeavesEveryPixelTransparent) {
+    std::vector<TextEffectsRenderer::Props> cases;
+    cases.push_back(nothingOn("Nothing"));
+    auto widthZero = nothingOn("Outline");
+    widthZero.outlineEffect = {.isEnabled = true, .opacity = 100, .width = 0};
+    cases.push_back(widthZero);
+    auto opacityZero = nothingOn("Outline");
+    opacityZero.outlineEffect = {.isEnabled = true, .opacity = 0, .width = 5};
+    cases.push_back(opacityZero);
+    auto glowOff = nothingOn("Glow");
+    glowOff.glowEffect = {.isEnabled = false, .opacity = 100, .blur = 4, .radius = 4};
+    cases.push_back(glowOff);
+    auto sizeZero = faceOnly("Size zero");
+    sizeZero.fontSize = 0;
+    cases.push_back(sizeZero);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const QImage frame = renderOrFail(cases[i], kSmall);
+        EXPECT_EQ(frame.size(), kSmall);
+        EXPECT_EQ(alphaStats(frame).total, 0) << "case " << i;
+    }
+}
+
+TEST(TextEffectsRenderer, PositionMovesTheTitleInFrameUnitsWithYUp) {
+    const auto centred = alphaStats(renderOrFail(faceOnly("HOH"), kFrame4K));
+    ASSERT_GT(centred.total, 0);
+    EXPECT_NEAR(centred.centroid.x(), 1920, 3);
+    // The ink's middle is near the text bounds' middle; ascent and descent differ by a few percent.
+    EXPECT_NEAR(centred.centroid.y(), 1080, 40);
+
+    auto movedRight = faceOnly("HOH");
+    movedRight.position.x = 100;
+    const auto right = alphaStats(renderOrFail(movedRight, kFrame4K));
+    EXPECT_NEAR(right.centroid.x() - centred.centroid.x(), 200, 1);
+    EXPECT_NEAR(right.centroid.y(), centred.centroid.y(), 0.5);
+
+    auto movedUp = faceOnly("HOH");
+    movedUp.position.y = 100;
+    const auto up = alphaStats(renderOrFail(movedUp, kFrame4K));
+    EXPECT_NEAR(up.centroid.y() - centred.centroid.y(), -200, 1);
+    EXPECT_NEAR(up.centroid.x(), centred.centroid.x(), 0.5);
+}
+
+TEST(TextEffectsRenderer, DepthScalesAboutTheCentreAndMinusAThousandVanishes) {
+    const auto plain = alphaStats(renderOrFail(faceOnly("HOH"), kSmall));
+    auto nearer = faceOnly("HOH");
+    nearer.position.z = 1000;
+    const auto doubled = alphaStats(renderOrFail(nearer, kSmall));
+    EXPECT_NEAR(doubled.bounds.width(), 2.0 * plain.bounds.width(), 3);
+    EXPECT_NEAR(doubled.bounds.height(), 2.0 * plain.bounds.height(), 3);
+    // About the frame's centre: each point's distance from it doubles.
+    EXPECT_NEAR(doubled.centroid.x() - 480, 2 * (plain.centroid.x() - 480), 1.5);
+    EXPECT_NEAR(doubled.centroid.y() - 270, 2 * (plain.centroid.y() - 270), 1.5);
+
+    auto gone = faceOnly("HOH");
+    gone.position.z = -1000;
+    gone.textBackgroundColor = captions::Color{1, 0, 0, 1};
+    EXPECT_EQ(alphaStats(renderOrFail(gone, kSmall)).total, 0);
+}
+
+TEST(TextEffectsRenderer, AFixedBoxIsCentredWithItsExactWidthAndColour) {
+    auto props = nothingOn("Box");
+    props.textBackgroundColor = captions::Color{1, 0, 0, 1};
+    props.textBackgroundWidth = 500;
+    const QImage frame = renderOrFail(props, kFrame4K);
+    const double textHeight = TextEffectsRenderer::makeLayout(props, kFrame4K).textBounds.height();
+    const int middle = 1080;
+    EXPECT_EQ(frame.pixelColor(1669, middle).alpha(), 0);
+    EXPECT_EQ(frame.pixelColor(1670, middle).rgba(), QColor(255, 0, 0).rgba());
+    EXPECT_EQ(frame.pixelColor(2169, middle).rgba(), QColor(255, 0, 0).rgba());
+    EXPECT_EQ(frame.pixelColor(2170, middle).alpha(), 0);
+    const auto box = alphaStats(frame).bounds;
+    EXPECT_EQ(box.left(), 1670);
+    EXPECT_EQ(box.right(), 2169);
+    EXPECT_NEAR(box.height(), textHeight, 1.5) << "as tall as the text bounds";
+}
+
+TEST(TextEffectsRenderer, RoundCornersLeaveTheCornerPixelTransparent) {
+    auto props = nothingOn("Box");
+    props.textBackgroundColor = captions::Color{0, 0, 1, 1};
+    props.textBackgroundWidth = 400;
+    props.textBackgroundHeight = 200;
+    props.textBackgroundCornerRadius = 100;
+    const QImage frame = renderOrFail(props, kFrame4K);
+    // The box spans x 1720..2119 and y 980..1179; its radius is capped at 100.
+    EXPECT_EQ(frame.pixelColor(1720, 980).alpha(), 0);
+    EXPECT_EQ(frame.pixelColor(1740, 1000).alpha(), 0) << "still outside the quarter circle";
+    EXPECT_EQ(frame.pixelColor(1920, 980).alpha(), 255) << "the top edge's middle is straight";
+    EXPECT_EQ(frame.pixelColor(1721, 1080).alpha(), 255);
+    EXPECT_EQ(frame.pixelColor(1920, 1080).rgba(), QColor(0, 0, 255).rgba());
+}
+
+TEST(TextEffectsRenderer, TheAutomaticBoxHugsTheWidestLinePlusTheMargin) {
+    using Alignment = captions::TextStyle::TextAlignment;
+    for (const Alignment alignment : {Alignment::center, Alignment::left, Alignment::right}) {
+        auto props = nothingOn("Short\nThe widest line\nMid");
+        props.alignment = alignment;
+        props.textBackgroundColor = captions::Color{0, 1, 0, 1};
+        const auto layout = TextEffectsRenderer::makeLayout(props, kSmall);
+        double widest = 0;
+        for (const auto& line : layout.lines) widest = std::max(widest, line.width);
+        const double margin = 50 * 0.12;  // a point size of 100 x 0.5
+        double edge = 0;
+        if (alignment == Alignment::center) edge = (960 - widest) / 2;
+        if (alignment == Alignment::right) edge = 960 - widest;
+        const auto box = alphaStats(renderOrFail(props, kSmall)).bounds;
+        const double left = std::max(0.0, edge - margin);
+        const double right = std::min(960.0, edge + widest + margin);
+        EXPECT_NEAR(box.left(), left, 1) << int(alignment);
+        EXPECT_NEAR(box.right() + 1, right, 1) << int(alignment);
+        EXPECT_NEAR(box.top(), layout.textBounds.top() - margin, 1) << int(alignment);
+        EXPECT_NEAR(box.bottom() + 1, layout.textBounds.bottom() + margin, 1) << int(alignment);
+    }
+}
+
+TEST(TextEffectsRenderer, TheDropShadowMovesByItsDistanceInTheDirectionOfItsAngle) {
+    const auto face = alphaStats(renderOrFail(faceOnly("HOH"), kSmall));
+    struct Case {
+        double angle;
+        double dx;
+        double dy;
+    };
+    for (const Case c : {Case{0, 30, 0}, Case{90, 0, -30}, Case{180, -30, 0}}) {
+        auto props = nothingOn("HOH");
+        props.dropShadowEffect = {.isEnabled = true, .color = captions::Color::black(), .opacity = 100,
+                                  .blur = 0, .distance = 30, .angle = c.angle};
+        const auto shadow = alphaStats(renderOrFail(props, kSmall));
+        EXPECT_NEAR(shadow.centroid.x() - face.centroid.x(), c.dx, 0.6) << c.angle;
+        EXPECT_NEAR(shadow.centroid.y() - face.centroid.y(), c.dy, 0.6) << c.angle;
+    }
+}
+
+TEST(TextEffectsRenderer, WhatAnEffectPushesOutOfTheFrameIsLost) {
+    auto props = nothingOn("HOH");
+    props.dropShadowEffect = {.isEnabled = true, .color = captions::Color::black(), .opacity = 100, .blur = 0,
+                              .distance = 2000, .angle = 0};
+    EXPECT_EQ(alphaStats(renderOrFail(props, kSmall)).total, 0);
+
+    // Halfway out: the shadow is cut at the frame's right edge, not wrapped or squeezed.
+    props.dropShadowEffect.distance = 480;
+    const auto face = alphaStats(renderOrFail(faceOnly("HOH"), kSmall));
+    const auto cut = alphaStats(renderOrFail(props, kSmall));
+    EXPECT_GT(cut.total, 0);
+    EXPECT_LT(cut.total, face.total);
+    EXPECT_EQ(cut.bounds.right(), 959);
+    EXPECT_EQ(cut.bounds.left(), face.bounds.left() + 480);
+}
+
+TEST(TextEffectsRenderer, AGlowWithoutRadiusOrBlurIsAnUnblurredTintedCopy) {
+    auto glowProps = nothingOn("Glow");
+    glowProps.glowEffect = {.isEnabled = true, .color = {1, 0.5, 0, 1}, .opacity = 100, .blur = 0, .radius = 0};
+    auto faceProps = faceOnly("Glow");
+    faceProps.faceEffect.color = {1, 0.5, 0, 1};
+    const QImage glow = renderOrFail(glowProps, kSmall);
+    const QImage face = renderOrFail(faceProps, kSmall);
+    int worst = 0;
+    for (int y = 0; y < glow.height(); ++y) {
+        for (int x = 0; x < glow.width(); ++x) {
+            worst = std::max(worst, std::abs(qAlpha(glow.pixel(x, y)) - qAlpha(face.pixel(x, y))));
+        }
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(alphaStats(glow).total, 0);
+    // Every fully covered pixel has the glow's own colour, channels in their places.
+    int opaque = 0;
+    for (int y = 0; y < glow.height(); ++y) {
+        for (int x = 0; x < glow.width(); ++x) {
+            const QColor seen = glow.pixelColor(x, y);
+            if (seen.alpha() != 255) continue;
+            ++opaque;
+            ASSERT_EQ(seen.red(), 255) << x << "," << y;
+            ASSERT_NEAR(seen.green(), 128, 1) << x << "," << y;
+            ASSERT_EQ(seen.blue(), 0) << x << "," << y;
+        }
+    }
+    EXPECT_GT(opaque, 100);
+
+    glowProps.glowEffect.radius = 10;
+    EXPECT_GT(alphaStats(renderOrFail(glowProps, kSmall)).total, alphaStats(glow).total * 1.5) << "a radius grows it";
+}
+
+TEST(TextEffectsRenderer, TheOutlineStrokesAroundTheGlyphsWithoutFillingThem) {
+    auto props = nothingOn("O");
+    props.fontSize = 300;
+    props.outlineEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 100, .blur = 0, .width = 2};
+    const QImage frame = renderOrFail(props, kSmall);
+    const auto stats = alphaStats(frame);
+    ASSERT_GT(stats.total, 0);
+    // The middle of the "O" stays empty: a stroke, not a fill.
+    EXPECT_EQ(qAlpha(frame.pixel(int(stats.centroid.x()), int(stats.centroid.y()))), 0);
+}
+
+TEST(TextEffectsRenderer, BadNumbersAndBadSizesNeverFail) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    auto props = faceOnly("NaN everywhere");
+    props.lineSpacing = nan;
+    props.tracking = infinity;
+    props.baseline = -infinity;
+    props.position = {nan, infinity, nan};
+    props.textBackgroundColor = captions::Color{nan, 0, 0, nan};
+    props.textBackgroundWidth = nan;
+    props.textBackgroundCornerRadius = infinity;
+    props.dropShadowEffect = {.isEnabled = true, .opacity = nan, .blur = infinity, .distance = nan, .angle = nan};
+    props.glowEffect = {.isEnabled = true, .opacity = 50, .blur = nan, .radius = infinity};
+    props.outlineEffect = {.isEnabled = true, .opacity = 100, .blur = nan, .width = nan};
+    props.faceEffect.blur = nan;
+    const auto frame = TextEffectsRenderer::render(props, kSmall);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->size(), kSmall);
+
+    auto typed = faceOnly("Huge");
+    typed.glowEffect = {.isEnabled = true, .opacity = 100, .blur = 100000, .radius = 100000};
+    typed.fontSize = 1e9;
+    EXPECT_TRUE(TextEffectsRenderer::render(typed, QSize(320, 180)).has_value());
+
+    for (const QSize size : {QSize(0, 0), QSize(0, 100), QSize(100, -1), QSize(8193, 100), QSize(100, 8193)}) {
+        EXPECT_FALSE(TextEffectsRenderer::render(faceOnly("x"), size).has_value()) << size.width() << "x" << size.height();
+    }
+}
+
+TEST(TextEffectsRenderer, AnEmptyTextDrawsOnlyTheBox) {
+    auto props = faceOnly("");
+    props.textBackgroundColor = captions::Color{0, 0, 0, 0.5};
+    props.textBackgroundWidth = 200;
+    props.textBackgroundHeight = 100;
+    const auto stats = alphaStats(renderOrFail(props, kSmall));
+    EXPECT_EQ(stats.bounds, QRect(380, 220, 200, 100));
+}
+
+}  // namespace
+}  // namespace tessaloom
