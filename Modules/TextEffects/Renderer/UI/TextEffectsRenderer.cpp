@@ -44,7 +44,7 @@ QImage frameImage(int width, int height, QImage::Format format) {
     return image;
 }
 
-QColor qColor(const captions::Color& colour, double alpha) {
+QColor qColorWithAlpha(const captions::Color& colour, double alpha) {
     const auto unit = [](double v) { return std::clamp(Geometry::finite(v), 0.0, 1.0); };
     return QColor::fromRgbF(float(unit(colour.red)), float(unit(colour.green)), float(unit(colour.blue)),
                             float(unit(alpha)));
@@ -316,7 +316,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     if (props.textBackgroundColor && visible) {
         const QRectF box = backgroundBox(props, layout, width, height);
         const double radius = Geometry::boxCornerRadius(box.width(), box.height(), props.textBackgroundCornerRadius);
-        const QColor fill = qColor(*props.textBackgroundColor, props.textBackgroundColor->alpha);
+        const QColor fill = qColorWithAlpha(*props.textBackgroundColor, props.textBackgroundColor->alpha);
         if (radius > 0) {
             QPainterPath rounded;
             rounded.setFillRule(Qt::WindingFill);
@@ -341,7 +341,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             QPainter stroke(&layer);
             stroke.setRenderHint(QPainter::Antialiasing);
             stroke.translate(-area.topLeft());
-            QPen pen(qColor(outline.color, opacityOf(outline.opacity)), outlineWidth, Qt::SolidLine, Qt::FlatCap,
+            QPen pen(qColorWithAlpha(outline.color, opacityOf(outline.opacity)), outlineWidth, Qt::SolidLine, Qt::FlatCap,
                      Qt::MiterJoin);
             pen.setMiterLimit(2.0);
             stroke.strokePath(text, pen);
@@ -369,7 +369,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             QPainter fill(&layer);
             fill.setRenderHint(QPainter::Antialiasing);
             fill.translate(-area.topLeft());
-            fill.fillPath(text, qColor(face.color, opacityOf(face.opacity)));
+            fill.fillPath(text, qColorWithAlpha(face.color, opacityOf(face.opacity)));
             fill.end();
             const double blur = Geometry::finite(face.blur);
             if (blur > 0) {
