@@ -209,20 +209,20 @@ void PluginDownloadMiddleware::pluginDownloaded(const Actions::PluginDownloaded&
 }
 
 void PluginDownloadMiddleware::pluginDeleted(const Plugin::Id& id, const AppState& state) {
-    auto plugins = pluginsOf(state);
-    if (const auto found = plugins.find(id); found != plugins.end()) {
-        const auto failures = FilesManager::removeItems(found->second.fileURLs);
-        if (!failures.empty()) {
-            std::string text;
-            for (const auto& failure : failures) {
-                if (!text.empty()) text += "\n";
-                text += "Could not remove " + failure.path.string() + ": " + failure.reason;
-            }
-            if (auto store = this->store()) store->dispatch(unaflow::Actions::Error(text, RootFlow::id()));
+    // AllPlugins has already forgotten the files (this is the state after the deletion), so they are
+    // taken from what it set aside for this plugin.
+    const auto failures = FilesManager::removeItems(state.allPlugins.filesOfDeletedPlugin(id));
+    if (!failures.empty()) {
+        std::string text;
+        for (const auto& failure : failures) {
+            if (!text.empty()) text += "\n";
+            text += "Could not remove " + failure.path.string() + ": " + failure.reason;
         }
+        if (auto store = this->store()) store->dispatch(unaflow::Actions::Error(text, RootFlow::id()));
     }
-    plugins.erase(id);
     if (!environment || !environment->launchAgent) return;
+    auto plugins = pluginsOf(state);
+    plugins.erase(id);
     environment->launchAgent->writeManifest(plugins);
     if (!anyInstalled(plugins)) {
         environment->launchAgent->removeManifest();
@@ -231,14 +231,10 @@ void PluginDownloadMiddleware::pluginDeleted(const Plugin::Id& id, const AppStat
 }
 
 void PluginDownloadMiddleware::logout() {
-    {
-        std::lock_guard lock(tasksMutex_);
-        for (auto& [id, task] : tasks_) task.handle.cancel();
-        tasks_.clear();
-    }
-    if (!environment || !environment->launchAgent) return;
-    environment->launchAgent->removeManifest();
-    environment->launchAgent->uninstallAgent();
+    // The manifest and the agent are AllPlugins' part of the sign-out, done in its reduction.
+    std::lock_guard lock(tasksMutex_);
+    for (auto& [id, task] : tasks_) task.handle.cancel();
+    tasks_.clear();
 }
 
 }  // namespace tessaloom

@@ -86,9 +86,19 @@ void AllPlugins::reduce(const unaflow::AnyAction& action) {
         storedById.mutate([&plugin](PluginDictionary& dictionary) {
             dictionary.plugins.mutate().insert_or_assign(plugin.id, std::move(plugin));
         });
+    } else if (const auto* pluginDeleted = action.as<Actions::PluginDeleted>()) {
+        forgetFilesOf(pluginDeleted->id);
     } else if (action.as<Actions::Logout>() || action.as<Actions::DeleteAllPluginsDirectories>()) {
         removeInstalledFiles();
     }
+}
+
+void AllPlugins::forgetFilesOf(const Plugin::Id& id) {
+    deletedPlugin_ = DeletedPlugin{id, {}};
+    const auto stored = byId().find(id);
+    if (stored == byId().end() || stored->second.fileURLs.empty()) return;
+    deletedPlugin_->files = stored->second.fileURLs;
+    storedById.mutate([&id](PluginDictionary& dictionary) { dictionary.plugins.mutate().at(id).fileURLs.clear(); });
 }
 
 void AllPlugins::removeInstalledFiles() {

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <tsl/ordered_set.h>
 
@@ -33,7 +35,13 @@ namespace tessaloom {
 // link out of it; a refused or failed removal is printed as one line and the next path follows.
 // Every list is then emptied (the plugins themselves stay) and saved, and finally the manifest is
 // removed and the clean-up agent unregistered. The agent's systemctl calls are bounded by the
-// registrar's time-out, which is what makes running them under the store's lock safe.
+// registrar's time-out, which is what makes running them under the store's lock safe. This is the
+// only place a sign-out touches the manifest and the agent.
+//
+// Actions::PluginDeleted forgets the deleted plugin's installed files (the plugin itself stays), so
+// the dictionary no longer counts it as installed and the last deletion leaves nothing installed.
+// The forgotten paths are kept beside the dictionary, in memory only, until the next deletion: the
+// download middleware, which sees the state after this reduction, removes them from disk.
 struct AllPlugins {
     using Ids = tsl::ordered_set<Plugin::Id>;
     using RemoveItem = std::function<void(const std::filesystem::path&)>;
@@ -55,6 +63,12 @@ struct AllPlugins {
 
     const PluginDictionary::Map& byId() const { return *storedById.wrappedValue().plugins; }
 
+    // The installed files the latest Actions::PluginDeleted took from plugin `id`; none for any
+    // other plugin.
+    std::vector<std::filesystem::path> filesOfDeletedPlugin(const Plugin::Id& id) const {
+        return deletedPlugin_ && deletedPlugin_->id == id ? deletedPlugin_->files : std::vector<std::filesystem::path>{};
+    }
+
     void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const AllPlugins&, const AllPlugins&) = default;
@@ -62,9 +76,17 @@ struct AllPlugins {
 private:
     void mergeAll(const std::vector<Plugin>& plugins);
     void removeInstalledFiles();
+    void forgetFilesOf(const Plugin::Id& id);
+
+    struct DeletedPlugin {
+        Plugin::Id id;
+        std::vector<std::filesystem::path> files;
+        friend bool operator==(const DeletedPlugin&, const DeletedPlugin&) = default;
+    };
 
     basekit::EquatableNoop<std::shared_ptr<LaunchAgentService>> launchAgent_;
     basekit::EquatableNoop<RemoveItem> removeItem_;
+    std::optional<DeletedPlugin> deletedPlugin_;
 };
 
 }  // namespace tessaloom
