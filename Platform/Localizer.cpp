@@ -100,6 +100,17 @@ constexpr Entry englishTable[] = {
     {"sideBar_titles", "Titles"},
     {"sideBar_effects", "Effects"},
     {"sideBar_transactions", "Transitions"},
+
+    // Help page, sort orders of the plugin lists, and the captions file reader's refusals
+    {"help", "Help"},
+    {"pluginFilter_newest", "Newest"},
+    {"pluginFilter_oldest", "Oldest"},
+    {"pluginFilter_aToZ", "A to Z"},
+    {"pluginFilter_zToA", "Z to A"},
+    {"The captions file \u201C%@\u201D could not be read: it is not a file.",
+     "The captions file \u201C%@\u201D could not be read: it is not a file."},
+    {"The captions file \u201C%@\u201D could not be read: it is larger than 64 MiB, too large for a captions file.",
+     "The captions file \u201C%@\u201D could not be read: it is larger than 64 MiB, too large for a captions file."},
 };
 
 constexpr bool keysAreUnique() {
