@@ -133,26 +133,29 @@ void PluginDownloadMiddleware::download(std::weak_ptr<PluginDownloadMiddleware> 
         std::optional<ProgressStepper> stepper;
         std::int64_t counted = 0;
         bool startReported = false;
-        const auto report = [&](double step) {
+        // The opening 0.0 is dispatched but not printed: a line is printed only when the step changes.
+        const auto report = [&](double step, bool changed) {
             if (stop.stop_requested()) return;
-            std::cout << ProgressStepper::text(step) << std::endl;
+            if (changed) std::cout << ProgressStepper::text(step) << std::endl;
             store->dispatch(Actions::UpdatePluginDownloading{id, step});
         };
         const auto onProgress = [&](std::int64_t completed, std::int64_t total) {
             if (!stepper) {
                 // The length is known with the first byte at the latest; until then only 0.0 is due.
                 if (completed == 0 && total < 0) {
-                    if (!std::exchange(startReported, true)) report(0.0);
+                    if (!std::exchange(startReported, true)) report(0.0, false);
                     return;
                 }
                 stepper.emplace(total);
                 const auto first = stepper->start();
                 if (!std::exchange(startReported, true)) {
-                    for (const double step : first) report(step);
+                    for (const double step : first) report(step, false);
                 }
             }
             if (completed > counted) {
-                for (const double step : stepper->advance(static_cast<std::uint64_t>(completed - counted))) report(step);
+                for (const double step : stepper->advance(static_cast<std::uint64_t>(completed - counted))) {
+                    report(step, true);
+                }
                 counted = completed;
             }
         };

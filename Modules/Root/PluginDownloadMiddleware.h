@@ -40,7 +40,8 @@ struct PluginDownloadEnvironment {
 //
 // Actions::DownloadPlugin starts one task for the plugin on the task pool: the archive's link from
 // the backend (with the signed-in token), the archive streamed (https only) into the support folder
-// with progress in tenths (Actions::UpdatePluginDownloading, each step also printed), then
+// with progress in tenths (Actions::UpdatePluginDownloading, from 0.0; each later step also printed,
+// one line when the step changes), then
 // FilesManager::installPlugin. It ends with Actions::PluginDownloaded, or Actions::DownloadPluginError
 // with the error's text.
 //

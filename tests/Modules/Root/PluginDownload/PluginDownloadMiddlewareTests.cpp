@@ -16,6 +16,7 @@
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/Installation/FileOperations.h"
 #include "Code/Common/Installation/FilesManager.h"
+#include "Code/Common/Installation/ProgressStepper.h"
 #include "Code/Common/Installation/SystemLaunchAgentService.h"
 #include "Modules/Root/AppServices.h"
 #include "Modules/Root/AppState.h"
@@ -205,6 +206,23 @@ TEST_F(PluginDownloadMiddlewareTest, AGoodArchiveInstallsIsRecordedInTheManifest
     EXPECT_TRUE(store_->state()->downloadForm.currentDownloadingPlugins.empty());
     EXPECT_EQ(store_->state()->allPlugins.byId().at(Plugin::Id{1}).fileURLs, std::vector<fs::path>{placed});
     EXPECT_TRUE(middleware_->runningDownloads().empty());
+}
+
+TEST_F(PluginDownloadMiddlewareTest, PrintsAProgressLineOnlyWhenTheStepChanges) {
+    start();
+    backend_->injectFault("GET", "/files/plugins/glitch-title.zip", BackendFault::answer(200, goodArchive(), "application/zip"));
+    testing::internal::CaptureStdout();
+    download(1);
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    const auto updates = reduced<Actions::UpdatePluginDownloading>();
+    ASSERT_GE(updates.size(), 2u);
+    EXPECT_EQ(updates.front().progress, 0.0) << "0.0 is still dispatched first";
+    std::string expected;
+    for (std::size_t i = 1; i < updates.size(); ++i) {
+        expected += tessaloom::ProgressStepper::text(updates[i].progress) + "\n";
+    }
+    EXPECT_EQ(printed, expected) << "one line per change, no line for the opening 0.0";
 }
 
 TEST_F(PluginDownloadMiddlewareTest, AFailedDownloadReportsItsErrorAndLeavesNothing) {
