@@ -12,7 +12,9 @@
 #include "Modules/Root/AppState.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/Modules/Root/RootTestSupport.h"
 #include "WhisperRunFixture.h"
+
 
 namespace {
 
@@ -26,7 +28,7 @@ tessaloom::AppServices inMemoryServices() {
     tessaloom::AppServices services;
     services.keychain = std::make_shared<basekit::InMemorySafetyStorage>();
     services.groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
-    services.launchAgent = std::make_shared<tessaloom::LoggingLaunchAgentService>();
+    services.launchAgent = std::make_shared<tessaloom::roottest::NoLaunchAgent>();
     services.removeItem = [](const std::filesystem::path&) {};
     return services;
 }
