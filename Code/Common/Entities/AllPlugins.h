@@ -23,8 +23,9 @@ namespace tessaloom {
 
 // Every plugin the application knows, by identifier, with the files installed for each; the plugins
 // of each category and plugin type in the order their pages arrived. `byId` outlives the process in
-// the keychain item "allPluginsStorage" and is saved whole after every change (the keychain storage
-// hands the write to its ordered writer, so the store's lock never waits for the keyring).
+// the keychain item "allPluginsStorage" and is saved whole, once per reduced action that changes it,
+// however many plugins the action brings. The save hands the keychain a copy-on-write snapshot that
+// its writer thread encodes, so neither the encoding nor the keyring holds the store's lock.
 //
 // A newer copy of a plugin is merged into the stored one (Plugin::merging), so a page reloaded from
 // the backend, whose plugins carry no files, keeps the installed files.

@@ -13,29 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "BaseKit/UnicodeText.h"
 #include "Platform/Localizer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 void skipSpace(const std::string& text, std::size_t& at) {
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
@@ -59,7 +42,7 @@ std::optional<std::string> readLiterals(const std::string& text, std::size_t& at
             const char escaped = text[at++];
             if (escaped == 'u' || escaped == 'U') {
                 const std::size_t digits = escaped == 'u' ? 4 : 8;
-                appendUtf8(value, static_cast<std::uint32_t>(std::stoul(text.substr(at, digits), nullptr, 16)));
+                basekit::appendUTF8(value, static_cast<std::uint32_t>(std::stoul(text.substr(at, digits), nullptr, 16)));
                 at += digits;
             } else if (escaped == 'n') {
                 value += '\n';
