@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace basekit {
 
@@ -17,6 +19,22 @@ constexpr std::size_t hashCombine(std::size_t seed, std::size_t valueHash) noexc
 template <class T>
 void hashInto(std::size_t& seed, const T& value) {
     seed = hashCombine(seed, std::hash<T>{}(value));
+}
+
+// An optional field: a presence marker first, so that an absent value never hashes like some present
+// one, then the value when there is one.
+template <class T>
+void hashInto(std::size_t& seed, const std::optional<T>& value) {
+    hashInto(seed, value.has_value());
+    if (value) hashInto(seed, *value);
+}
+
+// A list field: its length first, then each element in order, so that ([a, b], []) and ([a], [b])
+// hash apart.
+template <class T>
+void hashInto(std::size_t& seed, const std::vector<T>& values) {
+    hashInto(seed, values.size());
+    for (const T& value : values) hashInto(seed, value);
 }
 
 }  // namespace basekit

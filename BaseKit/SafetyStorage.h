@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,19 @@ public:
     void save(const T& value, const std::string& key) {
         saveData(JSONEncoder::encode(value), key);
     }
+
+    // Saves a copy of `value` as save() does, but the storage encodes it when it writes it: one with
+    // a writer thread encodes there, so a caller holding a lock never waits for the encoding of a large
+    // value, and a copy that a newer save of the key replaces before it is written is never encoded.
+    // The copy is read on that thread: `value` must own what it holds, or share it immutably (as the
+    // copy-on-write collections of the state do). An encoding failure there stores nothing.
+    template <Encodable T>
+    void saveSnapshot(T value, const std::string& key) {
+        saveEncoded([snapshot = std::move(value)] { return JSONEncoder::encode(snapshot); }, key);
+    }
+
+    // What saveSnapshot hands over; by default encoded and saved at once.
+    virtual void saveEncoded(std::function<Bytes()> encode, const std::string& key) { saveData(encode(), key); }
 
     // The value under `key` decoded as T; nothing when there is no byte entry. Throws the store's
     // error (StorageUnavailableError) or a DecodingError for bytes that do not decode as T.

@@ -23,7 +23,7 @@ concept RawRepresentableKey = requires(const K& key) {
 };
 
 // One value kept in a SafetyStorage under a key: loaded once when constructed, held in memory, and
-// written back on every change. Reads never touch the storage. Copies share the storage object but
+// written back on every change (as a snapshot the storage may encode later, on its own thread). Reads never touch the storage. Copies share the storage object but
 // each keeps its own in-memory value.
 //
 // What construction does with the storage's answer:
@@ -97,7 +97,8 @@ private:
     void write(T value) {
         inMemoryValue_ = std::move(value);
         try {
-            if (storage.wrappedValue) storage.wrappedValue->save(inMemoryValue_, key);
+            // A snapshot: a storage with a writer thread encodes it there, off the caller's lock.
+            if (storage.wrappedValue) storage.wrappedValue->saveSnapshot(inMemoryValue_, key);
         } catch (...) {
             // The in-memory value stands; the next successful write brings the store up to date.
         }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "SweepwellAgent/SystemFileOperations.h"
+
 namespace platform {
 namespace {
 
@@ -25,6 +27,10 @@ public:
 FileOperations& FileOperations::system() {
     static SystemFileOperations operations;
     return operations;
+}
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& path) {
+    return sweepwell::SystemFileOperations().readFile(path);
 }
 
 }  // namespace platform

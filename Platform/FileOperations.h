@@ -4,6 +4,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -27,5 +30,10 @@ public:
     // The calls of the running system; lives for the whole process.
     static FileOperations& system();
 };
+
+// The whole content of the regular file at `path`; none when nothing is there, it is not a regular
+// file (a FIFO in its place cannot hang the caller) or it cannot be read. The clean-up agent reads
+// its manifest the same way; this is that reader.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -149,6 +149,17 @@ constexpr Entry englishTable[] = {
     {"text_effects_interpolation", "Interpolation"},
     {"text_preferences_text_background", "Text Background"},
     {"text_preferences_color", "Color"},
+
+    // Help page, sort orders of the plugin lists, and the captions file reader's refusals
+    {"help", "Help"},
+    {"pluginFilter_newest", "Newest"},
+    {"pluginFilter_oldest", "Oldest"},
+    {"pluginFilter_aToZ", "A to Z"},
+    {"pluginFilter_zToA", "Z to A"},
+    {"The captions file \u201C%@\u201D could not be read: it is not a file.",
+     "The captions file \u201C%@\u201D could not be read: it is not a file."},
+    {"The captions file \u201C%@\u201D could not be read: it is larger than 64 MiB, too large for a captions file.",
+     "The captions file \u201C%@\u201D could not be read: it is larger than 64 MiB, too large for a captions file."},
 };
 
 constexpr bool keysAreUnique() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "BaseKit/SomeError.h"
 #include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
+#include "Modules/GenerateCaptions/GenerationFailure.h"
 #include "Unaflow/actions/Error.h"
 #include "UnaflowCore/errors/LocalizedError.h"
 #include "UnaflowCore/store/ActionGroup.h"
@@ -22,13 +22,9 @@ namespace {
 
 unaflow::AnyAction stage(GeneratingStage value) { return unaflow::AnyAction(Actions::UpdateGeneratingProgress{std::move(value)}); }
 
-// A failure without a text of its own (an address the backend should not have sent, say) would
-// raise no alert and leave the user guessing: it gets the generic text.
-unaflow::AnyAction failure(const std::string& text) {
-    const std::string shown = text.empty() ? basekit::SomeError().localizedDescription() : text;
-    return unaflow::AnyAction(unaflow::ActionGroup{unaflow::Actions::Error(shown, GenerateCaptionsFlow::id()),
-                                                   Actions::UpdateGeneratingProgress{GeneratingStage::none()}});
-}
+// A failure without a text of its own (an address the backend should not have sent, say) gets the
+// generic text.
+unaflow::AnyAction failure(const std::string& text) { return unaflow::AnyAction(generationFailure(text)); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/Captions/GeneratingStage.h"
 #include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
+#include "Modules/GenerateCaptions/GenerationFailure.h"
 #include "Modules/GenerateCaptions/WhisperTranscriptionTexts.h"
 #include "Unaflow/actions/Error.h"
 #include "UnaflowCore/runtime/GlobalQueue.h"
@@ -65,9 +66,7 @@ void GenerateCaptionsWhisperMiddleware::start(WhisperModelType model, const std:
     if (!store) return;
     const Environment services = environment.value_or(Environment{});
     if (!services.whisperApi || !services.mainExecutor) {
-        store->dispatch(unaflow::ActionGroup{
-            unaflow::Actions::Error(std::string(WhisperTranscriptionTexts::notAvailable), GenerateCaptionsFlow::id()),
-            Actions::UpdateGeneratingProgress{GeneratingStage::none()}});
+        store->dispatch(generationFailure(std::string(WhisperTranscriptionTexts::notAvailable)));
         return;
     }
     auto run = std::make_shared<WhisperTranscriptionRun>(

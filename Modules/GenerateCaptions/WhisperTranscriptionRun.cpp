@@ -9,6 +9,7 @@
 #include "Code/Common/Captions/CaptionsInfo.h"
 #include "Code/Common/Captions/GeneratingStage.h"
 #include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
+#include "Modules/GenerateCaptions/GenerationFailure.h"
 #include "Modules/Captions/Core/PCMAudioFile.h"
 #include "Modules/Captions/Core/SRTConverter.h"
 #include "Modules/GenerateCaptions/ModelDownload.h"
@@ -259,8 +260,7 @@ void WhisperTranscriptionRun::fail(const std::exception_ptr& error, Phase phase)
     closed_ = true;
     stop_.request_stop();
     if (line) printLine(*line);
-    dispatch_(unaflow::ActionGroup{unaflow::Actions::Error(text, GenerateCaptionsFlow::id()),
-                                   Actions::UpdateGeneratingProgress{GeneratingStage::none()}});
+    dispatch_(generationFailure(text));
 }
 
 void WhisperTranscriptionRun::releaseWhisper() {

@@ -133,26 +133,29 @@ void PluginDownloadMiddleware::download(std::weak_ptr<PluginDownloadMiddleware> 
         std::optional<ProgressStepper> stepper;
         std::int64_t counted = 0;
         bool startReported = false;
-        const auto report = [&](double step) {
+        // The opening 0.0 is dispatched but not printed: a line is printed only when the step changes.
+        const auto report = [&](double step, bool changed) {
             if (stop.stop_requested()) return;
-            std::cout << ProgressStepper::text(step) << std::endl;
+            if (changed) std::cout << ProgressStepper::text(step) << std::endl;
             store->dispatch(Actions::UpdatePluginDownloading{id, step});
         };
         const auto onProgress = [&](std::int64_t completed, std::int64_t total) {
             if (!stepper) {
                 // The length is known with the first byte at the latest; until then only 0.0 is due.
                 if (completed == 0 && total < 0) {
-                    if (!std::exchange(startReported, true)) report(0.0);
+                    if (!std::exchange(startReported, true)) report(0.0, false);
                     return;
                 }
                 stepper.emplace(total);
                 const auto first = stepper->start();
                 if (!std::exchange(startReported, true)) {
-                    for (const double step : first) report(step);
+                    for (const double step : first) report(step, false);
                 }
             }
             if (completed > counted) {
-                for (const double step : stepper->advance(static_cast<std::uint64_t>(completed - counted))) report(step);
+                for (const double step : stepper->advance(static_cast<std::uint64_t>(completed - counted))) {
+                    report(step, true);
+                }
                 counted = completed;
             }
         };
@@ -209,20 +212,20 @@ void PluginDownloadMiddleware::pluginDownloaded(const Actions::PluginDownloaded&
 }
 
 void PluginDownloadMiddleware::pluginDeleted(const Plugin::Id& id, const AppState& state) {
-    auto plugins = pluginsOf(state);
-    if (const auto found = plugins.find(id); found != plugins.end()) {
-        const auto failures = FilesManager::removeItems(found->second.fileURLs);
-        if (!failures.empty()) {
-            std::string text;
-            for (const auto& failure : failures) {
-                if (!text.empty()) text += "\n";
-                text += "Could not remove " + failure.path.string() + ": " + failure.reason;
-            }
-            if (auto store = this->store()) store->dispatch(unaflow::Actions::Error(text, RootFlow::id()));
+    // AllPlugins has already forgotten the files (this is the state after the deletion), so they are
+    // taken from what it set aside for this plugin.
+    const auto failures = FilesManager::removeItems(state.allPlugins.filesOfDeletedPlugin(id));
+    if (!failures.empty()) {
+        std::string text;
+        for (const auto& failure : failures) {
+            if (!text.empty()) text += "\n";
+            text += "Could not remove " + failure.path.string() + ": " + failure.reason;
         }
+        if (auto store = this->store()) store->dispatch(unaflow::Actions::Error(text, RootFlow::id()));
     }
-    plugins.erase(id);
     if (!environment || !environment->launchAgent) return;
+    auto plugins = pluginsOf(state);
+    plugins.erase(id);
     environment->launchAgent->writeManifest(plugins);
     if (!anyInstalled(plugins)) {
         environment->launchAgent->removeManifest();
@@ -231,14 +234,10 @@ void PluginDownloadMiddleware::pluginDeleted(const Plugin::Id& id, const AppStat
 }
 
 void PluginDownloadMiddleware::logout() {
-    {
-        std::lock_guard lock(tasksMutex_);
-        for (auto& [id, task] : tasks_) task.handle.cancel();
-        tasks_.clear();
-    }
-    if (!environment || !environment->launchAgent) return;
-    environment->launchAgent->removeManifest();
-    environment->launchAgent->uninstallAgent();
+    // The manifest and the agent are AllPlugins' part of the sign-out, done in its reduction.
+    std::lock_guard lock(tasksMutex_);
+    for (auto& [id, task] : tasks_) task.handle.cancel();
+    tasks_.clear();
 }
 
 }  // namespace tessaloom

@@ -40,7 +40,8 @@ struct PluginDownloadEnvironment {
 //
 // Actions::DownloadPlugin starts one task for the plugin on the task pool: the archive's link from
 // the backend (with the signed-in token), the archive streamed (https only) into the support folder
-// with progress in tenths (Actions::UpdatePluginDownloading, each step also printed), then
+// with progress in tenths (Actions::UpdatePluginDownloading, from 0.0; each later step also printed,
+// one line when the step changes), then
 // FilesManager::installPlugin. It ends with Actions::PluginDownloaded, or Actions::DownloadPluginError
 // with the error's text.
 //
@@ -54,10 +55,11 @@ struct PluginDownloadEnvironment {
 //     and its PluginDownloaded).
 //
 // Actions::PluginDownloaded rewrites the manifest with the new files and registers the agent when
-// needed; Actions::PluginDeleted removes the plugin's files (only inside the Motion Templates folder,
-// going on after a failure, a file already gone counting as removed; one unaflow::Actions::Error for the root
-// flow names what stayed) and rewrites the manifest, or removes it and unregisters the agent when
-// nothing is installed any more; Actions::Logout also removes the manifest and unregisters the agent.
+// needed; Actions::PluginDeleted removes the files AllPlugins forgot for the plugin (only inside the
+// Motion Templates folder, going on after a failure, a file already gone counting as removed; one
+// unaflow::Actions::Error for the root flow names what stayed) and rewrites the manifest, or removes
+// it and unregisters the agent when nothing is installed any more. On Actions::Logout the middleware
+// only cancels its tasks: AllPlugins removes the manifest and unregisters the agent in its reduction.
 class PluginDownloadMiddleware final : public unaflow::BaseMiddleware<AppState>,
                                        public unaflow::ReducibleMiddleware<AppState>,
                                        public unaflow::EnvironmentMiddleware<AppState, PluginDownloadEnvironment> {

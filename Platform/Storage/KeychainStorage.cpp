@@ -71,6 +71,10 @@ void KeychainStorage::saveData(const basekit::Bytes& data, const std::string& ke
     if (keeps(key)) enqueue(key, data);
 }
 
+void KeychainStorage::saveEncoded(std::function<basekit::Bytes()> encode, const std::string& key) {
+    if (keeps(key)) enqueue(key, std::nullopt, std::move(encode));
+}
+
 std::optional<basekit::Bytes> KeychainStorage::loadData(const std::string& key) {
     if (!keeps(key)) return std::nullopt;
     waitForWritesOf(key);
@@ -83,11 +87,12 @@ void KeychainStorage::drain() {
     changed_.wait(lock, [&] { return applied_ >= last; });
 }
 
-void KeychainStorage::enqueue(const std::string& key, std::optional<basekit::Bytes> secret) {
+void KeychainStorage::enqueue(const std::string& key, std::optional<basekit::Bytes> secret,
+                              std::function<basekit::Bytes()> encode) {
     {
         const std::lock_guard lock(mutex_);
         const auto number = nextNumber_++;
-        queue_.push_back({number, key, std::move(secret)});
+        queue_.push_back({number, key, std::move(secret), std::move(encode)});
         lastWriteOfKey_[key] = number;
     }
     changed_.notify_all();
@@ -101,6 +106,18 @@ void KeychainStorage::waitForWritesOf(const std::string& key) {
     changed_.wait(lock, [&] { return applied_ >= number; });
 }
 
+void KeychainStorage::apply(Write& write) {
+    const bool saving = write.secret || write.encode;
+    try {
+        if (write.encode) write.secret = write.encode();
+        if (write.secret) backend_->store(service_, write.key, *write.secret);
+        else backend_->clear(service_, write.key);
+    } catch (const std::exception& error) {
+        log_("Keychain: could not " + std::string(saving ? "save" : "delete") + " the item \"" + write.key + "\" of " +
+             service_ + ": " + error.what());
+    }
+}
+
 void KeychainStorage::runWriter() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -109,14 +126,12 @@ void KeychainStorage::runWriter() {
         if (queue_.empty()) return;
         auto write = std::move(queue_.front());
         queue_.pop_front();
+        // A snapshot that a newer write of its key follows is replaced by it anyway: it is not even
+        // encoded. (Plain writes are all made, in order.)
+        const auto last = lastWriteOfKey_.find(write.key);
+        const bool superseded = write.encode && last != lastWriteOfKey_.end() && last->second != write.number;
         lock.unlock();
-        try {
-            if (write.secret) backend_->store(service_, write.key, *write.secret);
-            else backend_->clear(service_, write.key);
-        } catch (const std::exception& error) {
-            log_("Keychain: could not " + std::string(write.secret ? "save" : "delete") + " the item \"" + write.key +
-                 "\" of " + service_ + ": " + error.what());
-        }
+        if (!superseded) apply(write);
         lock.lock();
         applied_ = write.number;
         if (lastWriteOfKey_[write.key] == write.number) lastWriteOfKey_.erase(write.key);

@@ -17,8 +17,10 @@ namespace platform {
 
 // The keychain of the applications: one secret item per key, under one service.
 //
-// Writes (saveData, saveString, remove) are queued to one writer thread and applied in the order they
-// were made, so a reduction that saves the signed-in user never waits for the keyring. A load waits
+// Writes (saveData, saveString, saveEncoded, remove) are queued to one writer thread and applied in the
+// order they were made, so a reduction that saves the signed-in user never waits for the keyring; a
+// snapshot (saveEncoded) is also encoded there, and skipped when a newer write of its key follows it
+// in the queue. A load waits
 // until every earlier write of its key has been applied, so it always sees them. A failed write is
 // logged with its key and the reason, never with its value. The queue is drained before the storage
 // goes away; the application calls drain() when it quits.
@@ -55,6 +57,9 @@ public:
     void saveString(const std::optional<std::string>& value, const std::string& key) override;
     std::optional<std::string> loadString(const std::string& key) override;
     void saveData(const basekit::Bytes& data, const std::string& key) override;
+    // Queued like any write; `encode` runs on the writer thread, and not at all when a newer write of
+    // the key is queued behind it (that one replaces it anyway).
+    void saveEncoded(std::function<basekit::Bytes()> encode, const std::string& key) override;
     std::optional<basekit::Bytes> loadData(const std::string& key) override;
 
     // Returns once every write queued so far has been applied (or has failed and been logged).
@@ -67,12 +72,15 @@ private:
     struct Write {
         std::uint64_t number;
         std::string key;
-        std::optional<basekit::Bytes> secret;  // nothing: delete the item
+        std::optional<basekit::Bytes> secret;  // nothing (and no encode): delete the item
+        std::function<basekit::Bytes()> encode;  // the secret, made on the writer thread
     };
 
     bool keeps(const std::string& key) const;
-    void enqueue(const std::string& key, std::optional<basekit::Bytes> secret);
+    void enqueue(const std::string& key, std::optional<basekit::Bytes> secret,
+                 std::function<basekit::Bytes()> encode = {});
     void waitForWritesOf(const std::string& key);
+    void apply(Write& write);
     void runWriter();
 
     std::string service_;

@@ -1,11 +1,20 @@
-// AllPlugins with 5,000 known plugins, as after a long browse of the catalog: a page of 40 arriving
-// (half of them known, merged and saved whole), and a sign-out that empties every file list, saves
-// once and calls the agent service. Both run inside the store's lock in the application, so they
-// bound how long every other dispatch can wait behind them.
-#include "BaseKit/InMemorySafetyStorage.h"
+// AllPlugins with 5,000 known plugins, as after a long browse of the catalog, saved in the keychain
+// as the application does (an ordered writer thread over a secret store held in memory here):
+//   - a page of 40 plugins arriving (half of them known, merged and saved whole);
+//   - a catalog section of 40 plugins arriving (one reduced action, however many plugins it holds);
+//   - a sign-out that empties every file list, saves once and calls the agent service.
+// Each runs inside the store's lock in the application, so the time measured here (the reduction,
+// not the writer's work, which is drained outside the timing) bounds how long every other dispatch
+// can wait behind it.
+#include "BaseKit/Bytes.h"
 #include "Code/Common/Actions/AccountActions.h"
+#include "Code/Common/Catalog/SectionItem.h"
 #include "Code/Common/Entities/AllPlugins.h"
+#include "Code/Common/Models/Section.h"
+#include "Platform/Storage/KeychainStorage.h"
+#include "Unaflow/actions/DidLoadItem.h"
 #include "Unaflow/actions/DidLoadItems.h"
+#include "tests/support/MemorySecrets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,38 +54,56 @@ Plugin makePlugin(std::int64_t id, bool installed) {
     return plugin;
 }
 
-AllPlugins makeForm(const std::shared_ptr<basekit::InMemorySafetyStorage>& keychain) {
+std::vector<Plugin> pageOfPlugins() {
+    std::vector<Plugin> page;
+    for (int i = 0; i < pageSize; ++i) page.push_back(makePlugin(knownPlugins - pageSize / 2 + i, false));
+    return page;
+}
+
+std::shared_ptr<platform::KeychainStorage> makeKeychain() {
+    return std::make_shared<platform::KeychainStorage>("bench", std::make_shared<testsupport::MemorySecrets>());
+}
+
+AllPlugins makeForm(const std::shared_ptr<platform::KeychainStorage>& keychain) {
     AllPlugins form(keychain, std::make_shared<SilentAgent>(), [](const std::filesystem::path&) {});
     std::vector<Plugin> plugins;
     for (int id = 0; id < knownPlugins; ++id) plugins.push_back(makePlugin(id, id % 4 == 0));
     form.reduce(unaflow::AnyAction(unaflow::Actions::DidLoadItems<Plugin>(std::move(plugins), std::string("setup"), true)));
+    keychain->drain();
     return form;
 }
 
-void BM_AllPluginsPageOf40(benchmark::State& state) {
-    const auto keychain = std::make_shared<basekit::InMemorySafetyStorage>();
-    AllPlugins form = makeForm(keychain);
-    std::vector<Plugin> page;
-    for (int i = 0; i < pageSize; ++i) page.push_back(makePlugin(knownPlugins - pageSize / 2 + i, false));
-    const unaflow::AnyAction action(unaflow::Actions::DidLoadItems<Plugin>(page, std::string("catalog"), true));
+// Times `action` reduced on a copy of the form (the store reduces a copy of its state; the copy
+// shares the dictionary until its first write); the keychain's writer is drained untimed.
+void reduceRepeatedly(benchmark::State& state, const unaflow::AnyAction& action) {
+    const auto keychain = makeKeychain();
+    const AllPlugins form = makeForm(keychain);
     for (auto _ : state) {
-        // The store reduces a copy of its state; the copy shares the dictionary until this write.
         AllPlugins copy = form;
         copy.reduce(action);
         benchmark::DoNotOptimize(copy.byId().size());
+        state.PauseTiming();
+        keychain->drain();
+        state.ResumeTiming();
     }
+}
+
+void BM_AllPluginsPageOf40(benchmark::State& state) {
+    reduceRepeatedly(state, unaflow::AnyAction(unaflow::Actions::DidLoadItems<Plugin>(pageOfPlugins(), std::string("catalog"), true)));
 }
 BENCHMARK(BM_AllPluginsPageOf40)->Unit(benchmark::kMillisecond);
 
+void BM_AllPluginsSectionOf40(benchmark::State& state) {
+    tessaloom::Section section;
+    section.id = tessaloom::Section::Id{1};
+    section.name = "New";
+    for (auto& plugin : pageOfPlugins()) section.items.push_back(tessaloom::SectionItem{std::move(plugin)});
+    reduceRepeatedly(state, unaflow::AnyAction(unaflow::Actions::DidLoadItem<tessaloom::Section>(section)));
+}
+BENCHMARK(BM_AllPluginsSectionOf40)->Unit(benchmark::kMillisecond);
+
 void BM_AllPluginsSignOut(benchmark::State& state) {
-    const auto keychain = std::make_shared<basekit::InMemorySafetyStorage>();
-    const AllPlugins form = makeForm(keychain);
-    const unaflow::AnyAction logout(tessaloom::Actions::Logout{});
-    for (auto _ : state) {
-        AllPlugins copy = form;
-        copy.reduce(logout);
-        benchmark::DoNotOptimize(copy.byId().size());
-    }
+    reduceRepeatedly(state, unaflow::AnyAction(tessaloom::Actions::Logout{}));
 }
 BENCHMARK(BM_AllPluginsSignOut)->Unit(benchmark::kMillisecond);
 

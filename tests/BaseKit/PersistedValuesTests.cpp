@@ -4,11 +4,13 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BaseKit/EquatableNoop.h"
 #include "BaseKit/HashableNoop.h"
+#include "BaseKit/Hashing.h"
 #include "BaseKit/InMemorySafetyStorage.h"
 #include "BaseKit/InMemoryUserDefaults.h"
 #include "BaseKit/StorableValue.h"
@@ -182,6 +184,25 @@ struct WithNote {
         return seed;
     }
 };
+
+// Two fields, hashed one after the other as a record does.
+template <class A, class B>
+std::size_t hashOfFields(const A& a, const B& b) {
+    std::size_t seed = 0;
+    basekit::hashInto(seed, a);
+    basekit::hashInto(seed, b);
+    return seed;
+}
+
+TEST(ValueWrappers, optionalAndListFieldsHashApartWhereTheirValuesDiffer) {
+    using Optional = std::optional<int>;
+    using List = std::vector<int>;
+    EXPECT_NE(hashOfFields(Optional{}, 0), hashOfFields(Optional{0}, 0)) << "absent is not some value";
+    EXPECT_EQ(hashOfFields(Optional{7}, 1), hashOfFields(Optional{7}, 1));
+    EXPECT_NE(hashOfFields(List{1, 2}, List{}), hashOfFields(List{1}, List{2})) << "where one list ends counts";
+    EXPECT_NE(hashOfFields(List{}, List{1}), hashOfFields(List{1}, List{}));
+    EXPECT_EQ(hashOfFields(List{1, 2}, List{3}), hashOfFields(List{1, 2}, List{3}));
+}
 
 TEST(ValueWrappers, equatableNoopNeverMakesRecordsUnequal) {
     EXPECT_EQ((WithStore{1, std::make_shared<int>(1)}), (WithStore{1, std::make_shared<int>(2)}));

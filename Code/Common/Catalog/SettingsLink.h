@@ -7,27 +7,14 @@
 
 #include "API/models/SettingsLinkStorable.h"
 #include "BaseKit/Decoder.h"
+#include "Code/Common/Models/IntegerIdentifier.h"
 
 namespace tessaloom {
 
 // A link of the information screen. `body` comes from the backend: check it with
 // ServerURL::isBrowsable before handing it to a browser.
 struct SettingsLink {
-    struct Id {
-        std::int64_t value = 0;
-
-        friend bool operator==(const Id&, const Id&) = default;
-        std::string description() const { return "Id(value: " + std::to_string(value) + ")"; }
-
-        template <class BasicJson>
-        friend void to_json(BasicJson& json, const Id& id) {
-            json = BasicJson::object();
-            json["value"] = id.value;
-        }
-        static Id decode(const basekit::Decoder& decoder) {
-            return Id{decoder.container().decode<std::int64_t>("value")};
-        }
-    };
+    struct Id : IntegerIdentifier<Id> {};
 
     Id id;
     std::string name;
@@ -50,11 +37,6 @@ struct SettingsLink {
 };
 
 }  // namespace tessaloom
-
-template <>
-struct std::hash<tessaloom::SettingsLink::Id> {
-    std::size_t operator()(const tessaloom::SettingsLink::Id& id) const noexcept { return std::hash<std::int64_t>{}(id.value); }
-};
 
 template <>
 struct std::hash<tessaloom::SettingsLink> {

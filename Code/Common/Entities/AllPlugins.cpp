@@ -51,6 +51,7 @@ AllPlugins::AllPlugins(std::shared_ptr<basekit::SafetyStorage> keychain, std::sh
       removeItem_{std::move(removeItem)} {}
 
 void AllPlugins::mergeAll(const std::vector<Plugin>& plugins) {
+    if (plugins.empty()) return;  // nothing changes, nothing to save
     storedById.mutate([&plugins](PluginDictionary& dictionary) { unaflow::insert(dictionary.plugins, plugins); });
 }
 
@@ -63,7 +64,7 @@ void AllPlugins::reduce(const unaflow::AnyAction& action) {
         }
         mergeAll(plugins);
     } else if (const auto* section = action.as<unaflow::Actions::DidLoadItem<Section>>()) {
-        for (const auto& plugin : pluginsOf(section->item.items)) mergeAll({plugin});
+        mergeAll(pluginsOf(section->item.items));
     } else if (const auto* loaded = action.as<unaflow::Actions::DidLoadItems<Plugin>>()) {
         mergeAll(loaded->items);
     } else if (const auto* one = action.as<unaflow::Actions::DidLoadItem<Plugin>>()) {
@@ -86,17 +87,26 @@ void AllPlugins::reduce(const unaflow::AnyAction& action) {
         storedById.mutate([&plugin](PluginDictionary& dictionary) {
             dictionary.plugins.mutate().insert_or_assign(plugin.id, std::move(plugin));
         });
+    } else if (const auto* pluginDeleted = action.as<Actions::PluginDeleted>()) {
+        forgetFilesOf(pluginDeleted->id);
     } else if (action.as<Actions::Logout>() || action.as<Actions::DeleteAllPluginsDirectories>()) {
         removeInstalledFiles();
     }
 }
 
+void AllPlugins::forgetFilesOf(const Plugin::Id& id) {
+    deletedPlugin_ = DeletedPlugin{id, {}};
+    const auto stored = byId().find(id);
+    if (stored == byId().end() || stored->second.fileURLs.empty()) return;
+    deletedPlugin_->files = stored->second.fileURLs;
+    storedById.mutate([&id](PluginDictionary& dictionary) { dictionary.plugins.mutate().at(id).fileURLs.clear(); });
+}
+
 void AllPlugins::removeInstalledFiles() {
-    // A snapshot: the dictionary is rewritten below while its plugins are visited.
-    const PluginDictionary::Map plugins = byId();
+    // One copy, emptied while the stored dictionary (unchanged until the end) is visited.
     bool emptied = false;
-    PluginDictionary::Map result = plugins;
-    for (const auto& [id, plugin] : plugins) {
+    PluginDictionary::Map result = byId();
+    for (const auto& [id, plugin] : byId()) {
         if (plugin.fileURLs.empty()) continue;
         for (const auto& path : plugin.fileURLs) {
             if (!removeItem_.wrappedValue) break;
@@ -109,8 +119,7 @@ void AllPlugins::removeInstalledFiles() {
         result.at(id).fileURLs.clear();
         emptied = true;
     }
-    // One save for the whole sign-out: every intermediate copy would be encoded under the store's lock
-    // only to be replaced by the next one in the keychain's queue.
+    // One save for the whole sign-out, as for every reduced action.
     if (emptied) storedById.setWrappedValue(PluginDictionary{std::move(result)});
     if (const auto& agent = launchAgent_.wrappedValue) {
         agent->removeManifest();

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <tsl/ordered_set.h>
 
@@ -21,8 +23,9 @@ namespace tessaloom {
 
 // Every plugin the application knows, by identifier, with the files installed for each; the plugins
 // of each category and plugin type in the order their pages arrived. `byId` outlives the process in
-// the keychain item "allPluginsStorage" and is saved whole after every change (the keychain storage
-// hands the write to its ordered writer, so the store's lock never waits for the keyring).
+// the keychain item "allPluginsStorage" and is saved whole, once per reduced action that changes it,
+// however many plugins the action brings. The save hands the keychain a copy-on-write snapshot that
+// its writer thread encodes, so neither the encoding nor the keyring holds the store's lock.
 //
 // A newer copy of a plugin is merged into the stored one (Plugin::merging), so a page reloaded from
 // the backend, whose plugins carry no files, keeps the installed files.
@@ -33,7 +36,13 @@ namespace tessaloom {
 // link out of it; a refused or failed removal is printed as one line and the next path follows.
 // Every list is then emptied (the plugins themselves stay) and saved, and finally the manifest is
 // removed and the clean-up agent unregistered. The agent's systemctl calls are bounded by the
-// registrar's time-out, which is what makes running them under the store's lock safe.
+// registrar's time-out, which is what makes running them under the store's lock safe. This is the
+// only place a sign-out touches the manifest and the agent.
+//
+// Actions::PluginDeleted forgets the deleted plugin's installed files (the plugin itself stays), so
+// the dictionary no longer counts it as installed and the last deletion leaves nothing installed.
+// The forgotten paths are kept beside the dictionary, in memory only, until the next deletion: the
+// download middleware, which sees the state after this reduction, removes them from disk.
 struct AllPlugins {
     using Ids = tsl::ordered_set<Plugin::Id>;
     using RemoveItem = std::function<void(const std::filesystem::path&)>;
@@ -55,6 +64,12 @@ struct AllPlugins {
 
     const PluginDictionary::Map& byId() const { return *storedById.wrappedValue().plugins; }
 
+    // The installed files the latest Actions::PluginDeleted took from plugin `id`; none for any
+    // other plugin.
+    std::vector<std::filesystem::path> filesOfDeletedPlugin(const Plugin::Id& id) const {
+        return deletedPlugin_ && deletedPlugin_->id == id ? deletedPlugin_->files : std::vector<std::filesystem::path>{};
+    }
+
     void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const AllPlugins&, const AllPlugins&) = default;
@@ -62,9 +77,17 @@ struct AllPlugins {
 private:
     void mergeAll(const std::vector<Plugin>& plugins);
     void removeInstalledFiles();
+    void forgetFilesOf(const Plugin::Id& id);
+
+    struct DeletedPlugin {
+        Plugin::Id id;
+        std::vector<std::filesystem::path> files;
+        friend bool operator==(const DeletedPlugin&, const DeletedPlugin&) = default;
+    };
 
     basekit::EquatableNoop<std::shared_ptr<LaunchAgentService>> launchAgent_;
     basekit::EquatableNoop<RemoveItem> removeItem_;
+    std::optional<DeletedPlugin> deletedPlugin_;
 };
 
 }  // namespace tessaloom

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iostream>
 #include <unordered_map>
 
 #include "Code/Common/Models/Plugin.h"
@@ -22,23 +21,6 @@ public:
     virtual void installAgentIfNeeded() = 0;
     // Unregisters the clean-up agent and deletes its registration files.
     virtual void uninstallAgent() = 0;
-};
-
-// Says what it would do, one line per call, and touches nothing: wired until the installer's own
-// service exists, so that sign-out and downloads already run their whole sequence.
-class LoggingLaunchAgentService final : public LaunchAgentService {
-public:
-    void writeManifest(const std::unordered_map<Plugin::Id, Plugin>& plugins) override {
-        std::cout << "LaunchAgentService: write the manifest of " << plugins.size() << " plugins (not built yet)"
-                  << std::endl;
-    }
-    void removeManifest() override { std::cout << "LaunchAgentService: remove the manifest (not built yet)" << std::endl; }
-    void installAgentIfNeeded() override {
-        std::cout << "LaunchAgentService: install the clean-up agent (not built yet)" << std::endl;
-    }
-    void uninstallAgent() override {
-        std::cout << "LaunchAgentService: uninstall the clean-up agent (not built yet)" << std::endl;
-    }
 };
 
 }  // namespace tessaloom

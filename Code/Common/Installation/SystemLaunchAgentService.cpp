@@ -1,18 +1,17 @@
 #include "Code/Common/Installation/SystemLaunchAgentService.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "BaseKit/UnicodeText.h"
 #include "Platform/AgentRegistrar.h"
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/BundleInfo.h"
+#include "Platform/FileOperations.h"
 #include "Platform/PlatformPaths.h"
 #include "Platform/SystemdAgentRegistrar.h"
 
@@ -25,22 +24,6 @@ namespace {
 constexpr const char* prefix = "[LaunchAgentService] ";
 
 void printLine(const std::string& line) { std::cout << line << std::endl; }
-
-std::string trimmed(const std::string& text) {
-    const auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
-    auto end = std::find_if_not(text.rbegin(), std::make_reverse_iterator(begin), isSpace).base();
-    return std::string(begin, end);
-}
-
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) return std::nullopt;
-    return contents.str();
-}
 
 }  // namespace
 
@@ -254,8 +237,8 @@ void SystemLaunchAgentService::doUnloadAgent() {
 bool SystemLaunchAgentService::doIsAgentCurrent() {
     const auto support = supportFolder();
     if (support.empty()) return false;
-    const auto stamp = readFile(support / buildStampName);
-    return stamp && trimmed(*stamp) == buildVersion();
+    const auto stamp = platform::readRegularFile(support / buildStampName);
+    return stamp && basekit::trimmingWhiteSpaceAndLineBreaks(*stamp) == buildVersion();
 }
 
 bool SystemLaunchAgentService::doCopyAgentBinary() {
@@ -298,7 +281,7 @@ void SystemLaunchAgentService::doMigrateLegacyManifest() {
     const auto legacy = support / legacyManifestName;
     std::error_code error;
     if (!fs::exists(legacy, error)) return;
-    if (const auto contents = readFile(legacy)) {
+    if (const auto contents = platform::readRegularFile(legacy)) {
         std::optional<std::vector<std::string>> paths;
         try {
             const auto json = nlohmann::json::parse(*contents);

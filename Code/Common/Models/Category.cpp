@@ -54,7 +54,6 @@ std::size_t std::hash<tessaloom::Category>::operator()(const tessaloom::Category
     basekit::hashInto(seed, category.id);
     basekit::hashInto(seed, category.name);
     basekit::hashInto(seed, std::string(rawValue(category.type)));
-    basekit::hashInto(seed, category.image.has_value());
-    if (category.image) basekit::hashInto(seed, *category.image);
+    basekit::hashInto(seed, category.image);
     return seed;
 }

@@ -9,28 +9,14 @@
 #include "API/models/CategoryStorable.h"
 #include "BaseKit/Decoder.h"
 #include "BaseKit/S3MediaResource.h"
+#include "Code/Common/Models/IntegerIdentifier.h"
 #include "Code/Common/Models/PluginType.h"
 
 namespace tessaloom {
 
 // A group of templates of one kind; the catalog shows it as a card coloured by its kind.
 struct Category {
-    struct Id {
-        std::int64_t value = 0;
-
-        friend bool operator==(const Id&, const Id&) = default;
-        std::string description() const { return "Id(value: " + std::to_string(value) + ")"; }
-
-        // {"value": n}
-        template <class BasicJson>
-        friend void to_json(BasicJson& json, const Id& id) {
-            json = BasicJson::object();
-            json["value"] = id.value;
-        }
-        static Id decode(const basekit::Decoder& decoder) {
-            return Id{decoder.container().decode<std::int64_t>("value")};
-        }
-    };
+    struct Id : IntegerIdentifier<Id> {};
 
     Id id;
     std::string name;
@@ -57,11 +43,6 @@ struct Category {
 };
 
 }  // namespace tessaloom
-
-template <>
-struct std::hash<tessaloom::Category::Id> {
-    std::size_t operator()(const tessaloom::Category::Id& id) const noexcept { return std::hash<std::int64_t>{}(id.value); }
-};
 
 template <>
 struct std::hash<tessaloom::Category> {

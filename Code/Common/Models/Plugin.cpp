@@ -11,18 +11,6 @@ namespace tessaloom {
 
 namespace {
 
-template <class T>
-void hashOptional(std::size_t& seed, const std::optional<T>& value) {
-    basekit::hashInto(seed, value.has_value());
-    if (value) basekit::hashInto(seed, *value);
-}
-
-template <class T>
-void hashArray(std::size_t& seed, const std::vector<T>& values) {
-    basekit::hashInto(seed, values.size());
-    for (const T& value : values) basekit::hashInto(seed, value);
-}
-
 const std::string& nonEmptyOr(const std::string& preferred, const std::string& fallback) {
     return preferred.empty() ? fallback : preferred;
 }
@@ -136,16 +124,16 @@ std::size_t std::hash<tessaloom::Plugin>::operator()(const tessaloom::Plugin& pl
     basekit::hashInto(seed, plugin.id);
     basekit::hashInto(seed, plugin.name);
     basekit::hashInto(seed, plugin.description);
-    tessaloom::hashOptional(seed, plugin.image);
-    tessaloom::hashArray(seed, plugin.type);
+    basekit::hashInto(seed, plugin.image);
+    basekit::hashInto(seed, plugin.type);
     basekit::hashInto(seed, plugin.shortDescription);
     basekit::hashInto(seed, plugin.descriptionTitle);
     basekit::hashInto(seed, plugin.descriptionVideoURL);
     basekit::hashInto(seed, plugin.userGuideURL);
-    tessaloom::hashOptional(seed, plugin.tutorial);
+    basekit::hashInto(seed, plugin.tutorial);
     basekit::hashInto(seed, plugin.previewSectionTitle);
     basekit::hashInto(seed, plugin.compatible);
     basekit::hashInto(seed, plugin.triggerValue);
-    tessaloom::hashArray(seed, plugin.fileURLs);
+    basekit::hashInto(seed, plugin.fileURLs);
     return seed;
 }

@@ -38,8 +38,6 @@ std::size_t std::hash<tessaloom::PluginPreview>::operator()(const tessaloom::Plu
     std::size_t seed = 0;
     basekit::hashInto(seed, preview.id);
     basekit::hashInto(seed, preview.name);
-    // A presence marker first, so that an absent image never hashes like some present one.
-    basekit::hashInto(seed, preview.image.has_value());
-    if (preview.image) basekit::hashInto(seed, *preview.image);
+    basekit::hashInto(seed, preview.image);
     return seed;
 }

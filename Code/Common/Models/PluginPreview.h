@@ -10,27 +10,13 @@
 #include "API/models/PluginPreviewStorable.h"
 #include "BaseKit/Decoder.h"
 #include "BaseKit/S3MediaResource.h"
+#include "Code/Common/Models/IntegerIdentifier.h"
 
 namespace tessaloom {
 
 // One media item of a plugin: a picture shown on the plugin page and in its media gallery.
 struct PluginPreview {
-    struct Id {
-        std::int64_t value = 0;
-
-        friend bool operator==(const Id&, const Id&) = default;
-        std::string description() const { return "Id(value: " + std::to_string(value) + ")"; }
-
-        // {"value": n}
-        template <class BasicJson>
-        friend void to_json(BasicJson& json, const Id& id) {
-            json = BasicJson::object();
-            json["value"] = id.value;
-        }
-        static Id decode(const basekit::Decoder& decoder) {
-            return Id{decoder.container().decode<std::int64_t>("value")};
-        }
-    };
+    struct Id : IntegerIdentifier<Id> {};
 
     Id id;
     std::string name;
@@ -61,11 +47,6 @@ struct PluginPreview {
 };
 
 }  // namespace tessaloom
-
-template <>
-struct std::hash<tessaloom::PluginPreview::Id> {
-    std::size_t operator()(const tessaloom::PluginPreview::Id& id) const noexcept { return std::hash<std::int64_t>{}(id.value); }
-};
 
 template <>
 struct std::hash<tessaloom::PluginPreview> {

@@ -40,8 +40,6 @@ std::size_t std::hash<tessaloom::PluginPreviewSection>::operator()(const tessalo
     basekit::hashInto(seed, section.id);
     basekit::hashInto(seed, section.name);
     basekit::hashInto(seed, section.itemsCount);
-    // The length first, then each element in order.
-    basekit::hashInto(seed, section.pluginPreviews.size());
-    for (const auto& preview : section.pluginPreviews) basekit::hashInto(seed, preview);
+    basekit::hashInto(seed, section.pluginPreviews);
     return seed;
 }

@@ -8,6 +8,7 @@
 
 #include "API/models/PluginPreviewSectionStorable.h"
 #include "BaseKit/Decoder.h"
+#include "Code/Common/Models/IntegerIdentifier.h"
 #include "Code/Common/Models/PluginPreview.h"
 
 namespace tessaloom {
@@ -16,22 +17,7 @@ namespace tessaloom {
 // the backend holds, so it can exceed the previews that came along (the page asks for at most four).
 // Kept in memory only: it has no JSON form.
 struct PluginPreviewSection {
-    struct Id {
-        std::int64_t value = 0;
-
-        friend bool operator==(const Id&, const Id&) = default;
-        std::string description() const { return "Id(value: " + std::to_string(value) + ")"; }
-
-        // {"value": n}
-        template <class BasicJson>
-        friend void to_json(BasicJson& json, const Id& id) {
-            json = BasicJson::object();
-            json["value"] = id.value;
-        }
-        static Id decode(const basekit::Decoder& decoder) {
-            return Id{decoder.container().decode<std::int64_t>("value")};
-        }
-    };
+    struct Id : IntegerIdentifier<Id> {};
 
     Id id;
     std::string name;
@@ -50,11 +36,6 @@ struct PluginPreviewSection {
 };
 
 }  // namespace tessaloom
-
-template <>
-struct std::hash<tessaloom::PluginPreviewSection::Id> {
-    std::size_t operator()(const tessaloom::PluginPreviewSection::Id& id) const noexcept { return std::hash<std::int64_t>{}(id.value); }
-};
 
 template <>
 struct std::hash<tessaloom::PluginPreviewSection> {

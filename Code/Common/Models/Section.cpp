@@ -71,6 +71,6 @@ std::size_t std::hash<tessaloom::Section>::operator()(const tessaloom::Section& 
     basekit::hashInto(seed, rawValue(section.itemsType));
     basekit::hashInto(seed, rawValue(section.sectionSize));
     basekit::hashInto(seed, section.itemsCount);
-    for (const auto& item : section.items) basekit::hashInto(seed, item);
+    basekit::hashInto(seed, section.items);
     return seed;
 }

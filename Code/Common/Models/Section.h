@@ -11,6 +11,7 @@
 #include "BaseKit/Decoder.h"
 #include "Code/Common/Catalog/SectionItem.h"
 #include "Code/Common/Catalog/SectionSize.h"
+#include "Code/Common/Models/IntegerIdentifier.h"
 
 namespace tessaloom {
 
@@ -21,22 +22,7 @@ std::string_view rawValue(SectionType type);
 
 // A section of the main catalog. `itemsCount` is the backend's count; `items` holds only the first few.
 struct Section {
-    struct Id {
-        std::int64_t value = 0;
-
-        friend bool operator==(const Id&, const Id&) = default;
-        std::string description() const { return "Id(value: " + std::to_string(value) + ")"; }
-
-        // {"value": n}
-        template <class BasicJson>
-        friend void to_json(BasicJson& json, const Id& id) {
-            json = BasicJson::object();
-            json["value"] = id.value;
-        }
-        static Id decode(const basekit::Decoder& decoder) {
-            return Id{decoder.container().decode<std::int64_t>("value")};
-        }
-    };
+    struct Id : IntegerIdentifier<Id> {};
 
     Id id;
     std::string name;
@@ -58,11 +44,6 @@ struct Section {
 std::string describe(const Section& section);
 
 }  // namespace tessaloom
-
-template <>
-struct std::hash<tessaloom::Section::Id> {
-    std::size_t operator()(const tessaloom::Section::Id& id) const noexcept { return std::hash<std::int64_t>{}(id.value); }
-};
 
 template <>
 struct std::hash<tessaloom::Section> {

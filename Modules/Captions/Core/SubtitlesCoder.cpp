@@ -19,10 +19,13 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
+#include "BaseKit/StringFormat.h"
 #include "BaseKit/UnicodeText.h"
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/SubtitlesCodingError.h"
+#include "Platform/Localizer.h"
 #include "UnaflowCore/errors/LocalizedError.h"
 
 namespace captions {
@@ -282,6 +285,16 @@ constexpr std::size_t maxSRTFileBytes = std::size_t{64} << 20;
     throwReadError(file, std::strerror(error));
 }
 
+// The refusals the reader decides itself are worded in the English table; the system's own reasons
+// (strerror) already come in the user's words.
+[[noreturn]] void throwRefusal(const std::filesystem::path& file, std::string_view key) {
+    throw unaflow::LocalizedError(basekit::format(platform::Localizer::localized(key), file.string()));
+}
+
+constexpr std::string_view notAFileKey = "The captions file \u201C%@\u201D could not be read: it is not a file.";
+constexpr std::string_view tooLargeKey =
+    "The captions file \u201C%@\u201D could not be read: it is larger than 64 MiB, too large for a captions file.";
+
 // Closes the descriptor on every way out.
 struct SubtitlesFileDescriptor {
     int fd;
@@ -297,12 +310,12 @@ struct SubtitlesFileDescriptor {
 std::string readWholeFile(const std::filesystem::path& file) {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) throwReadError(file, errno);
-    if (!S_ISREG(status.st_mode)) throwReadError(file, "it is not a file");
+    if (!S_ISREG(status.st_mode)) throwRefusal(file, notAFileKey);
     const SubtitlesFileDescriptor descriptor{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (descriptor.fd < 0) throwReadError(file, errno);
     if (::fstat(descriptor.fd, &status) != 0) throwReadError(file, errno);
-    if (!S_ISREG(status.st_mode)) throwReadError(file, "it is not a file");
-    const auto tooLarge = [&] { throwReadError(file, "it is larger than 64 MiB, too large for a captions file"); };
+    if (!S_ISREG(status.st_mode)) throwRefusal(file, notAFileKey);
+    const auto tooLarge = [&] { throwRefusal(file, tooLargeKey); };
     if (status.st_size > static_cast<off_t>(maxSRTFileBytes)) tooLarge();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));

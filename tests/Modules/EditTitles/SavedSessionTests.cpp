@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -109,6 +110,23 @@ TEST_F(SavedSessionTest, APopulatedStateReadsBackExactly) {
         restored.reduce(unaflow::AnyAction(Actions::RestoreSession{*loaded}));
         EXPECT_EQ(restored, state.editTitlesForm) << variant;
         EXPECT_TRUE(keyPresent());
+    }
+}
+
+// The stored bytes of a session are a format other builds read: they must not change by accident.
+// A mismatch leaves the bytes written beside the test's build folder for comparison.
+TEST_F(SavedSessionTest, TheStoredJSONMatchesTheGoldenFileByteForByte) {
+    for (std::size_t variant : {0u, 1u}) {
+        auto state = populatedState(variant);
+        state.editTitlesForm.subtitlesURL = "/golden/a b.srt";
+        state.editTitlesForm.modifiedSubtitlesURL = "/golden/m.srt";
+        const auto bytes = basekit::JSONEncoder::encode(SavedSession::make(state.editTitlesForm, AudioFile{"clip", "/golden/clip \xff #1%.wav"}));
+        const std::string actual(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::string name = "saved_session_" + std::to_string(variant) + ".json";
+        std::ifstream in(std::filesystem::path(TESSALOOM_SOURCE_DIR) / "tests/Modules/EditTitles/golden" / name, std::ios::binary);
+        const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (actual != golden) std::ofstream(std::filesystem::path(TESSALOOM_BINARY_DIR) / name, std::ios::binary) << actual;
+        EXPECT_EQ(actual, golden) << name;
     }
 }
 

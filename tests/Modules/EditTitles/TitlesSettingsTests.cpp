@@ -24,7 +24,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/Modules/Root/RecordingAppMiddleware.h"
-#include "tests/Modules/Root/RootTestSupport.h"
+#include "tests/support/app/FakeServices.h"
 
 namespace tessaloom {
 namespace {

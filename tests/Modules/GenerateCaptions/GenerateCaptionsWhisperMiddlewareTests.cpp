@@ -12,10 +12,12 @@
 #include "Modules/Root/AppState.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/support/app/FakeServices.h"
 #include "WhisperRunFixture.h"
 #if TESSALOOM_HAVE_WHISPER
 #include "whisper/TinyWhisperModel.h"
 #endif
+
 
 namespace {
 
@@ -29,7 +31,7 @@ tessaloom::AppServices inMemoryServices() {
     tessaloom::AppServices services;
     services.keychain = std::make_shared<basekit::InMemorySafetyStorage>();
     services.groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
-    services.launchAgent = std::make_shared<tessaloom::LoggingLaunchAgentService>();
+    services.launchAgent = std::make_shared<tessaloom::roottest::NoLaunchAgent>();
     services.removeItem = [](const std::filesystem::path&) {};
     return services;
 }

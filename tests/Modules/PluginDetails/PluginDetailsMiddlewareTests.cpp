@@ -24,6 +24,7 @@
 #include "Unaflow/alerts/AlertBuilder.h"
 #include "UnaflowCore/store/ActionGroup.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/support/app/FakeServices.h"
 #include "tests/support/backend/TestBackend.h"
 
 namespace tessaloom {
@@ -63,7 +64,7 @@ protected:
     void start(std::optional<std::string> token = std::nullopt) {
         AppState initial(AppServices{std::make_shared<basekit::InMemorySafetyStorage>(),
                                      std::make_shared<basekit::InMemorySafetyStorage>(),
-                                     std::make_shared<LoggingLaunchAgentService>(), [](const std::filesystem::path&) {}});
+                                     std::make_shared<roottest::NoLaunchAgent>(), [](const std::filesystem::path&) {}});
         if (token) {
             User user = initial.userForm.user();
             user.token = token;

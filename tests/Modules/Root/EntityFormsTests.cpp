@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,8 @@
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/Storage/SecretBackend.h"
 #include "tests/support/app/FakeServices.h"
+
+#include "tests/support/MemorySecrets.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "Unaflow/actions/DeleteItem.h"
 #include "Unaflow/actions/DidLoadItem.h"
@@ -125,13 +128,28 @@ TEST(AllPlugins, ActionSequences) {
              EXPECT_EQ(values(form.byPluginType->at(PluginType::effect)), (std::vector<std::int64_t>{2, 1}));
              EXPECT_FALSE(form.byPluginType->contains(PluginType::title));
          }},
-        {"sections: the plugin items, once per list and once per plugin of one section",
+        {"sections: the plugin items, one write per reduced action however many plugins it holds",
          {AnyAction(unaflow::Actions::DidLoadItems<Section>(
               {section(1, {SectionItem{plugin(1)}, SectionItem{category(7)}}), section(2, {SectionItem{plugin(2)}})},
               std::string("catalog"), true)),
           AnyAction(unaflow::Actions::DidLoadItem<Section>(section(3, {SectionItem{plugin(3)}, SectionItem{plugin(4)}})))},
          {{1, {}}, {2, {}}, {3, {}}, {4, {}}},
-         3},
+         2},
+        {"a deletion forgets the plugin's files, keeps the plugin and sets the files aside for their removal",
+         {AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(1, {"/m/a", "/m/b"}), plugin(2, {"/m/c"})}, std::string("library"), true)),
+          AnyAction(Actions::PluginDeleted{Plugin::Id{1}})},
+         {{1, {}}, {2, {"/m/c"}}},
+         2,
+         [](const AllPlugins& form) {
+             EXPECT_EQ(form.filesOfDeletedPlugin(Plugin::Id{1}), (Files{"/m/a", "/m/b"}));
+             EXPECT_TRUE(form.filesOfDeletedPlugin(Plugin::Id{2}).empty());
+         }},
+        {"a deletion of a plugin without files writes nothing and sets nothing aside",
+         {AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(1, {"/m/a"}), plugin(2)}, std::string("library"), true)),
+          AnyAction(Actions::PluginDeleted{Plugin::Id{1}}), AnyAction(Actions::PluginDeleted{Plugin::Id{2}})},
+         {{1, {}}, {2, {}}},
+         2,
+         [](const AllPlugins& form) { EXPECT_TRUE(form.filesOfDeletedPlugin(Plugin::Id{1}).empty()); }},
         {"section items bring their plugins",
          {AnyAction(unaflow::Actions::DidLoadItems<SectionItem>({SectionItem{category(7)}, SectionItem{plugin(5)}}, std::string("x"), true))},
          {{5, {}}},
@@ -189,6 +207,29 @@ TEST(PluginDictionary, IsAnAlternatingArrayOfIdentifiersAndPlugins) {
     const auto storage = std::make_shared<basekit::InMemorySafetyStorage>();
     storage->save(dictionary, "plugins");
     EXPECT_EQ(storage->load<PluginDictionary>("plugins"), dictionary);
+}
+
+// The keychain item is read by both applications and by older builds: its bytes must not change by
+// accident. A mismatch leaves the bytes written beside the test's build folder for comparison.
+TEST(PluginDictionary, TheStoredJSONMatchesTheGoldenFileByteForByte) {
+    Plugin full = plugin(42, {"/m/Titles.localized/Glow", "/m/Titles.localized/Glow 2"}, "Glow \"Pro\"");
+    full.description = "Line one\nline two";
+    full.type = {PluginType::title, PluginType::effect};
+    full.shortDescription = "Short";
+    full.descriptionTitle = "About";
+    full.descriptionVideoURL = "https://cdn.example.com/v/42.mp4";
+    full.userGuideURL = "https://example.com/guide";
+    full.tutorial = Tutorial{7, "Start", "Quick start", "All of it", "https://cdn.example.com/t/7.mp4"};
+    full.previewSectionTitle = "Previews";
+    full.compatible = "10.6";
+    full.triggerValue = "0F8B3C1E-0000-4000-8000-000000000001";
+    const PluginDictionary dictionary{PluginDictionary::Map{{Plugin::Id{42}, full}, {Plugin::Id{3}, plugin(3)}}};
+    const auto bytes = basekit::JSONEncoder::encode(dictionary);
+    const std::string actual(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ifstream in(fs::path(TESSALOOM_SOURCE_DIR) / "tests/Modules/Root/golden/plugin_dictionary.json", std::ios::binary);
+    const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (actual != golden) std::ofstream(fs::path(TESSALOOM_BINARY_DIR) / "plugin_dictionary.json", std::ios::binary) << actual;
+    EXPECT_EQ(actual, golden);
 }
 
 // Any entry that does not read back makes the whole stored dictionary unreadable: the form starts
@@ -327,33 +368,10 @@ TEST_F(SignOutTest, RemovesOnlyInsideTheTemplatesFolderAndEndsWithTheAgentCalls)
     store.runUntilIdle();
 }
 
-// A secret store that holds its items in memory; each write is applied by the keychain's writer.
-class MemorySecrets final : public platform::SecretBackend {
-public:
-    std::optional<basekit::Bytes> lookup(const std::string& service, const std::string& account) override {
-        std::lock_guard lock(mutex_);
-        const auto found = items_.find(service + "/" + account);
-        if (found == items_.end()) return std::nullopt;
-        return found->second;
-    }
-    void store(const std::string& service, const std::string& account, const basekit::Bytes& secret) override {
-        std::lock_guard lock(mutex_);
-        items_[service + "/" + account] = secret;
-    }
-    void clear(const std::string& service, const std::string& account) override {
-        std::lock_guard lock(mutex_);
-        items_.erase(service + "/" + account);
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, basekit::Bytes> items_;
-};
-
 TEST_F(SignOutTest, TheKeychainItemHoldsTheEmptiedListsOnceTheWriterDrains) {
     const fs::path item = FilesManager::templatesRoot() / "Titles.localized" / "Glow";
     touch(item / "Glow.moti");
-    const auto secrets = std::make_shared<MemorySecrets>();
+    const auto secrets = std::make_shared<testsupport::MemorySecrets>();
     auto keychain = std::make_shared<platform::KeychainStorage>("svc", secrets);
     roottest::FakeServices fakes;
     {

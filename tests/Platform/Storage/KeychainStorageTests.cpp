@@ -2,7 +2,9 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +67,20 @@ struct PluginId {
     template <class Json>
     friend void to_json(Json& json, const PluginId& id) {
         json = Json{{"value", id.value}};
+    }
+};
+
+// A value whose encoding notes the thread it ran on and how often it ran, and fails when asked to.
+struct Snapshot {
+    int value = 0;
+    bool failing = false;
+    std::shared_ptr<std::vector<std::thread::id>> encodedOn = std::make_shared<std::vector<std::thread::id>>();
+
+    template <class Json>
+    friend void to_json(Json& json, const Snapshot& snapshot) {
+        snapshot.encodedOn->push_back(std::this_thread::get_id());
+        if (snapshot.failing) throw std::runtime_error("cannot encode");
+        json = snapshot.value;
     }
 };
 
@@ -200,4 +216,38 @@ TEST(KeychainStorage, AnArrayThatDoesNotAlternateIsADecodingError) {
     EXPECT_THROW(basekit::forEachAlternatingPair(nlohmann::ordered_json::parse("[1,2,3]"), ignore),
                  basekit::DecodingError);
     EXPECT_THROW(basekit::forEachAlternatingPair(nlohmann::ordered_json::parse("{}"), ignore), basekit::DecodingError);
+}
+
+// A snapshot is encoded by the writer, never by the caller; one that a newer save of its key follows
+// in the queue is not encoded at all; a failed encoding is logged by key and stores nothing.
+TEST(KeychainStorage, ASnapshotIsEncodedOnTheWriterThreadOnlyWhenItIsStillTheNewest) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    KeychainStorage storage("svc", backend, KeychainStorage::Keeping::everything, [&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        log.push_back(line);
+    });
+    backend->setGateOpen(false);
+    storage.saveString("hold", "gate");  // the writer waits at the gate with this one
+    Snapshot first{1};
+    Snapshot second{2};
+    storage.saveSnapshot(first, "plugins");
+    storage.saveSnapshot(second, "plugins");
+    EXPECT_TRUE(second.encodedOn->empty()) << "the caller never encodes";
+    backend->setGateOpen(true);
+    storage.drain();
+
+    EXPECT_TRUE(first.encodedOn->empty()) << "replaced before it was written";
+    ASSERT_EQ(second.encodedOn->size(), 1u);
+    EXPECT_NE(second.encodedOn->front(), std::this_thread::get_id());
+    EXPECT_EQ(storage.loadString("plugins"), "2");
+
+    Snapshot broken{3, true};
+    storage.saveSnapshot(broken, "plugins");
+    storage.drain();
+    EXPECT_EQ(storage.loadString("plugins"), "2") << "a failed encoding stores nothing";
+    std::lock_guard lock(logMutex);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"plugins\""), std::string::npos);
 }

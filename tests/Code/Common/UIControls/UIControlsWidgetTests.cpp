@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -31,6 +34,8 @@
 #include "Code/Common/UI/SteppableNSSlider.h"
 #include "Code/Common/UI/SteppableNumericInput.h"
 #include "Code/Common/UI/SteppableSliderWithNSSlider.h"
+
+#include "Code/Common/UIKit/ButtonStyles.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "tests/Code/Common/UIControls/UIControlsTestSupport.h"
 
@@ -451,6 +456,77 @@ TEST(CloseButtonTest, ShowsTheCloseTextAndRunsItsAction) {
     EXPECT_EQ(button.text(), QStringLiteral("Close"));
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(runs, 1);
+}
+
+// The most intense pixel of `area` over a black ground: a fully covered pixel of the label.
+QColor brightestPixel(const QImage& image, QRect area) {
+    QColor brightest(Qt::black);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() + pixel.green() + pixel.blue() > brightest.red() + brightest.green() + brightest.blue()) {
+                brightest = pixel;
+            }
+        }
+    }
+    return brightest;
+}
+
+// `color` drawn at its opacity over black, as 8-bit channels.
+QColor overBlack(captions::Color color) {
+    return QColor(static_cast<int>(std::lround(color.red * color.alpha * 255)),
+                  static_cast<int>(std::lround(color.green * color.alpha * 255)),
+                  static_cast<int>(std::lround(color.blue * color.alpha * 255)));
+}
+
+// The plain button style of the kit, as the back button has it: the cross and the text in
+// tlSecondary, tetriary under the pointer, tlSecondary at 0.7 while pressed; no padding or fill.
+TEST(CloseButtonTest, PaintsCrossAndTextInThePlainStyleColourOfEachState) {
+    CloseButton button([] {});
+    button.resize(button.sizeHint());
+    const QFontMetrics metrics(button.font());
+    EXPECT_EQ(button.sizeHint(), QSize(16 + 8 + metrics.horizontalAdvance(QStringLiteral("Close")), std::max(17, metrics.height())))
+        << "no padding around the label";
+
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+        captions::Color colour;
+    };
+    const std::vector<State> states = {
+        {"plain", [] {}, NamedColors::tlSecondary()},
+        {"hover",
+         [&] {
+             QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+             QApplication::sendEvent(&button, &enter);
+         },
+         NamedColors::tetriary()},
+        {"press",
+         [&] {
+             QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(2, 2));
+             QApplication::processEvents();  // the press shows one turn later
+         },
+         withOpacity(NamedColors::tlSecondary(), 0.7)},
+    };
+    for (const auto& state : states) {
+        state.enter();
+        EXPECT_EQ(button.currentLook().content, state.colour) << state.name;
+        EXPECT_FALSE(button.currentLook().base.has_value()) << state.name;
+        QImage image(button.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // no window background: the button has none
+        image.save(QString::fromStdString(std::string(TESSALOOM_BINARY_DIR) + "/close_button_" + state.name + ".png"));
+        const QColor expected = overBlack(state.colour);
+        const QRect cross(0, 0, 16, button.height());
+        const QRect text(24, 0, button.width() - 24, button.height());
+        for (const auto& [part, area] : {std::pair{"cross", cross}, std::pair{"text", text}}) {
+            const QColor painted = brightestPixel(image, area);
+            EXPECT_NEAR(painted.red(), expected.red(), 3) << state.name << " " << part;
+            EXPECT_NEAR(painted.green(), expected.green(), 3) << state.name << " " << part;
+            EXPECT_NEAR(painted.blue(), expected.blue(), 3) << state.name << " " << part;
+        }
+    }
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(2, 2));
 }
 
 }  // namespace

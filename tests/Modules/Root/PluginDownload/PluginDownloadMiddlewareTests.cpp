@@ -16,6 +16,7 @@
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/Installation/FileOperations.h"
 #include "Code/Common/Installation/FilesManager.h"
+#include "Code/Common/Installation/ProgressStepper.h"
 #include "Code/Common/Installation/SystemLaunchAgentService.h"
 #include "Modules/Root/AppServices.h"
 #include "Modules/Root/AppState.h"
@@ -207,6 +208,23 @@ TEST_F(PluginDownloadMiddlewareTest, AGoodArchiveInstallsIsRecordedInTheManifest
     EXPECT_TRUE(middleware_->runningDownloads().empty());
 }
 
+TEST_F(PluginDownloadMiddlewareTest, PrintsAProgressLineOnlyWhenTheStepChanges) {
+    start();
+    backend_->injectFault("GET", "/files/plugins/glitch-title.zip", BackendFault::answer(200, goodArchive(), "application/zip"));
+    testing::internal::CaptureStdout();
+    download(1);
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    const auto updates = reduced<Actions::UpdatePluginDownloading>();
+    ASSERT_GE(updates.size(), 2u);
+    EXPECT_EQ(updates.front().progress, 0.0) << "0.0 is still dispatched first";
+    std::string expected;
+    for (std::size_t i = 1; i < updates.size(); ++i) {
+        expected += tessaloom::ProgressStepper::text(updates[i].progress) + "\n";
+    }
+    EXPECT_EQ(printed, expected) << "one line per change, no line for the opening 0.0";
+}
+
 TEST_F(PluginDownloadMiddlewareTest, AFailedDownloadReportsItsErrorAndLeavesNothing) {
     start();
     struct Case {
@@ -323,6 +341,59 @@ TEST_F(PluginDownloadMiddlewareTest, DeletingAPluginRemovesWhatItCanAndNamesWhat
     EXPECT_TRUE(runner_->calls.empty()) << "another plugin is still installed";
 }
 
+// What unregistering the agent asks of systemctl, once.
+const std::vector<std::string> unregisterRound = {"/usr/bin/systemctl --user is-active --quiet com.tessaloom.Sweepwell.path",
+                                                  "/usr/bin/systemctl --user disable --now com.tessaloom.Sweepwell.path",
+                                                  "/usr/bin/systemctl --user disable com.tessaloom.Sweepwell.service",
+                                                  "/usr/bin/systemctl --user daemon-reload"};
+
+TEST_F(PluginDownloadMiddlewareTest, ASignOutUnregistersTheAgentOnce) {
+    start();
+    const auto item = FilesManager::templatesFolderURL("Titles") / "A.moti";
+    writeFile(item, "a");
+    store_->dispatch(Actions::PluginDownloaded{Plugin::Id{1}, {item}});
+    settle();
+    ASSERT_EQ(readFile(manifest()), item.string() + "\n");
+    runner_->calls.clear();
+
+    store_->dispatch(Actions::Logout{});
+    settle();
+
+    EXPECT_EQ(runner_->calls, unregisterRound);
+    EXPECT_FALSE(fs::exists(manifest()));
+    EXPECT_FALSE(fs::exists(item));
+}
+
+TEST_F(PluginDownloadMiddlewareTest, DeletingBothOfTwoInstalledPluginsRemovesTheManifestAfterTheSecond) {
+    start();
+    const auto titles = FilesManager::templatesFolderURL("Titles");
+    store_->dispatch(unaflow::Actions::DidLoadItem<Plugin>(pluginWithFiles(2, {})));
+    for (const std::int64_t id : {1, 2}) {
+        const auto item = titles / ("P" + std::to_string(id) + ".moti");
+        writeFile(item, "p");
+        store_->dispatch(Actions::PluginDownloaded{Plugin::Id{id}, {item}});
+    }
+    settle();
+    ASSERT_EQ(readFile(manifest()), (titles / "P1.moti").string() + "\n" + (titles / "P2.moti").string() + "\n");
+    runner_->calls.clear();
+
+    store_->dispatch(Actions::PluginDeleted{Plugin::Id{1}});
+    settle();
+    EXPECT_FALSE(fs::exists(titles / "P1.moti"));
+    EXPECT_EQ(readFile(manifest()), (titles / "P2.moti").string() + "\n");
+    EXPECT_TRUE(runner_->calls.empty()) << "plugin 2 is still installed";
+
+    store_->dispatch(Actions::PluginDeleted{Plugin::Id{2}});
+    settle();
+    EXPECT_FALSE(fs::exists(titles / "P2.moti"));
+    EXPECT_FALSE(fs::exists(manifest()));
+    EXPECT_EQ(runner_->calls, unregisterRound);
+    for (const std::int64_t id : {1, 2}) {
+        EXPECT_TRUE(store_->state()->allPlugins.byId().at(Plugin::Id{id}).fileURLs.empty()) << id;
+    }
+    EXPECT_TRUE(reduced<unaflow::Actions::Error>().empty());
+}
+
 TEST_F(PluginDownloadMiddlewareTest, DeletingTheLastInstalledPluginRemovesTheManifestAndUnregisters) {
     start();
     const auto item = FilesManager::templatesFolderURL("Titles") / "B.moti";
@@ -334,10 +405,7 @@ TEST_F(PluginDownloadMiddlewareTest, DeletingTheLastInstalledPluginRemovesTheMan
     EXPECT_FALSE(fs::exists(item));
     EXPECT_FALSE(fs::exists(manifest()));
     EXPECT_TRUE(reduced<unaflow::Actions::Error>().empty());
-    EXPECT_EQ(runner_->calls, (std::vector<std::string>{"/usr/bin/systemctl --user is-active --quiet com.tessaloom.Sweepwell.path",
-                                                        "/usr/bin/systemctl --user disable --now com.tessaloom.Sweepwell.path",
-                                                        "/usr/bin/systemctl --user disable com.tessaloom.Sweepwell.service",
-                                                        "/usr/bin/systemctl --user daemon-reload"}));
+    EXPECT_EQ(runner_->calls, unregisterRound);
 }
 
 }  // namespace
