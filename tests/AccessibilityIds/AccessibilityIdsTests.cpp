@@ -92,8 +92,9 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<SideBar>();
     expectRawValuesRoundTrip<Header>();
     expectRawValuesRoundTrip<UserProfile>();
+    expectRawValuesRoundTrip<GenerateCaptions>();
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
-    static_assert(allCases<Screens>().size() == 17);
+    static_assert(allCases<Screens>().size() == 18);
 }
 
 // A stand-in for a widget: an object name and an accessible name of a Qt-like string type.
