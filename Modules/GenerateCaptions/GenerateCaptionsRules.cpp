@@ -15,6 +15,11 @@ bool offersProcessingChoice(const std::optional<AudioFile>& file) {
     return extension != ".caf";
 }
 
+std::string title(ProccesingType type) {
+    return platform::Localizer::localized(type == ProccesingType::local ? "generate_captions_local"
+                                                                        : "generate_captions_cloud");
+}
+
 std::string downloadStageTitleText(const DownloadStageTitle& title, bool isEncoder) {
     if (title.kind == DownloadStageTitle::Kind::custom) return title.text;
     const char* key = isEncoder ? "generate_captions_downloading_encoder" : "generate_captions_downloading_model";

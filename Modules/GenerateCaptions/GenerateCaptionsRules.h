@@ -19,6 +19,11 @@ bool isLargeFile(std::optional<std::uint64_t> sizeInBytes);
 // comparison is case-sensitive) and for no file at all the setup offers no processing choice.
 bool offersProcessingChoice(const std::optional<AudioFile>& file);
 
+// Where the setup sends the recording: transcribed on this machine or by the cloud service.
+enum class ProccesingType { local, cloud };
+// The localised name the radio buttons show.
+std::string title(ProccesingType type);
+
 // The title over a download stage: `regular` holds the model's name, which goes into the model or
 // encoder download text; `custom` is shown as it is.
 struct DownloadStageTitle {
