@@ -14,6 +14,7 @@
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Modules/GenerateCaptions/UI/GenerationProgressViews.h"
+#include "Modules/GenerateCaptions/UI/GenerationTypeHintView.h"
 #include "Platform/Localizer.h"
 
 namespace tessaloom {
@@ -71,6 +72,19 @@ QWidget* makeGenSectionView(const QString& title, const std::optional<HintInfo>&
     return section;
 }
 
+QWidget* makeGenSectionTitleView(const QString& title, std::function<QWidget*()> hintContent, QWidget* parent) {
+    auto* rowWidget = new QWidget(parent);
+    auto* row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(setupLabel(title, Font::subheadline(), rowWidget));
+    auto* hint = new HintView(std::move(hintContent), rowWidget);
+    hint->setObjectName(QStringLiteral("generationTypeHintButton"));
+    row->addWidget(hint);
+    row->addStretch(1);
+    return rowWidget;
+}
+
 GenerateCaptionsSetupView::GenerateCaptionsSetupView(unaflow::Binding<std::optional<AudioFile>> selectedFile,
                                                      bool isLargeFile, WhisperAction generateWhisperAction,
                                                      AssemblyAction generateAssemblyAction, QWidget* parent)
@@ -92,7 +106,14 @@ GenerateCaptionsSetupView::GenerateCaptionsSetupView(unaflow::Binding<std::optio
     auto* processing = new CustomRadioButtonPicker<ProccesingType>(
         fieldBinding(&processing_, [this] { refresh(); }), {ProccesingType::local, ProccesingType::cloud});
     setAccessiblityId(*processing, GenerateCaptions::processingTypePicker);
-    processingSection_ = makeGenSectionView(setupText("generate_captions_choose_type"), std::nullopt, processing, form_);
+    processingSection_ = new QWidget(form_);
+    auto* processingColumn = new QVBoxLayout(processingSection_);
+    processingColumn->setContentsMargins(0, 0, 0, 0);
+    processingColumn->setSpacing(8);
+    processingColumn->addWidget(makeGenSectionTitleView(setupText("generate_captions_choose_type"),
+                                                        [] { return new GenerationTypeHintView; }, processingSection_));
+    processing->setParent(processingSection_);
+    processingColumn->addWidget(processing, 0, Qt::AlignLeft);
     column->addWidget(processingSection_);
 
     auto* whisper = new CustomPicker<WhisperModelType>(whisperModelPickerItems(), fieldBinding(&whisperModel_));

@@ -70,5 +70,7 @@ private:
 // A choice's heading (white, bold) with an information button when a hint is given, over its control.
 QWidget* makeGenSectionView(const QString& title, const std::optional<HintInfo>& hint, QWidget* content,
                             QWidget* parent);
+// A heading with an information button whose sheet shows what `hintContent` builds.
+QWidget* makeGenSectionTitleView(const QString& title, std::function<QWidget*()> hintContent, QWidget* parent);
 
 }  // namespace tessaloom

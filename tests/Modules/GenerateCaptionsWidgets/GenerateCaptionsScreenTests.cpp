@@ -21,6 +21,8 @@
 #include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsContrainer.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsSetupView.h"
+#include "Modules/GenerateCaptions/UI/GenerationTypeHintView.h"
+#include "Code/Common/UI/HintView.h"
 #include "Modules/Root/AppStore.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/alerts/UpdateAlertStatus.h"
@@ -267,6 +269,29 @@ TEST(GenerateCaptionsScreenPictures, EveryStage) {
         }
         saveScreen(container, QString::fromLatin1(c.name));
     }
+}
+
+TEST(GenerationTypeHintViewTest, TheProcessingHintOpensTheFixedPanelWhichLongTextsNeverGrow) {
+    SetupFixture setup(talk, false);
+    auto* hint = setup.view->findChild<HintView*>(QStringLiteral("generationTypeHintButton"));
+    ASSERT_NE(hint, nullptr);
+    hint->click();
+    ASSERT_TRUE(hint->isPresented());
+    auto* panel = hint->sheet()->findChild<QWidget*>(QStringLiteral("generationTypeHintPanel"));
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->size(), QSize(490, 294));
+    EXPECT_EQ(panel->minimumSize(), panel->maximumSize()) << "a fixed panel, whatever the texts";
+    // The sheet lies on the application's dark palette, which this test program does not install.
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, qColor("tlBackground"));
+    panel->setPalette(palette);
+    const QImage image = panel->grab().toImage();
+    const QString folder = QStringLiteral(TESSALOOM_BINARY_DIR "/screens");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(image.save(folder + QStringLiteral("/hint_generation_type.png")));
+    hint->setPresented(false);
 }
 
 }  // namespace
