@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTest>
 
 #include "AccessibilityIds/AccessibilityId.h"
@@ -50,7 +51,8 @@ struct ScreenStore {
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
 
-    ScreenStore(std::optional<AudioFile> file, std::optional<std::uint64_t> size, GeneratingStage stage = {}) {
+    ScreenStore(std::optional<AudioFile> file, std::optional<std::uint64_t> size, GeneratingStage stage = {},
+                std::optional<std::string> failure = std::nullopt) {
         AppServices services{std::make_shared<basekit::InMemorySafetyStorage>(),
                              std::make_shared<basekit::InMemorySafetyStorage>(),
                              std::make_shared<roottest::NoLaunchAgent>(), [](const std::filesystem::path&) {}};
@@ -58,6 +60,7 @@ struct ScreenStore {
         state.selectFileForm.selectedFile = std::move(file);
         state.selectFileForm.selectedFileSize = size;
         state.generateCaptionsForm.progress = std::move(stage);
+        if (failure) state.generateCaptionsForm.alert = unaflow::AlertBuilder::AlertStatus::error(failure);
         store = unaflow::EnvironmentStore<AppState>::create(std::move(state), {},
                                                             unaflow::StoreRuntime{main, pool, nullptr});
         setAppStore(store);
@@ -223,10 +226,17 @@ TEST(GenerateCaptionsSetupViewTest, CancelDropsTheFile) {
     EXPECT_TRUE(setup.calls.empty());
 }
 
+// The screen, with any alert it presents drawn over its middle as the window system would.
 void saveScreen(QWidget& view, const QString& name) {
     const QString folder = QStringLiteral(TESSALOOM_BINARY_DIR "/screens");
     QDir().mkpath(folder);
-    ASSERT_TRUE(view.grab().toImage().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QImage image = view.grab().toImage();
+    if (auto* box = view.findChild<QMessageBox*>(); box && box->isVisible()) {
+        const QImage alert = box->grab().toImage();
+        QPainter painter(&image);
+        painter.drawImage(QPoint((image.width() - alert.width()) / 2, (image.height() - alert.height()) / 2), alert);
+    }
+    ASSERT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
 TEST(GenerateCaptionsScreenPictures, EveryStage) {
@@ -236,7 +246,9 @@ TEST(GenerateCaptionsScreenPictures, EveryStage) {
         const char* name;
         std::optional<AudioFile> file;
         GeneratingStage stage;
+        std::optional<std::string> failure = std::nullopt;
     } cases[] = {
+        {"screen_failure_alert", talk, GeneratingStage::none(), std::string("Failed to download the model.")},
         {"screen_none_with_file", talk, GeneratingStage::none()},
         {"screen_none_without_file", std::nullopt, GeneratingStage::none()},
         {"screen_processing_audio", talk, GeneratingStage::processingAudio()},
@@ -249,7 +261,7 @@ TEST(GenerateCaptionsScreenPictures, EveryStage) {
          GeneratingStage::none()},
     };
     for (const auto& c : cases) {
-        ScreenStore fixture(c.file, 10, c.stage);
+        ScreenStore fixture(c.file, 10, c.stage, c.failure);
         GenerateCaptionsContrainer container(fixture.store);
         container.setAutoFillBackground(true);
         QPalette palette = container.palette();
@@ -263,6 +275,12 @@ TEST(GenerateCaptionsScreenPictures, EveryStage) {
             auto* name = screenControl<QLabel>(container, GenerateCaptions::fileNameText);
             EXPECT_LE(name->sizeHint().width(), GenerateCaptionsComponent::filePanelWidth);
             EXPECT_FALSE(name->text().contains(QLatin1Char('\n')));
+        }
+        if (c.failure) {
+            auto* box = container.findChild<QMessageBox*>();
+            ASSERT_NE(box, nullptr) << "the failure is presented over the setup";
+            EXPECT_TRUE(box->text().contains(QString::fromStdString(*c.failure)) ||
+                        box->informativeText().contains(QString::fromStdString(*c.failure)));
         }
         if (std::string(c.name) == "screen_finished") {
             EXPECT_FALSE(container.component()->filePanel()->isVisible());
