@@ -54,8 +54,10 @@ TEST(AccessibilityIds, screens) {
     for (const Screens screen : allCases<Screens>()) raw.emplace_back(rawValue(screen));
     EXPECT_EQ(raw, (std::vector<std::string>{"signIn", "signUp", "forgotPassword", "editName", "editPassword", "editEmail",
                                              "sideBar", "headerBar", "userProfile", "mainCatalog", "titles", "effects",
-                                             "transactions", "myLibrary", "information", "help", "search"}));
+                                             "transactions", "myLibrary", "information", "help", "search",
+                                             "generateCaptions"}));
     EXPECT_EQ(screenName(UserProfile::buttonForLogout), Screens::headerBar);
+    EXPECT_EQ(elementValue(GenerateCaptions::buttonForCancel), "generateCaptions_buttonForCancel");
 }
 
 TEST(AccessibilityIds, constructionFromRawValueIsExact) {
