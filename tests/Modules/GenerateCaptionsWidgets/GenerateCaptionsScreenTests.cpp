@@ -18,6 +18,7 @@
 #include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "Code/Common/Actions/CaptionsActions.h"
+#include "Code/Common/CustomViews/UI/GradientProgressView.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsContrainer.h"
@@ -143,6 +144,43 @@ TEST(GenerateCaptionsContrainerTest, ContinueDispatchesTheStartAndDismissingTheA
     const auto* alert = actions[1].as<unaflow::Actions::UpdateAlertStatus>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->id, unaflow::AnyHashable(GenerateCaptionsFlow::id()));
+}
+
+TEST(GenerateCaptionsComponentTest, ChoicesStartAgainAfterAStageAndRepeatedReportsKeepTheView) {
+    GenerateCaptionsComponent component;
+    component.setTickSourceFactory([] {
+        struct Silent : TickSource {
+            void start(std::function<void()>) override {}
+            void stop() override {}
+        };
+        return std::unique_ptr<TickSource>(std::make_unique<Silent>());
+    });
+    GenerateCaptionsComponent::Props props;
+    props.selectedFile = unaflow::Binding<std::optional<AudioFile>>::constant(talk);
+    props.selectedFileValue = talk;
+    component.setProps(props);
+    component.show();
+    auto* setup = dynamic_cast<GenerateCaptionsSetupView*>(component.stageView());
+    ASSERT_NE(setup, nullptr);
+    screenControl(*setup, GenerateCaptions::processingTypePicker)->findChildren<QAbstractButton*>()[1]->click();
+    ASSERT_EQ(setup->selectedProccesingModel(), ProccesingType::cloud);
+
+    props.progress = GeneratingStage::generatingCaptions(0.2);
+    component.setProps(props);
+    QWidget* generating = component.stageView();
+    props.progress = GeneratingStage::generatingCaptions(0.7);
+    component.setProps(props);
+    EXPECT_EQ(component.stageView(), generating) << "the same stage updates its view";
+    EXPECT_DOUBLE_EQ(screenControl<GradientProgressView>(*generating, GenerateCaptions::progressBar)->progress(), 0.7);
+
+    props.progress = GeneratingStage::none();
+    component.setProps(props);
+    setup = dynamic_cast<GenerateCaptionsSetupView*>(component.stageView());
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->selectedProccesingModel(), ProccesingType::local);
+    EXPECT_EQ(setup->selectedWhisperModelType(), WhisperModelType::small);
+    EXPECT_EQ(setup->selectedCloudModelType(), CloudModelType::regular);
+    EXPECT_EQ(setup->selectedCloudLanguage(), ModelLanguageType::en);
 }
 
 // The setup over a plain binding, with the starts it was asked for.
