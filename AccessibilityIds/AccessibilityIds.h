@@ -7,6 +7,7 @@
 #include "AccessibilityIds/EditName.h"
 #include "AccessibilityIds/EditPassword.h"
 #include "AccessibilityIds/ForgotPassword.h"
+#include "AccessibilityIds/GenerateCaptions.h"
 #include "AccessibilityIds/Header.h"
 #include "AccessibilityIds/Screens.h"
 #include "AccessibilityIds/SideBar.h"

@@ -28,6 +28,7 @@ enum class Screens {
     information,
     help,
     search,
+    generateCaptions,
 };
 
 template <>
@@ -50,6 +51,7 @@ struct Cases<Screens> {
         Case<Screens>{Screens::information, "information"},
         Case<Screens>{Screens::help, "help"},
         Case<Screens>{Screens::search, "search"},
+        Case<Screens>{Screens::generateCaptions, "generateCaptions"},
     };
 };
 

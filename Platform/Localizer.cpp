@@ -160,6 +160,42 @@ constexpr Entry englishTable[] = {
      "The captions file \u201C%@\u201D could not be read: it is not a file."},
     {"The captions file \u201C%@\u201D could not be read: it is larger than 64 MiB, too large for a captions file.",
      "The captions file \u201C%@\u201D could not be read: it is larger than 64 MiB, too large for a captions file."},
+
+    // Captions generation: the generate screen, its setup and its progress views
+    {"generate_captions_title", "Generate Captions"},
+    {"generate_captions_file_name", "File: "},
+    {"generate_captions_processing_audio", "Processing audio…"},
+    {"generate_captions_generating", "Generating captions…"},
+    {"generate_captions_preparing_model", "Preparing the model…"},
+    {"generate_captions_downloading_model", "Downloading the %@ model…"},
+    {"generate_captions_downloading_encoder", "Downloading the %@ encoder…"},
+    {"generate_captions_elapsed_time", "Elapsed time: %@"},
+    {"generate_captions_local", "On this computer"},
+    {"generate_captions_cloud", "In the cloud"},
+    {"generate_captions_choose_type", "Processing"},
+    {"generate_captions_choose_model", "Model"},
+    {"generate_captions_choose_language", "Language"},
+    {"generate_captions_setup_view_large_file_label",
+     "This is a large file: preparing it and generating its captions may take a while."},
+    {"local_model_hint_title", "On-device models"},
+    {"local_model_hint_description",
+     "Larger models recognise speech more accurately but take longer and download more. **Small** suits most "
+     "recordings."},
+    {"remote_model_hint_title", "Cloud models"},
+    {"remote_model_hint_description",
+     "**Regular** is quick and inexpensive; **Fast** uses the most accurate model. Choose the spoken language "
+     "below."},
+    {"generation_type_hint_title", "How to generate captions"},
+    {"generation_type_hint_local_title", "On this computer"},
+    {"generation_type_hint_local_description",
+     "The recording never leaves your computer. The speech model is downloaded once; long recordings take a "
+     "while."},
+    {"generation_type_hint_cloud_title", "In the cloud"},
+    {"generation_type_hint_cloud_description",
+     "The audio is uploaded and transcribed by a remote service. Fast for long recordings; needs a connection "
+     "and a signed-in account."},
+    {"generation_type_hint_description", "You can switch between the two for every file. *Some formats* can "
+     "only be transcribed on this computer."},
 };
 
 constexpr bool keysAreUnique() {

@@ -54,8 +54,10 @@ TEST(AccessibilityIds, screens) {
     for (const Screens screen : allCases<Screens>()) raw.emplace_back(rawValue(screen));
     EXPECT_EQ(raw, (std::vector<std::string>{"signIn", "signUp", "forgotPassword", "editName", "editPassword", "editEmail",
                                              "sideBar", "headerBar", "userProfile", "mainCatalog", "titles", "effects",
-                                             "transactions", "myLibrary", "information", "help", "search"}));
+                                             "transactions", "myLibrary", "information", "help", "search",
+                                             "generateCaptions"}));
     EXPECT_EQ(screenName(UserProfile::buttonForLogout), Screens::headerBar);
+    EXPECT_EQ(elementValue(GenerateCaptions::buttonForCancel), "generateCaptions_buttonForCancel");
 }
 
 TEST(AccessibilityIds, constructionFromRawValueIsExact) {
@@ -92,8 +94,9 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<SideBar>();
     expectRawValuesRoundTrip<Header>();
     expectRawValuesRoundTrip<UserProfile>();
+    expectRawValuesRoundTrip<GenerateCaptions>();
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
-    static_assert(allCases<Screens>().size() == 17);
+    static_assert(allCases<Screens>().size() == 18);
 }
 
 // A stand-in for a widget: an object name and an accessible name of a Qt-like string type.

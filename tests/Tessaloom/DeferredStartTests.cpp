@@ -20,7 +20,7 @@
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
-#include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/Tessaloom/QuietServices.h"
 #include "tests/Tessaloom/StoredPlugins.h"
 

@@ -32,7 +32,7 @@
 #include "UnaflowCore/runtime/ManualExecutor.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
-#include "tests/Modules/Root/RecordingAppMiddleware.h"
+#include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/app/FakeServices.h"
 
 namespace tessaloom {
