@@ -31,7 +31,7 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
-#include "tests/Modules/Root/RootTestSupport.h"
+#include "tests/support/app/FakeServices.h"
 
 namespace tessaloom {
 namespace {
