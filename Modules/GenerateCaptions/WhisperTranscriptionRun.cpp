@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-unaflow::AnyAction stage(GeneratingStage stage) { return Actions::UpdateGeneratingProgress{std::move(stage)}; }
+unaflow::AnyAction stageAction(GeneratingStage stage) { return Actions::UpdateGeneratingProgress{std::move(stage)}; }
 
 void printLine(const std::string& line) { std::cout << line << std::endl; }
 
@@ -55,7 +55,7 @@ WhisperTranscriptionRun::WhisperTranscriptionRun(Services services, Dispatch dis
 WhisperTranscriptionRun::~WhisperTranscriptionRun() = default;
 
 void WhisperTranscriptionRun::start() {
-    dispatchIfOpen(stage(GeneratingStage::processingAudio()));
+    dispatchIfOpen(stageAction(GeneratingStage::processingAudio()));
     auto self = shared_from_this();
     auto body = [self](std::stop_token) { self->run(self->stop_.get_token()); };
     unaflow::TaskHandle handle =
@@ -75,7 +75,7 @@ void WhisperTranscriptionRun::cancel() {
         try {
             std::weak_ptr<WhisperTranscriptionRun> weak = weak_from_this();
             whisper_->cancel([dispatch = dispatch_, weak] {
-                dispatch(stage(GeneratingStage::none()));
+                dispatch(stageAction(GeneratingStage::none()));
                 if (const auto self = weak.lock()) self->releaseWhisper();
             });
             return;
@@ -83,7 +83,7 @@ void WhisperTranscriptionRun::cancel() {
             printLine(error.localizedDescription());
         }
     }
-    dispatch_(stage(GeneratingStage::none()));
+    dispatch_(stageAction(GeneratingStage::none()));
 }
 
 void WhisperTranscriptionRun::abandon() {
@@ -125,7 +125,7 @@ void WhisperTranscriptionRun::whisper(whisper::Whisper&, double progress) {
         if (self->numberOfChunks_ == 0) return;
         self->currentChunkProgress_ = progress;
         const double total = (static_cast<double>(self->completedChunks_) + progress) / static_cast<double>(self->numberOfChunks_);
-        self->dispatchIfOpen(stage(GeneratingStage::generatingCaptions(total)));
+        self->dispatchIfOpen(stageAction(GeneratingStage::generatingCaptions(total)));
     });
 }
 
@@ -224,7 +224,7 @@ void WhisperTranscriptionRun::transcribe(std::stop_token stop) {
             currentChunkProgress_ = 0;
             return static_cast<double>(completedChunks_) / static_cast<double>(numberOfChunks_);
         });
-        dispatchIfOpen(stage(GeneratingStage::generatingCaptions(progress)));
+        dispatchIfOpen(stageAction(GeneratingStage::generatingCaptions(progress)));
     }
 
     unaflow::checkCancellation(stop);
@@ -232,7 +232,7 @@ void WhisperTranscriptionRun::transcribe(std::stop_token stop) {
     std::string text = captions::SRTConverter::srtText(subtitles);
     unaflow::checkCancellation(stop);
     fs::path url = captions::SRTConverter::saveSRT(fileName_, text);
-    dispatchIfOpen(stage(GeneratingStage::finished(CaptionsInfo{std::move(subtitles), std::move(text), std::move(url)})),
+    dispatchIfOpen(stageAction(GeneratingStage::finished(CaptionsInfo{std::move(subtitles), std::move(text), std::move(url)})),
                    true);
 }
 
