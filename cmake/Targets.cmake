@@ -122,9 +122,10 @@ function(tessaloom_test)
     TESSALOOM_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   set(env "TESSALOOM_TEST=1")
   if(ARG_WIDGETS)
-    # Only one variable fits through gtest_discover_tests' property list; the widget test main
-    # also disables the WebEngine sandbox (CI runs as root).
-    set(env "QT_QPA_PLATFORM=offscreen")
+    # Only one variable fits through gtest_discover_tests' property list. The widget test main sets
+    # the offscreen platform itself (and disables the WebEngine sandbox: CI runs as root), so the one
+    # variable carries LeakSanitizer's suppressions for what Qt and OpenSSL keep for the whole process.
+    set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-qt.supp")
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
