@@ -15,6 +15,7 @@
 #include "Modules/Root/AppState.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/support/app/AccountScreenChecks.h"
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/backend/TestBackend.h"
@@ -54,16 +55,8 @@ protected:
     }
 
     const AppState& state() const { return *test->state(); }
-    std::optional<std::string> alertText() const {
-        const auto& alert = state().forgotPasswordForm.alert;
-        if (!alert.isPresented()) return std::nullopt;
-        return unaflow::AlertBuilder::buildAlert(*alert.status.style()).message;
-    }
-    std::size_t resetRequests() const {
-        std::size_t count = 0;
-        for (const auto& request : backend.requests()) count += request.method == "POST" && request.path == resetPath;
-        return count;
-    }
+    std::optional<std::string> alertText() const { return testsupport::alertMessage(state().forgotPasswordForm.alert); }
+    std::size_t resetRequests() const { return testsupport::requestCount(backend, "POST", resetPath); }
 
     testsupport::TestBackend backend;
     roottest::FakeServices services;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "Unaflow/alerts/UpdateAlertStatus.h"
 #include "Modules/SignUp/SignUpFlow.h"
 #include "Modules/SignUp/SignUpForm.h"
+#include "tests/support/app/AccountScreenChecks.h"
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/backend/TestBackend.h"
@@ -47,11 +47,7 @@ protected:
         test.reset();
         const auto logger = std::make_shared<unaflow::ConsoleDebugLogger>(
             std::vector<std::shared_ptr<const unaflow::ActionFilter>>{unaflow::ActionFilter::verbose()},
-            std::make_shared<unaflow::StringDescribingActionDescriptor>(),
-            [printed = printed, mutex = mutex](std::string_view line) {
-                std::lock_guard lock(*mutex);
-                *printed += line;
-            });
+            std::make_shared<unaflow::StringDescribingActionDescriptor>(), log.output());
         test = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(services.services()),
                                                                std::vector<std::shared_ptr<unaflow::ActionLogger>>{logger});
         middleware = test->attach<SignUpMiddleware>("SignUpMiddleware");
@@ -74,25 +70,12 @@ protected:
     }
 
     const AppState& state() const { return *test->state(); }
-    std::optional<std::string> alertText() const {
-        const auto& alert = state().signUpForm.alert;
-        if (!alert.isPresented()) return std::nullopt;
-        return unaflow::AlertBuilder::buildAlert(*alert.status.style()).message;
-    }
-    std::size_t registrations() const {
-        std::size_t count = 0;
-        for (const auto& request : backend.requests()) count += request.method == "POST" && request.path == registrationPath;
-        return count;
-    }
-    std::string printedLog() const {
-        std::lock_guard lock(*mutex);
-        return *printed;
-    }
+    std::optional<std::string> alertText() const { return testsupport::alertMessage(state().signUpForm.alert); }
+    std::size_t registrations() const { return testsupport::requestCount(backend, "POST", registrationPath); }
 
     testsupport::TestBackend backend;
     roottest::FakeServices services;
-    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-    std::shared_ptr<std::string> printed = std::make_shared<std::string>();
+    testsupport::CapturedLog log;
     std::unique_ptr<unaflow::XCTestStore<AppState>> test;
     std::shared_ptr<SignUpMiddleware> middleware;
 };
@@ -126,9 +109,9 @@ TEST_F(SignUpMiddlewareTest, ANewAccountIsCreatedAndTheUserStaysSignedOut) {
     EXPECT_EQ(kinds, (std::vector<std::string>{"UserSignedUp", "AsignUp"}));
 
     // Neither password is ever printed: both paths are secret.
-    const std::string log = printedLog();
-    EXPECT_NE(log.find("<redacted>"), std::string::npos);
-    EXPECT_EQ(log.find(newPassword), std::string::npos);
+    const std::string printed = log.all();
+    EXPECT_NE(printed.find("<redacted>"), std::string::npos);
+    EXPECT_EQ(printed.find(newPassword), std::string::npos);
 }
 
 TEST_F(SignUpMiddlewareTest, OneRequestPerLoading) {
