@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Code/Common/Actions/AccountActions.h"
 #include "Modules/Auth/AuthFlow.h"
 #include "Modules/Auth/AuthForm.h"
+#include "Modules/Auth/AuthRouting.h"
 #include "Unaflow/actions/Error.h"
 #include "Unaflow/actions/ResetForm.h"
 #include "Unaflow/alerts/UpdateAlertStatus.h"
@@ -60,6 +62,29 @@ TEST(AuthFormTest, ResetGivesAFreshDismissedAlert) {
     EXPECT_FALSE(form.alert.isPresented());
     EXPECT_NE(form.alert, before);
     EXPECT_NE(form.alert, AuthForm::initial().alert) << "every reset draws a new alert identifier";
+}
+
+// Callers name the first screen by text; only the three exact names open a screen.
+TEST(AuthRoutingTest, RouteIdsFromText) {
+    using Id = AuthRouting::Route::Id;
+    const std::vector<std::pair<std::string, std::optional<Id>>> rows{
+        {"signIn", Id::signIn},   {"signUp", Id::signUp}, {"forgotPassword", Id::forgotPassword},
+        {"SignIn", std::nullopt}, {"", std::nullopt},     {"signIn ", std::nullopt},
+        {"forgot", std::nullopt},
+    };
+    for (const auto& [text, id] : rows) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(AuthRouting::Route::idFromRawValue(text), id);
+        if (id) {
+            EXPECT_EQ(AuthRouting::Route::rawValue(*id), text) << "the name goes back to the same text";
+        }
+    }
+}
+
+TEST(AuthRoutingTest, ARouteKnowsItsScreen) {
+    EXPECT_EQ(AuthRouting::Route{AuthRouting::Route::SignIn{}}.id(), AuthRouting::Route::Id::signIn);
+    EXPECT_EQ(AuthRouting::Route{AuthRouting::Route::SignUp{}}.id(), AuthRouting::Route::Id::signUp);
+    EXPECT_EQ(AuthRouting::Route{AuthRouting::Route::ForgotPassword{}}.id(), AuthRouting::Route::Id::forgotPassword);
 }
 
 }  // namespace
