@@ -1,14 +1,19 @@
 #pragma once
 
+#include "Unaflow/flows/IdentifiableFlow.h"
 #include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The account screens' container is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
-struct AuthFlow {
+// The auth switcher's flow ("AuthFlow"). Nothing starts it today; an error addressed to it ends it.
+struct AuthFlow : unaflow::IdentifiableFlow<AuthFlow> {
+    enum class Value { none, loading };
+
+    Value value = Value::none;
+
     static AuthFlow initial() { return {}; }
-    void reduce(const unaflow::AnyAction&) {}
+
+    void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const AuthFlow&, const AuthFlow&) = default;
 };

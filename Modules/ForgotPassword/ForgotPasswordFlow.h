@@ -1,14 +1,23 @@
 #pragma once
 
+#include "Unaflow/flows/IdentifiableFlow.h"
 #include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The password-reset screen is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
-struct ForgotPasswordFlow {
+// Whether a password-reset request is on its way. Actions::SendForgotPassword starts it (again while
+// loading changes nothing); Actions::DidResetPassword or an error for this flow ends it. Its
+// identifier ("ForgotPasswordFlow") addresses the screen's errors and alerts.
+struct ForgotPasswordFlow : unaflow::IdentifiableFlow<ForgotPasswordFlow> {
+    enum class Value { none, loading };
+
+    Value value = Value::none;
+
     static ForgotPasswordFlow initial() { return {}; }
-    void reduce(const unaflow::AnyAction&) {}
+
+    bool isLoading() const { return value == Value::loading; }
+
+    void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const ForgotPasswordFlow&, const ForgotPasswordFlow&) = default;
 };

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "UnaflowCore/store/StringDescribingActionDescriptor.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/support/app/AccountScreenChecks.h"
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/backend/TestBackend.h"
@@ -33,22 +33,6 @@ using unaflow::AnyAction;
 constexpr const char* sessionPath = "/api/v1/auth/session";
 constexpr const char* annEmail = "ann@example.com";
 constexpr const char* annPassword = "correct horse";
-
-// Every line the console logger would print.
-struct CapturedLog {
-    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-    std::shared_ptr<std::string> text = std::make_shared<std::string>();
-    unaflow::ConsoleDebugLogger::Output output() const {
-        return [mutex = mutex, text = text](std::string_view line) {
-            std::lock_guard lock(*mutex);
-            *text += line;
-        };
-    }
-    std::string all() const {
-        std::lock_guard lock(*mutex);
-        return *text;
-    }
-};
 
 // The sign-in screen's road against a fresh loopback backend: the store with the application's state,
 // the sign-in middleware, and the console logger writing into a capture.
@@ -85,20 +69,12 @@ protected:
     }
 
     const AppState& state() const { return *test->state(); }
-    std::optional<std::string> alertText() const {
-        const auto& alert = state().signInForm.alert;
-        if (!alert.isPresented()) return std::nullopt;
-        return unaflow::AlertBuilder::buildAlert(*alert.status.style()).message;
-    }
-    std::size_t signInRequests() const {
-        std::size_t count = 0;
-        for (const auto& request : backend.requests()) count += request.method == "POST" && request.path == sessionPath;
-        return count;
-    }
+    std::optional<std::string> alertText() const { return testsupport::alertMessage(state().signInForm.alert); }
+    std::size_t signInRequests() const { return testsupport::requestCount(backend, "POST", sessionPath); }
 
     testsupport::TestBackend backend;
     roottest::FakeServices services;
-    CapturedLog log;
+    testsupport::CapturedLog log;
     std::unique_ptr<unaflow::XCTestStore<AppState>> test;
     std::shared_ptr<SignInMiddleware> middleware;
 };
