@@ -15,8 +15,10 @@ InstallButtonState installButtonState(bool isInstalled, std::optional<double> pr
 }
 
 bool InstallButtonLock::tap(bool isInstalled, bool hasProgress, bool isSignedIn) {
-    if (hasProgress || locked_) {
-        return false;  // the bar is not a button, and a waiting tap is not repeated
+    // The bar (shown only for a plugin not yet installed) is not a button, and a waiting tap is not
+    // repeated.
+    if ((!isInstalled && hasProgress) || locked_) {
+        return false;
     }
     if (!isInstalled && isSignedIn) {
         locked_ = true;

@@ -64,7 +64,7 @@ TEST(InstallButtonLockTest, TapsThatNeverLock) {
         {false, false, false, true},  // signed out: the toggle asks to sign in
         {true, false, true, true},    // uninstall
         {false, true, true, false},   // a tap on the bar does nothing
-        {true, true, true, false},
+        {true, true, true, true},     // installed wins over a stale progress: the face is uninstall
     };
     for (const auto& c : cases) {
         InstallButtonLock lock;
