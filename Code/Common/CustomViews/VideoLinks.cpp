@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "Platform/BundleInfo.h"
+
 namespace tessaloom {
 namespace {
 
@@ -11,6 +13,11 @@ bool hostContains(const QString& host, const std::string& domain) {
 }
 
 }  // namespace
+
+VideoHosts videoHosts(const platform::BundleInfo& bundle) {
+    return {bundle.string("VIDEO_EMBED_HOST").value_or(""), bundle.string("VIDEO_LINK_DOMAIN").value_or(""),
+            bundle.string("VIDEO_SHORT_LINK_DOMAIN").value_or("")};
+}
 
 std::optional<std::string> videoIdentifier(const std::string& link, const VideoHosts& hosts) {
     const QUrl url(QString::fromStdString(link), QUrl::StrictMode);

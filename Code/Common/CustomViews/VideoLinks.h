@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class BundleInfo;
+}
+
 namespace tessaloom {
 
 // The video service's hosts, from the bundle. An empty host matches no link (and an empty embed
@@ -12,6 +16,10 @@ struct VideoHosts {
     std::string linkDomain;       // contained in the hosts of the service's long links
     std::string shortLinkDomain;  // the short-link domain
 };
+
+// The hosts under "VIDEO_EMBED_HOST", "VIDEO_LINK_DOMAIN" and "VIDEO_SHORT_LINK_DOMAIN"; a missing
+// entry is empty.
+VideoHosts videoHosts(const platform::BundleInfo& bundle);
 
 // The video's identifier in a link as the backend gives it:
 //   - a host containing `linkDomain`: the path with every "/embed/" removed when it holds one, else

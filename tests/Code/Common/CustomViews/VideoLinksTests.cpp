@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Code/Common/CustomViews/VideoLinks.h"
+#include "Platform/BundleInfo.h"
 
 namespace tessaloom {
 namespace {
@@ -54,6 +55,21 @@ TEST(VideoLinksTest, AnEmptyHostSettingMatchesNoLink) {
         EXPECT_EQ(videoIdentifier(c.link, c.hosts), std::nullopt) << c.link;
     }
     EXPECT_EQ(videoEmbedAddress("abc", false, false, {"", "videos.example", "vid.example"}), std::nullopt);
+}
+
+TEST(VideoLinksTest, HostsComeFromTheBundleAndAreEmptyWhenMissing) {
+    using platform::InfoValue;
+    InfoValue::Dictionary entries;
+    entries.emplace_back("VIDEO_LINK_DOMAIN", InfoValue(std::string("videos.example")));
+    entries.emplace_back("VIDEO_SHORT_LINK_DOMAIN", InfoValue(std::int64_t{7}));  // not a text
+    const VideoHosts hosts = videoHosts(platform::BundleInfo(std::move(entries)));
+    EXPECT_EQ(hosts.embedHost, "");
+    EXPECT_EQ(hosts.linkDomain, "videos.example");
+    EXPECT_EQ(hosts.shortLinkDomain, "");
+    // The build embeds the three entries, empty unless configured.
+    for (const char* key : {"VIDEO_EMBED_HOST", "VIDEO_LINK_DOMAIN", "VIDEO_SHORT_LINK_DOMAIN"}) {
+        EXPECT_TRUE(platform::BundleInfo::embedded().string(key).has_value()) << key;
+    }
 }
 
 TEST(VideoLinksTest, EmbedAddressCarriesThePlayerOptionsInOrder) {
