@@ -198,6 +198,7 @@ constexpr Entry englishTable[] = {
      "only be transcribed on this computer."},
     {"common_uninstall", "Uninstall"},
     {"userLibrary_installTemplate", "Install"},
+    {"videoPlayer_openInBrowser", "Watch in browser"},
 };
 
 constexpr bool keysAreUnique() {
