@@ -196,6 +196,9 @@ constexpr Entry englishTable[] = {
      "and a signed-in account."},
     {"generation_type_hint_description", "You can switch between the two for every file. *Some formats* can "
      "only be transcribed on this computer."},
+    {"common_uninstall", "Uninstall"},
+    {"userLibrary_installTemplate", "Install"},
+    {"videoPlayer_openInBrowser", "Watch in browser"},
 };
 
 constexpr bool keysAreUnique() {

@@ -1,0 +1,52 @@
+#include "Code/Common/CustomViews/UI/TextDetailsView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Code/Common/UI/CloseButton.h"
+#include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/KitColor.h"
+
+namespace tessaloom {
+
+TextDetailsView::TextDetailsView(const QString& text, std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent), close_(new CloseButton(std::move(dismiss), this)), text_(new QLabel(this)) {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, qColor("tlBackground"));
+    colours.setColor(QPalette::WindowText, qColor("white"));
+    setPalette(colours);
+    setMinimumWidth(minimumSheetWidth);
+    setMaximumHeight(maximumSheetHeight);
+
+    auto* root = new QVBoxLayout(this);
+    // The text's full height must not push the sheet past its maximum: a longer text is cut.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 20, 0, 0);
+    header->addWidget(close_, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    root->addLayout(header);
+
+    // Server text: never interpreted as rich text, whatever it looks like.
+    text_->setTextFormat(Qt::PlainText);
+    text_->setText(text);
+    text_->setWordWrap(true);
+    text_->setFont(Font::of(FontSpec{FontFace::sourceSansProRegular, 16}));
+    text_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    text_->setVisible(false);
+    root->addWidget(text_);
+    root->addStretch(1);
+}
+
+void TextDetailsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!appeared_) {
+        appeared_ = true;
+        text_->setVisible(!text_->text().isEmpty());
+    }
+}
+
+}  // namespace tessaloom
