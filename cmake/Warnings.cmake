@@ -11,7 +11,7 @@ if(TESSALOOM_WARNINGS_AS_ERRORS)
       -Wno-error=stringop-overflow -Wno-error=stringop-overread)
   endif()
 endif()
-if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if((CMAKE_UNITY_BUILD OR TESSALOOM_UNITY_BATCH_SIZE) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # In a unity build every source is included into a batch file, so g++ takes each for a header and
   # warns that a class uses a type from the file's anonymous namespace; in one source that is fine.
   target_compile_options(tessaloom_warnings INTERFACE -Wno-subobject-linkage)
