@@ -1,6 +1,7 @@
 #include "Modules/EditTitles/EditTitlesForm.h"
 
 #include <algorithm>
+#include <any>
 #include <utility>
 
 #include "Code/Common/Actions/CaptionsActions.h"
@@ -26,6 +27,14 @@ std::int64_t clampedSelection(std::int64_t position, const std::optional<caption
     return std::clamp<std::int64_t>(position, 1, count);
 }
 
+std::optional<std::uint64_t> stampedStartOverCount(const unaflow::Actions::Error& error) {
+    if (!error.meta) return std::nullopt;
+    const auto found = error.meta->find(EditTitlesForm::startOverCountMetaKey);
+    if (found == error.meta->end()) return std::nullopt;
+    if (const auto* count = std::any_cast<std::uint64_t>(&found->second)) return *count;
+    return std::nullopt;
+}
+
 }  // namespace
 
 EditTitlesForm::EditTitlesForm()
@@ -39,6 +48,7 @@ EditTitlesForm::EditTitlesForm(std::shared_ptr<basekit::UserDefaultsStorage> def
 
 void EditTitlesForm::reduce(const unaflow::AnyAction& action) {
     if (const auto* update = action.as<Actions::UpdateSRTFile>()) {
+        if (!isCurrent(update->startOverCount)) return;
         modifiedSubtitles = update->subtitles;
         modifiedSubtitlesURL = update->srtURL;
     } else if (const auto* alignment = action.as<Actions::SetVerticalAlignment>()) {
@@ -70,7 +80,9 @@ void EditTitlesForm::reduce(const unaflow::AnyAction& action) {
         resetKeepingFirstTimeFlag();
     } else if (const auto* restoreAction = action.as<Actions::RestoreSession>()) {
         restore(restoreAction->session);
+        ++startOverCount.wrappedValue;
     } else if (const auto* error = action.as<unaflow::Actions::Error>()) {
+        if (!isCurrent(stampedStartOverCount(*error))) return;
         if (error->id == unaflow::AnyHashable(::Flows::Id{"FCPXMLConvertionFlow"}) ||
             error->id == unaflow::AnyHashable(::Flows::Id{"EditTitlesFlow"})) {
             alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
@@ -88,6 +100,7 @@ void EditTitlesForm::resetKeepingFirstTimeFlag() {
     EditTitlesForm fresh(defaultsStorage(), fontMetrics());
     if (!onlyFailedDefault) fresh.isFirstTimeOpeningInFCP.setWrappedValue(rememberedValue);
     fresh.position.y = centredPositionY(*fresh.fontMetrics(), fresh.fontFamily, fresh.fontSize);
+    fresh.startOverCount = startOverCount.wrappedValue + 1;
     *this = std::move(fresh);
 }
 

@@ -69,6 +69,12 @@ struct EditTitlesForm {
     // Kept in the standard user defaults so the export knows whether Final Cut Pro has been opened.
     basekit::StorableValue<bool> isFirstTimeOpeningInFCP;
     unaflow::AlertBuilder::AlertStatus alert;
+    // Grows each time the form starts over (a reset or a restored session). A re-flow's result or
+    // error carries the count its request was made under, and one made under an older count is
+    // ignored: a reset reaches this reducer before the re-flow middleware hears of it, so only here
+    // can a result that was already on its way be stopped from overwriting what the reset set.
+    // Bookkeeping, not content: two forms that differ only here are equal.
+    basekit::EquatableNoop<std::uint64_t> startOverCount{0};
 
     static constexpr const char* firstTimeOpeningInFCPKey = "isFirstTimeOpeningInFCP";
 
@@ -78,6 +84,14 @@ struct EditTitlesForm {
                    std::shared_ptr<const FontMetricsProvider> fontMetrics);
 
     void reduce(const unaflow::AnyAction& action);
+
+    // The key under which a re-flow's Actions::Error carries its start-over count (in `meta`).
+    static constexpr const char* startOverCountMetaKey = "editTitlesStartOverCount";
+    // Whether a re-flow outcome stamped with `count` belongs to the form as it is now; an outcome
+    // without a stamp always does.
+    bool isCurrent(std::optional<std::uint64_t> count) const {
+        return !count || *count == startOverCount.wrappedValue;
+    }
 
     // Takes a saved session's editing fields; the rest keep their values.
     void restore(const SavedSession& session);

@@ -70,17 +70,21 @@ std::string TitlesSettingsMiddleware::receiptText(const Actions::ModifySRTFile& 
            "\n- maxLinesPerCue: " + std::to_string(request.maximumLines);
 }
 
-void TitlesSettingsMiddleware::reduce(const unaflow::AnyAction& action, const AppState&) {
+void TitlesSettingsMiddleware::reduce(const unaflow::AnyAction& action, const AppState& state) {
     // Anything that starts over supersedes the re-flows still running.
     ++generation_;
-    if (const auto* request = action.as<Actions::ModifySRTFile>()) start(*request, generation_);
+    if (const auto* request = action.as<Actions::ModifySRTFile>()) {
+        // The state is the one right after the request, so this is the count the request was made under.
+        start(*request, generation_, state.editTitlesForm.startOverCount.wrappedValue);
+    }
 }
 
-void TitlesSettingsMiddleware::start(const Actions::ModifySRTFile& request, std::uint64_t generation) {
+void TitlesSettingsMiddleware::start(const Actions::ModifySRTFile& request, std::uint64_t generation,
+                                     std::uint64_t startOverCount) {
     const Environment& services = *environment;
     services.print(receiptText(request));
     services.reflowExecutor->post([weak = weak_from_this(), service = services.service, print = services.print,
-                                   request, generation] {
+                                   request, generation, startOverCount] {
         // The service takes int counts; a count beyond int's range is as invalid as one below 1.
         const auto limited = [](std::int64_t count) {
             return static_cast<int>(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
@@ -99,12 +103,13 @@ void TitlesSettingsMiddleware::start(const Actions::ModifySRTFile& request, std:
             written = result.url;
             captions::Subtitles cues;
             cues.cues = std::move(result.cues);
-            outcome = Actions::UpdateSRTFile{std::move(cues), std::move(result.url)};
+            outcome = Actions::UpdateSRTFile{std::move(cues), std::move(result.url), startOverCount};
         } catch (...) {
             const std::string text = reflowErrorText(std::current_exception());
             print("[DEBUG-TS-NOOP] modifySubtitles THREW after " + elapsed() + "s: " + text);
-            outcome = unaflow::Actions::Error("Error while modifying SRT - " + text,
-                                              unaflow::AnyHashable(EditTitlesFlow::id()));
+            outcome = unaflow::Actions::Error(
+                "Error while modifying SRT - " + text, unaflow::AnyHashable(EditTitlesFlow::id()), std::nullopt,
+                unaflow::Actions::Error::Meta{{EditTitlesForm::startOverCountMetaKey, startOverCount}});
         }
         const auto alive = std::static_pointer_cast<TitlesSettingsMiddleware>(weak.lock());
         const auto queue = alive ? alive->queue() : nullptr;

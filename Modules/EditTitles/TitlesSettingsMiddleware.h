@@ -37,7 +37,10 @@ struct TitlesSettingsEnvironment {
 // step, and they may end in any order; the service cannot be stopped, so each runs to its end and a
 // result that is not for the newest request is dropped and its file removed. Starting over
 // (ResetForm<EditTitlesForm>, GoToStartCaptions, ResetCaptions) and restoring a saved session count as
-// a newer request too, so a re-flow started before them cannot overwrite what they set.
+// a newer request too, so a re-flow started before them cannot overwrite what they set. A start-over
+// reaches the store before this middleware's queue, so a result can be dispatched in between: each
+// outcome therefore carries the form's start-over count of its request, and the form ignores one from
+// before its latest start-over (its file then stays in the caches folder).
 class TitlesSettingsMiddleware final : public unaflow::BaseMiddleware<AppState>,
                                        public unaflow::ReducibleMiddleware<AppState>,
                                        public unaflow::EnvironmentMiddleware<AppState, TitlesSettingsEnvironment> {
@@ -57,7 +60,7 @@ public:
     static std::string receiptText(const Actions::ModifySRTFile& request);
 
 private:
-    void start(const Actions::ModifySRTFile& request, std::uint64_t generation);
+    void start(const Actions::ModifySRTFile& request, std::uint64_t generation, std::uint64_t startOverCount);
     // On the middleware's queue, where the generation is read and bumped.
     void finish(std::uint64_t generation, unaflow::AnyAction outcome, const std::filesystem::path& written);
 

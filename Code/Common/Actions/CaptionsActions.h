@@ -94,6 +94,9 @@ struct ModifySRTFile {
 struct UpdateSRTFile {
     captions::Subtitles subtitles;
     std::filesystem::path srtURL;
+    // The edit-titles form's start-over count when the re-flow was asked for; the form ignores a
+    // result from before its latest reset. Absent: applies whatever the count.
+    std::optional<std::uint64_t> startOverCount = std::nullopt;
     std::string description() const {
         return unaflow::RecordDescription("UpdateSRTFile")
             .field("subtitles", std::to_string(subtitles.cues.size()) + " cues")

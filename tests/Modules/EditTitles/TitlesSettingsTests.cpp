@@ -259,7 +259,8 @@ protected:
 
     fs::path caches_;
     std::shared_ptr<HeldExecutor> executor_ = std::make_shared<HeldExecutor>();
-    std::shared_ptr<unaflow::ThreadPool> pool_ = std::make_shared<unaflow::ThreadPool>(4);
+    // Carries the middleware's queue; a test may swap in a ManualExecutor before start() to order hand-offs.
+    std::shared_ptr<unaflow::Executor> pool_ = std::make_shared<unaflow::ThreadPool>(4);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store_;
     std::shared_ptr<RecordingAppMiddleware> recorder_;
     std::shared_ptr<const AppState> state_;
@@ -387,6 +388,85 @@ TEST_F(TitlesSettingsMiddlewareTest, AResetOrARestoredSessionSupersedesRunningRe
                   1);
         store_.reset();
     }
+}
+
+// The window the middleware alone cannot close: the reset is already reduced by the store, but the
+// middleware's queue still holds the finished re-flow ahead of the reset's hand-off, so the result is
+// dispatched after the reset. The form must ignore it. A manual pool fixes that order.
+TEST_F(TitlesSettingsMiddlewareTest, AResultQueuedBeforeTheMiddlewareSawAResetDoesNotOverwriteIt) {
+    struct Row {
+        const char* name;
+        unaflow::AnyAction reset;
+        std::int64_t words;  // 0 makes the re-flow fail with an alert
+    };
+    const std::vector<Row> rows{
+        {"ResetCaptions", Actions::ResetCaptions{}, 2},
+        {"GoToStartCaptions", Actions::GoToStartCaptions{}, 2},
+        {"ResetForm", unaflow::Actions::ResetForm<EditTitlesForm>{}, 2},
+        {"RestoreSession", Actions::RestoreSession{}, 2},
+        {"ResetCaptions, then a failure", Actions::ResetCaptions{}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto pool = std::make_shared<unaflow::ManualExecutor>();
+        pool_ = pool;
+        executor_ = std::make_shared<HeldExecutor>();
+        start(makeState(fixtureCues(), std::nullopt, "talk.mov"));
+        store_->dispatch(Actions::ModifySRTFile{"talk.mov", fixtureCues(), 1, row.words});
+        pool->drain();
+        ASSERT_TRUE(executor_->waitForHeld(1));
+
+        executor_->release(0);  // the outcome now waits on the middleware's queue
+        store_->dispatch(row.reset);
+        const auto afterReset = store_->state()->editTitlesForm;
+        pool->drain();  // the outcome is judged before the reset's hand-off
+
+        const auto& actions = recorder_->actions();
+        const auto outcomes = RecordingAppMiddleware::count<Actions::UpdateSRTFile>(actions) +
+                              RecordingAppMiddleware::count<unaflow::Actions::Error>(actions);
+        EXPECT_EQ(outcomes, 1U) << "the outcome must have reached the store for this to test the form";
+        EXPECT_EQ(store_->state()->editTitlesForm, afterReset);
+        EXPECT_FALSE(store_->state()->editTitlesForm.modifiedSubtitlesURL);
+        EXPECT_FALSE(store_->state()->editTitlesForm.alert.status.isPresented());
+        store_.reset();
+    }
+}
+
+TEST(EditTitlesFormStartOverTest, OutcomesFromBeforeTheLatestStartOverAreIgnored) {
+    const auto cues = fixtureCues();
+    const unaflow::Actions::Error::Meta stampZero{{EditTitlesForm::startOverCountMetaKey, std::uint64_t{0}}};
+    const unaflow::Actions::Error::Meta stampOne{{EditTitlesForm::startOverCountMetaKey, std::uint64_t{1}}};
+    struct Row {
+        const char* name;
+        unaflow::AnyAction outcome;
+        bool applies;
+    };
+    const std::vector<Row> rows{
+        {"result from before the reset", Actions::UpdateSRTFile{cues, "/c/a.srt", 0}, false},
+        {"result from after the reset", Actions::UpdateSRTFile{cues, "/c/a.srt", 1}, true},
+        {"result without a count (not a re-flow)", Actions::UpdateSRTFile{cues, "/c/a.srt", std::nullopt}, true},
+        {"error from before the reset",
+         unaflow::Actions::Error("failed", unaflow::AnyHashable(EditTitlesFlow::id()), std::nullopt, stampZero), false},
+        {"error from after the reset",
+         unaflow::Actions::Error("failed", unaflow::AnyHashable(EditTitlesFlow::id()), std::nullopt, stampOne), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditTitlesForm form = makeState(cues, std::nullopt, "talk.mov").editTitlesForm;
+        EXPECT_EQ(form.startOverCount.wrappedValue, 0U);
+        form.reduce(unaflow::AnyAction(Actions::ResetCaptions{}));
+        EXPECT_EQ(form.startOverCount.wrappedValue, 1U);
+        const auto before = form;
+        form.reduce(row.outcome);
+        EXPECT_EQ(!(form == before), row.applies);
+    }
+    EditTitlesForm form = makeState(cues, std::nullopt, "talk.mov").editTitlesForm;
+    for (const unaflow::AnyAction& startOver :
+         {unaflow::AnyAction(Actions::ResetCaptions{}), unaflow::AnyAction(Actions::GoToStartCaptions{}),
+          unaflow::AnyAction(unaflow::Actions::ResetForm<EditTitlesForm>{}), unaflow::AnyAction(Actions::RestoreSession{})}) {
+        form.reduce(startOver);
+    }
+    EXPECT_EQ(form.startOverCount.wrappedValue, 4U);
 }
 
 }  // namespace
