@@ -19,6 +19,11 @@ enum class Captions {
     titlesSettingsWordsSlider,
     titlesSettingsLinesSlider,
     titlesSettingsLinesLabel,
+    titlesPreviewCanvas,
+    titlesPreviewPicture,
+    titlesPreviewPrevious,
+    titlesPreviewNext,
+    titlesPreviewCueList,
 };
 
 template <>
@@ -32,6 +37,11 @@ struct Cases<Captions> {
         Case<Captions>{Captions::titlesSettingsWordsSlider, "titlesSettingsWordsSlider"},
         Case<Captions>{Captions::titlesSettingsLinesSlider, "titlesSettingsLinesSlider"},
         Case<Captions>{Captions::titlesSettingsLinesLabel, "titlesSettingsLinesLabel"},
+        Case<Captions>{Captions::titlesPreviewCanvas, "titlesPreviewCanvas"},
+        Case<Captions>{Captions::titlesPreviewPicture, "titlesPreviewPicture"},
+        Case<Captions>{Captions::titlesPreviewPrevious, "titlesPreviewPrevious"},
+        Case<Captions>{Captions::titlesPreviewNext, "titlesPreviewNext"},
+        Case<Captions>{Captions::titlesPreviewCueList, "titlesPreviewCueList"},
     };
 };
 
