@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 
 #include "AccessibilityIds/Captions.h"
+#include "Code/Common/UI/AccessibilityIdentifier.h"
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Modules/TextEffects/Renderer/UI/TextEffectsPreviewView.h"
@@ -19,12 +20,6 @@ namespace tessaloom {
 namespace {
 
 using AccessibilityIds::Captions;
-
-void nameTitlesPreviewPart(QWidget* widget, Captions id) {
-    const QString name = QString::fromStdString(AccessibilityIds::elementValue(id));
-    widget->setObjectName(name);
-    widget->setAccessibleName(name);
-}
 
 // A plain widget filled with one kit colour.
 class TitlesPreviewFill final : public QWidget {
@@ -77,10 +72,10 @@ TitlesPreviewComponent::TitlesPreviewComponent(QWidget* parent)
     QPalette background = palette();
     background.setColor(QPalette::Window, qColor("grey20"));
     setPalette(background);
-    nameTitlesPreviewPart(box_, Captions::titlesPreviewCanvas);
-    nameTitlesPreviewPart(picture_, Captions::titlesPreviewPicture);
-    nameTitlesPreviewPart(previous_, Captions::titlesPreviewPrevious);
-    nameTitlesPreviewPart(next_, Captions::titlesPreviewNext);
+    setAccessibilityIdentifier(box_, Captions::titlesPreviewCanvas);
+    setAccessibilityIdentifier(picture_, Captions::titlesPreviewPicture);
+    setAccessibilityIdentifier(previous_, Captions::titlesPreviewPrevious);
+    setAccessibilityIdentifier(next_, Captions::titlesPreviewNext);
     picture_->hide();
     previous_->hide();
     next_->hide();
@@ -127,7 +122,7 @@ void TitlesPreviewComponent::setProps(const Props& props) {
         if (list) {
             cueList_ = list.release();
             cueList_->setParent(this);
-            nameTitlesPreviewPart(cueList_, Captions::titlesPreviewCueList);
+            setAccessibilityIdentifier(cueList_, Captions::titlesPreviewCueList);
             cueList_->show();
         }
     }

@@ -17,6 +17,7 @@
 #include "AccessibilityIds/Captions.h"
 #include "BaseKit/StringFormat.h"
 #include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/AccessibilityIdentifier.h"
 #include "Code/Common/UI/HintView.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/SteppableSliderWithNSSlider.h"
@@ -27,12 +28,6 @@ namespace tessaloom {
 namespace {
 
 using AccessibilityIds::Captions;
-
-void nameControl(QWidget* widget, Captions id) {
-    const QString name = QString::fromStdString(AccessibilityIds::elementValue(id));
-    widget->setObjectName(name);
-    widget->setAccessibleName(name);
-}
 
 // The kit has no "chevron.up" picture: a semibold chevron about 14 pixels wide, drawn upright and
 // turned half a turn while the panel is closed.
@@ -99,31 +94,31 @@ TitlesSettingsComponent::TitlesSettingsComponent(QWidget* parent) : QWidget(pare
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     toggle_ = new QCheckBox(this);
-    nameControl(toggle_, Captions::titlesSettingsToggle);
+    setAccessibilityIdentifier(toggle_, Captions::titlesSettingsToggle);
     connect(toggle_, &QCheckBox::clicked, this, [this](bool checked) { props_.isMultilineEnabled.set(checked); });
     header->addWidget(toggle_);
 
     auto* titleRow = new QHBoxLayout;
     auto* title = new TitlesSettingsTitle(this);
     title->setText(QString::fromStdString(platform::Localizer::localized("titles_settings_title")));
-    nameControl(title, Captions::titlesSettingsTitle);
+    setAccessibilityIdentifier(title, Captions::titlesSettingsTitle);
     connect(title, &QPushButton::clicked, this,
             [this] { props_.isMultilineEnabled.set(!props_.isMultilineEnabled.get()); });
     titleRow->addWidget(title);
     auto* hint = new HintView([] { return new TitlesSettingsHintView; }, this);
-    nameControl(hint, Captions::titlesSettingsHint);
+    setAccessibilityIdentifier(hint, Captions::titlesSettingsHint);
     titleRow->addWidget(hint);
     titleRow->addStretch(1);
     header->addLayout(titleRow, 1);
 
     chevron_ = new TitlesSettingsChevron(this);
-    nameControl(chevron_, Captions::titlesSettingsChevron);
+    setAccessibilityIdentifier(chevron_, Captions::titlesSettingsChevron);
     connect(chevron_, &QPushButton::clicked, this, [this] { setExpanded(!isExpanded_); });
     header->addWidget(chevron_, 0, Qt::AlignCenter);
     outer->addLayout(header);
 
     sliders_ = new QWidget(this);
-    nameControl(sliders_, Captions::titlesSettingsSliders);
+    setAccessibilityIdentifier(sliders_, Captions::titlesSettingsSliders);
     auto* block = new QVBoxLayout(sliders_);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(32);
@@ -135,18 +130,18 @@ TitlesSettingsComponent::TitlesSettingsComponent(QWidget* parent) : QWidget(pare
     wordsRow->addWidget(wordsLabel, 0, Qt::AlignLeft);
     wordsSlider_ = new SteppableSliderWithNSSlider(
         1, 20, 1, unaflow::Binding<double>::deferred([this] { return props_.maximumWordsInLine; }), sliders_);
-    nameControl(wordsSlider_, Captions::titlesSettingsWordsSlider);
+    setAccessibilityIdentifier(wordsSlider_, Captions::titlesSettingsWordsSlider);
     wordsRow->addWidget(wordsSlider_);
     block->addLayout(wordsRow);
 
     auto* linesRow = new QVBoxLayout;
     linesRow->setSpacing(4);
     linesLabel_ = rowLabel(sliders_);
-    nameControl(linesLabel_, Captions::titlesSettingsLinesLabel);
+    setAccessibilityIdentifier(linesLabel_, Captions::titlesSettingsLinesLabel);
     linesRow->addWidget(linesLabel_, 0, Qt::AlignLeft);
     linesSlider_ = new SteppableSliderWithNSSlider(
         1, 10, 1, unaflow::Binding<double>::deferred([this] { return props_.multilineValue; }), sliders_);
-    nameControl(linesSlider_, Captions::titlesSettingsLinesSlider);
+    setAccessibilityIdentifier(linesSlider_, Captions::titlesSettingsLinesSlider);
     linesRow->addWidget(linesSlider_);
     block->addLayout(linesRow);
 
