@@ -1,0 +1,203 @@
+#include "Modules/SignUp/UI/SignUpComponent.h"
+
+#include <array>
+#include <utility>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>  // AlertPresenter.h keeps a QPointer to one
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "AccessibilityIds/AuthTextFields.h"
+#include "AccessibilityIds/Screens.h"
+#include "AccessibilityIds/SignUp.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
+#include "Code/Common/UI/AuthTextField.h"
+#include "Code/Common/UI/CloseButton.h"
+#include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/StyledButton.h"
+#include "Modules/AccountKit/UI/AccountScreenParts.h"
+#include "Modules/Validation/UI/TextForm.h"
+#include "Platform/Localizer.h"
+#include "Unaflow/Qt/AlertPresenter.h"
+
+namespace tessaloom {
+
+using AccessibilityIds::SignUp;
+using AccessibilityIds::SignUpTextField;
+
+SignUpComponent::SignUpComponent() {
+    accountscreen::fillBackground(*this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 24, 0, 24);
+    form_ = new TextForm([this](Validating&) { return buildContent(); }, this);
+    layout->addStretch(1);
+    layout->addWidget(form_);
+    layout->addStretch(1);
+
+    messages_ = form_->validating().changed.publisher().sink([this](std::monostate) { refreshFields(); });
+    refreshFields();
+}
+
+SignUpComponent::~SignUpComponent() = default;
+
+QWidget* SignUpComponent::buildContent() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+
+    const auto header = accountscreen::header(content, "signUp_title", "signUp_description", descriptionWidth, [this] { dismiss(); });
+    AccessibilityIds::setAccessiblityId(*header.close, SignUp::buttonForDismiss);
+    AccessibilityIds::setAccessiblityScreen(*header.title, AccessibilityIds::Screens::signUp);
+    column->addWidget(header.widget);
+
+    // The three fields and the create button, exactly fieldsWidth wide.
+    auto* fields = new QWidget(content);
+    fields->setFixedWidth(fieldsWidth);
+    auto* fieldColumn = new QVBoxLayout(fields);
+    fieldColumn->setContentsMargins(0, 0, 0, 0);
+    fieldColumn->setSpacing(spacing);
+    emailField_ = new AuthTextField({}, fields);
+    AccessibilityIds::setAccessiblityId(*emailField_, SignUpTextField::emailTextField);
+    passwordField_ = new AuthTextField({}, fields);
+    AccessibilityIds::setAccessiblityId(*passwordField_, SignUpTextField::passwordTextField);
+    confirmField_ = new AuthTextField({}, fields);
+    AccessibilityIds::setAccessiblityId(*confirmField_, SignUpTextField::confirmPasswordTextField);
+    for (AuthTextField* field : {emailField_, passwordField_, confirmField_}) fieldColumn->addWidget(field);
+    emailInput_ = accountscreen::inputOf(*emailField_);
+    passwordInput_ = accountscreen::inputOf(*passwordField_);
+    confirmInput_ = accountscreen::inputOf(*confirmField_);
+    for (QLineEdit* input : {emailInput_, passwordInput_, confirmInput_}) {
+        if (input) input->installEventFilter(this);
+    }
+    if (emailInput_) connect(emailInput_, &QLineEdit::returnPressed, this, [this] { focus(Field::password); });
+    if (passwordInput_) connect(passwordInput_, &QLineEdit::returnPressed, this, [this] { focus(Field::confirm); });
+    if (confirmInput_) connect(confirmInput_, &QLineEdit::returnPressed, this, [this] { signUp(); });
+    signUpButton_ = new StyledButton(MainButtonStyle(true), accountscreen::localizedText("signUp_create"), fields);
+    AccessibilityIds::setAccessiblityId(*signUpButton_, SignUp::buttonForSignUp);
+    signUpButton_->setAction([this] { signUp(); });
+    fieldColumn->addWidget(signUpButton_);
+    column->addWidget(fields, 0, Qt::AlignHCenter);
+
+    // Footer: the question and the way to sign-in, side by side.
+    auto* footer = new QWidget(content);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(0, 0, 0, 0);
+    footerRow->setSpacing(5);
+    footerRow->addStretch(1);
+    auto* question = accountscreen::centredLabel(accountscreen::localizedText("signUp_questionText"), Font::subheadline(), Qt::white, footer);
+    question->setWordWrap(false);
+    footerRow->addWidget(question);
+    auto* toSignIn = new StyledButton(PlainButtonStyle(true), accountscreen::localizedText("signUp_logInButtonTitle"), footer);
+    AccessibilityIds::setAccessiblityId(*toSignIn, SignUp::buttonToSignIn);
+    toSignIn->setAction([this] {
+        if (props_ && props_->signInAction) props_->signInAction();
+    });
+    footerRow->addWidget(toSignIn);
+    footerRow->addStretch(1);
+    column->addWidget(footer);
+    return content;
+}
+
+void SignUpComponent::setProps(const Props& props) {
+    const bool first = !props_;
+    props_ = props;
+    signUpButton_->setButtonStyle(MainButtonStyle(true, props_->isLoaderPresented.get()));
+    if (first && props_->main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props_->alertStatus, props_->main);
+    if (alert_) alert_->reconcile();
+}
+
+void SignUpComponent::refreshFields() {
+    if (!emailField_ || !passwordField_ || !confirmField_) return;  // still building the content
+    const Validating& validating = form_->validating();
+    const auto fieldProps = [this](Field field, const char* title, std::string& text, const char* placeholder,
+                                   const Validating::Message& error) {
+        AuthTextField::Props props;
+        props.title = platform::Localizer::localized(title);
+        props.text = accountscreen::localText(text);
+        props.placeholder = platform::Localizer::localized(placeholder);
+        props.error = error;
+        props.isFocused = focusedField_ == field;
+        props.eyeButtonHidden = false;
+        if (field != Field::email) props.contentType = TextContentType::password;
+        props.onFocusChange = [self = QPointer<SignUpComponent>(this), field](bool focused) {
+            if (!self) return;
+            if (focused) {
+                self->focusedField_ = field;
+            } else if (self->focusedField_ == field) {
+                self->focusedField_.reset();
+            }
+            self->refreshFields();
+        };
+        return props;
+    };
+    emailField_->setProps(fieldProps(Field::email, "signUp_email", email_, "signUp_email_placeholder", validating.emailError()));
+    passwordField_->setProps(
+        fieldProps(Field::password, "signUp_password", password_, "signUp_password_placeholder", validating.passwordError()));
+    confirmField_->setProps(fieldProps(Field::confirm, "signUp_repeatPassword", confirm_, "signUp_repeatPassword_placeholder",
+                                       validating.confirmPasswordError()));
+}
+
+void SignUpComponent::focus(std::optional<Field> field) {
+    focusedField_ = field;
+    QLineEdit* input = nullptr;
+    if (field) input = std::array{emailInput_, passwordInput_, confirmInput_}[static_cast<std::size_t>(*field)];
+    if (input) {
+        input->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* current = focusWidget()) {
+        current->clearFocus();
+    }
+    refreshFields();
+}
+
+void SignUpComponent::signUp() {
+    // Editing ends after this routine has returned, as a click elsewhere would end it.
+    QTimer::singleShot(0, this, [self = QPointer<SignUpComponent>(this)] {
+        if (!self) return;
+        if (QWidget* current = self->window()->focusWidget()) current->clearFocus();
+        self->focusedField_.reset();
+        self->refreshFields();
+    });
+    const bool valid = form_->validate({Validating::ValidationType::email(email_), Validating::ValidationType::password(password_),
+                                        Validating::ValidationType::confirmPassword(password_, confirm_)},
+                                       TextForm::Animation::easeInOut);
+    if (!valid || !props_) return;
+    props_->email.set(email_);
+    props_->password.set(password_);
+    props_->confirm.set(confirm_);
+    if (props_->signUpAction) props_->signUpAction();
+}
+
+void SignUpComponent::dismiss() {
+    if (props_ && props_->dismissAction) props_->dismissAction();
+}
+
+void SignUpComponent::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focus(std::nullopt);
+}
+
+void SignUpComponent::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool SignUpComponent::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == emailInput_ || watched == passwordInput_ || watched == confirmInput_) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        dismiss();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tessaloom
