@@ -5,26 +5,16 @@
 #include <optional>
 #include <string>
 
-#include <QWidget>
-
+#include "Modules/AccountKit/UI/AccountScreen.h"
 #include "Modules/ForgotPassword/UI/ForgotPasswordRoutingViews.h"
-#include "Unaflow/alerts/AlertBuilder.h"
 #include "Unaflow/flows/Router.h"
-#include "UnaflowCore/runtime/Cancellable.h"
-#include "UnaflowCore/runtime/Executor.h"
-#include "UnaflowCore/store/Binding.h"
 
 class QLineEdit;
-
-namespace unaflow {
-class AlertPresenter;
-}  // namespace unaflow
 
 namespace tessaloom {
 
 class AuthTextField;
 class StyledButton;
-class TextForm;
 
 // The password-reset screen: logo, title and description; the e-mail field; the reset button; the
 // way back to sign-in. The typed address stays in the screen until it passes the e-mail rule; then
@@ -32,10 +22,8 @@ class TextForm;
 // message under the field, leaves the focus where it is and dispatches nothing. Return in the field
 // submits; Esc and the close button run dismissAction. The button shows a spinner while
 // isLoaderPresented and stays enabled.
-class ForgotPasswordComponent final : public QWidget {
+class ForgotPasswordComponent final : public AccountScreen {
 public:
-    using AlertStatus = unaflow::AlertBuilder::AlertStatus;
-
     enum class Field { email };
 
     struct Props {
@@ -63,36 +51,27 @@ public:
     static constexpr int descriptionWidth = 440;
 
     ForgotPasswordComponent();
-    ~ForgotPasswordComponent() override;
 
     void setProps(const Props& props);
 
     const std::optional<Field>& focusedField() const { return focusedField_; }
-    TextForm* textForm() const { return form_; }
-    unaflow::AlertPresenter* alertPresenter() const { return alert_.get(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* buildContent() override;
+    void refreshFields() override;
+    void resetFocusedField() override { focusedField_.reset(); }
+    void dismiss() override;
 
 private:
-    QWidget* buildContent();
-    void refreshField();
-    void focus(std::optional<Field> field);
     void resetPassword();
-    void dismiss();
 
     std::optional<Props> props_;
     std::string email_;
     std::optional<Field> focusedField_;
 
-    TextForm* form_ = nullptr;
     AuthTextField* emailField_ = nullptr;
     QLineEdit* emailInput_ = nullptr;
     StyledButton* resetButton_ = nullptr;
-    std::unique_ptr<unaflow::AlertPresenter> alert_;
-    unaflow::Cancellable messages_;  // the field follows the validation message
 };
 
 }  // namespace tessaloom

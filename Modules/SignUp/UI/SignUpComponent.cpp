@@ -3,14 +3,9 @@
 #include <array>
 #include <utility>
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>  // AlertPresenter.h keeps a QPointer to one
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/AuthTextFields.h"
@@ -24,27 +19,13 @@
 #include "Modules/AccountKit/UI/AccountScreenParts.h"
 #include "Modules/Validation/UI/TextForm.h"
 #include "Platform/Localizer.h"
-#include "Unaflow/Qt/AlertPresenter.h"
 
 namespace tessaloom {
 
 using AccessibilityIds::SignUp;
 using AccessibilityIds::SignUpTextField;
 
-SignUpComponent::SignUpComponent() {
-    accountscreen::fillBackground(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 24, 0, 24);
-    form_ = new TextForm([this](Validating&) { return buildContent(); }, this);
-    layout->addStretch(1);
-    layout->addWidget(form_);
-    layout->addStretch(1);
-
-    messages_ = form_->validating().changed.publisher().sink([this](std::monostate) { refreshFields(); });
-    refreshFields();
-}
-
-SignUpComponent::~SignUpComponent() = default;
+SignUpComponent::SignUpComponent() { buildForm(); }
 
 QWidget* SignUpComponent::buildContent() {
     auto* content = new QWidget;
@@ -73,9 +54,7 @@ QWidget* SignUpComponent::buildContent() {
     emailInput_ = accountscreen::inputOf(*emailField_);
     passwordInput_ = accountscreen::inputOf(*passwordField_);
     confirmInput_ = accountscreen::inputOf(*confirmField_);
-    for (QLineEdit* input : {emailInput_, passwordInput_, confirmInput_}) {
-        if (input) input->installEventFilter(this);
-    }
+    watchInputs({emailInput_, passwordInput_, confirmInput_});
     if (emailInput_) connect(emailInput_, &QLineEdit::returnPressed, this, [this] { focus(Field::password); });
     if (passwordInput_) connect(passwordInput_, &QLineEdit::returnPressed, this, [this] { focus(Field::confirm); });
     if (confirmInput_) connect(confirmInput_, &QLineEdit::returnPressed, this, [this] { signUp(); });
@@ -106,16 +85,14 @@ QWidget* SignUpComponent::buildContent() {
 }
 
 void SignUpComponent::setProps(const Props& props) {
-    const bool first = !props_;
     props_ = props;
     signUpButton_->setButtonStyle(MainButtonStyle(true, props_->isLoaderPresented.get()));
-    if (first && props_->main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props_->alertStatus, props_->main);
-    if (alert_) alert_->reconcile();
+    presentAlert(props_->alertStatus, props_->main);
 }
 
 void SignUpComponent::refreshFields() {
     if (!emailField_ || !passwordField_ || !confirmField_) return;  // still building the content
-    const Validating& validating = form_->validating();
+    const Validating& validating = textForm()->validating();
     const auto fieldProps = [this](Field field, const char* title, std::string& text, const char* placeholder,
                                    const Validating::Message& error) {
         AuthTextField::Props props;
@@ -126,15 +103,7 @@ void SignUpComponent::refreshFields() {
         props.isFocused = focusedField_ == field;
         props.eyeButtonHidden = false;
         if (field != Field::email) props.contentType = TextContentType::password;
-        props.onFocusChange = [self = QPointer<SignUpComponent>(this), field](bool focused) {
-            if (!self) return;
-            if (focused) {
-                self->focusedField_ = field;
-            } else if (self->focusedField_ == field) {
-                self->focusedField_.reset();
-            }
-            self->refreshFields();
-        };
+        props.onFocusChange = followFocus(focusedField_, field);
         return props;
     };
     emailField_->setProps(fieldProps(Field::email, "signUp_email", email_, "signUp_email_placeholder", validating.emailError()));
@@ -144,29 +113,19 @@ void SignUpComponent::refreshFields() {
                                        validating.confirmPasswordError()));
 }
 
-void SignUpComponent::focus(std::optional<Field> field) {
+void SignUpComponent::focus(Field field) {
     focusedField_ = field;
-    QLineEdit* input = nullptr;
-    if (field) input = std::array{emailInput_, passwordInput_, confirmInput_}[static_cast<std::size_t>(*field)];
-    if (input) {
+    if (QLineEdit* input = std::array{emailInput_, passwordInput_, confirmInput_}[static_cast<std::size_t>(field)]) {
         input->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* current = focusWidget()) {
-        current->clearFocus();
     }
     refreshFields();
 }
 
 void SignUpComponent::signUp() {
-    // Editing ends after this routine has returned, as a click elsewhere would end it.
-    QTimer::singleShot(0, this, [self = QPointer<SignUpComponent>(this)] {
-        if (!self) return;
-        if (QWidget* current = self->window()->focusWidget()) current->clearFocus();
-        self->focusedField_.reset();
-        self->refreshFields();
-    });
-    const bool valid = form_->validate({Validating::ValidationType::email(email_), Validating::ValidationType::password(password_),
-                                        Validating::ValidationType::confirmPassword(password_, confirm_)},
-                                       TextForm::Animation::easeInOut);
+    endEditingLater();
+    const bool valid = textForm()->validate({Validating::ValidationType::email(email_), Validating::ValidationType::password(password_),
+                                             Validating::ValidationType::confirmPassword(password_, confirm_)},
+                                            TextForm::Animation::easeInOut);
     if (!valid || !props_) return;
     props_->email.set(email_);
     props_->password.set(password_);
@@ -176,28 +135,6 @@ void SignUpComponent::signUp() {
 
 void SignUpComponent::dismiss() {
     if (props_ && props_->dismissAction) props_->dismissAction();
-}
-
-void SignUpComponent::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    focus(std::nullopt);
-}
-
-void SignUpComponent::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        dismiss();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool SignUpComponent::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == emailInput_ || watched == passwordInput_ || watched == confirmInput_) && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        dismiss();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tessaloom

@@ -5,26 +5,16 @@
 #include <optional>
 #include <string>
 
-#include <QWidget>
-
+#include "Modules/AccountKit/UI/AccountScreen.h"
 #include "Modules/SignUp/UI/SignUpRoutingViews.h"
-#include "Unaflow/alerts/AlertBuilder.h"
 #include "Unaflow/flows/Router.h"
-#include "UnaflowCore/runtime/Cancellable.h"
-#include "UnaflowCore/runtime/Executor.h"
-#include "UnaflowCore/store/Binding.h"
 
 class QLineEdit;
-
-namespace unaflow {
-class AlertPresenter;
-}  // namespace unaflow
 
 namespace tessaloom {
 
 class AuthTextField;
 class StyledButton;
-class TextForm;
 
 // The sign-up screen: logo, title and description; the e-mail, password and repeated-password
 // fields; the create button; the way to sign-in. What the user types stays in the screen until a
@@ -34,10 +24,8 @@ class TextForm;
 // the fields and dispatches nothing. Return moves from the e-mail field to the password, from there
 // to the repetition, and submits in the repetition. Esc and the close button run dismissAction. The
 // button shows a spinner while isLoaderPresented and stays enabled.
-class SignUpComponent final : public QWidget {
+class SignUpComponent final : public AccountScreen {
 public:
-    using AlertStatus = unaflow::AlertBuilder::AlertStatus;
-
     enum class Field { email, password, confirm };
 
     struct Props {
@@ -68,25 +56,20 @@ public:
     static constexpr int descriptionWidth = 440;
 
     SignUpComponent();
-    ~SignUpComponent() override;
 
     void setProps(const Props& props);
 
     const std::optional<Field>& focusedField() const { return focusedField_; }
-    TextForm* textForm() const { return form_; }
-    unaflow::AlertPresenter* alertPresenter() const { return alert_.get(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* buildContent() override;
+    void refreshFields() override;
+    void resetFocusedField() override { focusedField_.reset(); }
+    void dismiss() override;
 
 private:
-    QWidget* buildContent();
-    void refreshFields();
-    void focus(std::optional<Field> field);
+    void focus(Field field);
     void signUp();
-    void dismiss();
 
     std::optional<Props> props_;
     std::string email_;
@@ -94,7 +77,6 @@ private:
     std::string confirm_;
     std::optional<Field> focusedField_;
 
-    TextForm* form_ = nullptr;
     AuthTextField* emailField_ = nullptr;
     AuthTextField* passwordField_ = nullptr;
     AuthTextField* confirmField_ = nullptr;
@@ -102,8 +84,6 @@ private:
     QLineEdit* passwordInput_ = nullptr;
     QLineEdit* confirmInput_ = nullptr;
     StyledButton* signUpButton_ = nullptr;
-    std::unique_ptr<unaflow::AlertPresenter> alert_;
-    unaflow::Cancellable messages_;  // the fields follow the validation messages
 };
 
 }  // namespace tessaloom
