@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include "Code/Common/UI/CloseButton.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/StyledButton.h"
 #include "Platform/Localizer.h"
 
 namespace tessaloom::accountscreen {
@@ -69,6 +71,34 @@ Header header(QWidget* parent, const char* titleKey, const char* descriptionKey,
     made.description->setMinimumHeight(made.description->heightForWidth(descriptionWidth));
     column->addWidget(made.description, 0, Qt::AlignHCenter);
     return made;
+}
+
+Column fieldsColumn(QWidget* parent, int width, int spacing) {
+    Column made;
+    made.widget = new QWidget(parent);
+    made.widget->setFixedWidth(width);
+    made.layout = new QVBoxLayout(made.widget);
+    made.layout->setContentsMargins(0, 0, 0, 0);
+    made.layout->setSpacing(spacing);
+    return made;
+}
+
+StyledButton* questionRow(QVBoxLayout* column, QWidget* parent, const char* questionKey, const char* buttonKey,
+                          std::function<void()> action) {
+    auto* footer = new QWidget(parent);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addStretch(1);
+    auto* question = centredLabel(localizedText(questionKey), Font::subheadline(), Qt::white, footer);
+    question->setWordWrap(false);
+    row->addWidget(question);
+    auto* button = new StyledButton(PlainButtonStyle(true), localizedText(buttonKey), footer);
+    button->setAction(std::move(action));
+    row->addWidget(button);
+    row->addStretch(1);
+    column->addWidget(footer);
+    return button;
 }
 
 }  // namespace tessaloom::accountscreen

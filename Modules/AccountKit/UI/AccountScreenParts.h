@@ -11,11 +11,13 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace tessaloom {
 
 class CloseButton;
+class StyledButton;
 
 // The pieces the account screens (sign-up, password reset) share with the sign-in screen's look:
 // the dark background, the header with the close button and the logo over one row, the title and its
@@ -48,6 +50,18 @@ struct Header {
 // `descriptionWidth`). The caller names the close button and the title.
 Header header(QWidget* parent, const char* titleKey, const char* descriptionKey, int descriptionWidth,
               std::function<void()> close);
+
+// The column of the fields and the main button: exactly `width` wide, `spacing` between items.
+struct Column {
+    QWidget* widget = nullptr;
+    QVBoxLayout* layout = nullptr;
+};
+Column fieldsColumn(QWidget* parent, int width, int spacing);
+
+// A centred row of the question (subheadline, white) and, 5 to its right, a plain button that runs
+// `action`. Returns the button, for its identifier.
+StyledButton* questionRow(QVBoxLayout* column, QWidget* parent, const char* questionKey, const char* buttonKey,
+                          std::function<void()> action);
 
 }  // namespace accountscreen
 }  // namespace tessaloom

@@ -37,11 +37,9 @@ QWidget* ForgotPasswordComponent::buildContent() {
     column->addWidget(header.widget);
 
     // The field and the reset button, exactly fieldsWidth wide.
-    auto* fields = new QWidget(content);
-    fields->setFixedWidth(fieldsWidth);
-    auto* fieldColumn = new QVBoxLayout(fields);
-    fieldColumn->setContentsMargins(0, 0, 0, 0);
-    fieldColumn->setSpacing(spacing);
+    const auto fieldsColumn = accountscreen::fieldsColumn(content, fieldsWidth, spacing);
+    QWidget* fields = fieldsColumn.widget;
+    QVBoxLayout* fieldColumn = fieldsColumn.layout;
     emailField_ = new AuthTextField({}, fields);
     AccessibilityIds::setAccessiblityId(*emailField_, ForgotPasswordTextField::emailTextField);
     fieldColumn->addWidget(emailField_);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -37,11 +36,9 @@ QWidget* SignInComponent::buildContent() {
     column->addWidget(header.widget);
 
     // The fields and the sign-in button, exactly fieldsWidth wide.
-    auto* fields = new QWidget(content);
-    fields->setFixedWidth(fieldsWidth);
-    auto* fieldColumn = new QVBoxLayout(fields);
-    fieldColumn->setContentsMargins(0, 0, 0, 0);
-    fieldColumn->setSpacing(spacing);
+    const auto fieldsColumn = accountscreen::fieldsColumn(content, fieldsWidth, spacing);
+    QWidget* fields = fieldsColumn.widget;
+    QVBoxLayout* fieldColumn = fieldsColumn.layout;
     emailField_ = new AuthTextField({}, fields);
     AccessibilityIds::setAccessiblityId(*emailField_, SignIn::emailTextField);
     passwordField_ = new AuthTextField({}, fields);
@@ -59,23 +56,10 @@ QWidget* SignInComponent::buildContent() {
     fieldColumn->addWidget(signInButton_);
     column->addWidget(fields, 0, Qt::AlignHCenter);
 
-    // Footer: the way to sign-up, then the way to the password reset.
-    auto* footer = new QWidget(content);
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(0, 0, 0, 0);
-    footerRow->setSpacing(5);
-    footerRow->addStretch(1);
-    auto* question = accountscreen::centredLabel(accountscreen::localizedText("signIn_questionText"), Font::subheadline(), Qt::white, footer);
-    question->setWordWrap(false);
-    footerRow->addWidget(question);
-    auto* toSignUp = new StyledButton(PlainButtonStyle(true), accountscreen::localizedText("signIn_signUpButtonTitle"), footer);
-    AccessibilityIds::setAccessiblityId(*toSignUp, SignIn::buttonToSignUp);
-    toSignUp->setAction([this] {
+    auto* toSignUp = accountscreen::questionRow(column, content, "signIn_questionText", "signIn_signUpButtonTitle", [this] {
         if (props_ && props_->signUpAction) props_->signUpAction();
     });
-    footerRow->addWidget(toSignUp);
-    footerRow->addStretch(1);
-    column->addWidget(footer);
+    AccessibilityIds::setAccessiblityId(*toSignUp, SignIn::buttonToSignUp);
 
     auto* toForgot = new StyledButton(PlainButtonStyle(true), accountscreen::localizedText("signIn_forgotPasswordButtonTitle"), content);
     AccessibilityIds::setAccessiblityId(*toForgot, SignIn::buttonToForgotPassword);

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -39,11 +38,9 @@ QWidget* SignUpComponent::buildContent() {
     column->addWidget(header.widget);
 
     // The three fields and the create button, exactly fieldsWidth wide.
-    auto* fields = new QWidget(content);
-    fields->setFixedWidth(fieldsWidth);
-    auto* fieldColumn = new QVBoxLayout(fields);
-    fieldColumn->setContentsMargins(0, 0, 0, 0);
-    fieldColumn->setSpacing(spacing);
+    const auto fieldsColumn = accountscreen::fieldsColumn(content, fieldsWidth, spacing);
+    QWidget* fields = fieldsColumn.widget;
+    QVBoxLayout* fieldColumn = fieldsColumn.layout;
     emailField_ = new AuthTextField({}, fields);
     AccessibilityIds::setAccessiblityId(*emailField_, SignUpTextField::emailTextField);
     passwordField_ = new AuthTextField({}, fields);
@@ -64,23 +61,10 @@ QWidget* SignUpComponent::buildContent() {
     fieldColumn->addWidget(signUpButton_);
     column->addWidget(fields, 0, Qt::AlignHCenter);
 
-    // Footer: the question and the way to sign-in, side by side.
-    auto* footer = new QWidget(content);
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(0, 0, 0, 0);
-    footerRow->setSpacing(5);
-    footerRow->addStretch(1);
-    auto* question = accountscreen::centredLabel(accountscreen::localizedText("signUp_questionText"), Font::subheadline(), Qt::white, footer);
-    question->setWordWrap(false);
-    footerRow->addWidget(question);
-    auto* toSignIn = new StyledButton(PlainButtonStyle(true), accountscreen::localizedText("signUp_logInButtonTitle"), footer);
-    AccessibilityIds::setAccessiblityId(*toSignIn, SignUp::buttonToSignIn);
-    toSignIn->setAction([this] {
+    auto* toSignIn = accountscreen::questionRow(column, content, "signUp_questionText", "signUp_logInButtonTitle", [this] {
         if (props_ && props_->signInAction) props_->signInAction();
     });
-    footerRow->addWidget(toSignIn);
-    footerRow->addStretch(1);
-    column->addWidget(footer);
+    AccessibilityIds::setAccessiblityId(*toSignIn, SignUp::buttonToSignIn);
     return content;
 }
 

@@ -79,6 +79,24 @@ struct Shot {
     std::function<void(Model&, Screen&)> arrange;
 };
 
+// Each shot on a fresh screen of `size`, saved as <prefix><shot>.png.
+template <class Model, class Screen>
+void renderEach(const std::vector<Shot<Model, Screen>>& shots, const std::string& prefix, QSize size) {
+    registerFonts();
+    applyDarkAppearance();
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        Model model;
+        Screen screen;
+        screen.resize(size);
+        screen.setProps(model.props());
+        screen.show();
+        shot.arrange(model, screen);
+        screen.setProps(model.props());
+        save(screen, model.main, prefix + shot.name);
+    }
+}
+
 TEST(AccountScreenRender, SignUpInEveryStateToAPicture) {
     const auto type = [](SignUpComponent& screen, const std::string& email, const QString& password, const QString& confirm) {
         QTest::keyClicks(inputOf(screen, "signUp_emailTextField"), QString::fromStdString(email));
@@ -113,19 +131,7 @@ TEST(AccountScreenRender, SignUpInEveryStateToAPicture) {
          }},
         {"long-error", [](SignUpModel& model, SignUpComponent&) { model.alert = AlertStatus::error(longError); }},
     };
-    registerFonts();
-    applyDarkAppearance();
-    for (const auto& shot : shots) {
-        SCOPED_TRACE(shot.name);
-        SignUpModel model;
-        SignUpComponent screen;
-        screen.resize(720, 860);
-        screen.setProps(model.props());
-        screen.show();
-        shot.arrange(model, screen);
-        screen.setProps(model.props());
-        save(screen, model.main, std::string("sign-up-") + shot.name);
-    }
+    renderEach(shots, "sign-up-", QSize(720, 860));
 }
 
 TEST(AccountScreenRender, PasswordResetInEveryStateToAPicture) {
@@ -161,19 +167,7 @@ TEST(AccountScreenRender, PasswordResetInEveryStateToAPicture) {
          }},
         {"long-error", [](ForgotPasswordModel& model, ForgotPasswordComponent&) { model.alert = AlertStatus::error(longError); }},
     };
-    registerFonts();
-    applyDarkAppearance();
-    for (const auto& shot : shots) {
-        SCOPED_TRACE(shot.name);
-        ForgotPasswordModel model;
-        ForgotPasswordComponent screen;
-        screen.resize(720, 760);
-        screen.setProps(model.props());
-        screen.show();
-        shot.arrange(model, screen);
-        screen.setProps(model.props());
-        save(screen, model.main, std::string("password-reset-") + shot.name);
-    }
+    renderEach(shots, "password-reset-", QSize(720, 760));
 }
 
 // The switcher as a caller presents it, at its own size, on each of its screens.
