@@ -199,6 +199,24 @@ constexpr Entry englishTable[] = {
     {"common_uninstall", "Uninstall"},
     {"userLibrary_installTemplate", "Install"},
     {"videoPlayer_openInBrowser", "Watch in browser"},
+
+    // Accounts: the sign-up and password-reset screens and their success alerts
+    {"common_ok", "OK"},
+    {"signUp_title", "Create an account"},
+    {"signUp_description", "Sign up to install plugins and keep them in your library."},
+    {"signUp_repeatPassword", "Repeat password"},
+    {"signUp_repeatPassword_placeholder", "Your password again"},
+    {"signUp_create", "Create account"},
+    {"signUp_questionText", "Already have an account?"},
+    {"signUp_logInButtonTitle", "Sign in"},
+    {"signUp_alert_title_activate", "Activate your account"},
+    {"signUp_alert_text_activate", "We sent you an e-mail. Open the link in it to activate your account, then sign in."},
+    {"forgotPassword_title", "Reset password"},
+    {"forgotPassword_description", "Enter the e-mail address of your account and we will send you a link to reset your password."},
+    {"forgotPassword_resetButtonTitle", "Send reset link"},
+    {"forgotPassword_backToSignIn", "Back to sign in"},
+    {"forgotPassword_successAlertTitle", "Check your e-mail"},
+    {"forgotPassword_successAlertMessage", "If an account uses this address, a link to reset its password is on its way."},
 };
 
 constexpr bool keysAreUnique() {

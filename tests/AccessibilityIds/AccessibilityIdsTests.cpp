@@ -27,6 +27,9 @@ TEST(AccessibilityIds, everyControlIdentifier) {
     EXPECT_EQ(identifiers<ForgotPassword>(),
               (std::vector<std::string>{"forgotPassword_buttonForResetPassword", "forgotPassword_buttonForDismiss",
                                         "forgotPassword_buttonToSignIn"}));
+    EXPECT_EQ(identifiers<SignUpTextField>(), (std::vector<std::string>{"signUp_emailTextField", "signUp_passwordTextField",
+                                                                        "signUp_confirmPasswordTextField"}));
+    EXPECT_EQ(identifiers<ForgotPasswordTextField>(), (std::vector<std::string>{"forgotPassword_emailTextField"}));
     EXPECT_EQ(identifiers<EditName>(),
               (std::vector<std::string>{"editName_buttonForDismiss", "editName_buttonForSaveChanges", "editName_nameTextField"}));
     EXPECT_EQ(identifiers<EditEmail>(),
@@ -88,6 +91,8 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<SignIn>();
     expectRawValuesRoundTrip<SignUp>();
     expectRawValuesRoundTrip<ForgotPassword>();
+    expectRawValuesRoundTrip<SignUpTextField>();
+    expectRawValuesRoundTrip<ForgotPasswordTextField>();
     expectRawValuesRoundTrip<EditName>();
     expectRawValuesRoundTrip<EditEmail>();
     expectRawValuesRoundTrip<EditPassword>();

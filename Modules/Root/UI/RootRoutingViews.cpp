@@ -4,6 +4,7 @@
 
 #include "AccessibilityIds/Screens.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
+#include "Modules/Auth/UI/AuthContainer.h"
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/StandInScreen.h"
 #include "Modules/SideBar/UI/SideBarContainer.h"
@@ -29,7 +30,9 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
             return standIn(identity, QStringLiteral("Search"),
                            QStringLiteral("Results for \u201C%1\u201D appear here.").arg(QString::fromStdString(route.query())));
         case Route::Case::auth:
-            return standIn(identity, QStringLiteral("Create an account"), QStringLiteral("Sign-up opens here."));
+            // Shown in place, not presented: there is no presentation for its screens to close.
+            if (const auto store = appStore()) return std::make_unique<AuthContainer>(store, AuthRouting::Route::Id::signUp, nullptr);
+            return standIn(identity, QStringLiteral("Create an account"), QStringLiteral("No store to follow."));
         case Route::Case::mainCatalog:
             return standIn(identity, QStringLiteral("Main catalog"), QStringLiteral("The catalog's sections appear here."));
         case Route::Case::titles:

@@ -5,27 +5,16 @@
 #include <optional>
 #include <string>
 
-#include <QWidget>
-
+#include "Modules/AccountKit/UI/AccountScreen.h"
 #include "Modules/SignIn/UI/SignInRoutingViews.h"
-#include "Unaflow/alerts/AlertBuilder.h"
 #include "Unaflow/flows/Router.h"
-#include "UnaflowCore/runtime/Cancellable.h"
-#include "UnaflowCore/runtime/Executor.h"
-#include "UnaflowCore/store/Binding.h"
 
-class QLabel;
 class QLineEdit;
-
-namespace unaflow {
-class AlertPresenter;
-}  // namespace unaflow
 
 namespace tessaloom {
 
 class AuthTextField;
 class StyledButton;
-class TextForm;
 
 // The sign-in screen: logo, title and description; the e-mail and password fields; the sign-in
 // button; the way to sign-up and to the password reset. What the user types stays in the screen
@@ -35,10 +24,8 @@ class TextForm;
 // and dispatches nothing. Return in the e-mail field moves to the password, Return in the password
 // field submits; Esc and the close button run dismissAction. The button shows a spinner while
 // isLoaderPresented and stays enabled.
-class SignInComponent final : public QWidget {
+class SignInComponent final : public AccountScreen {
 public:
-    using AlertStatus = unaflow::AlertBuilder::AlertStatus;
-
     enum class Field { email, password };
 
     struct Props {
@@ -68,39 +55,31 @@ public:
     static constexpr int descriptionWidth = 440;
 
     SignInComponent();
-    ~SignInComponent() override;
 
     void setProps(const Props& props);
 
     const std::optional<Field>& focusedField() const { return focusedField_; }
-    TextForm* textForm() const { return form_; }
-    unaflow::AlertPresenter* alertPresenter() const { return alert_.get(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* buildContent() override;
+    void refreshFields() override;
+    void resetFocusedField() override { focusedField_.reset(); }
+    void dismiss() override;
 
 private:
-    QWidget* buildContent();
-    void refreshFields();
-    void focus(std::optional<Field> field);
+    void focus(Field field);
     void signIn();
-    void dismiss();
 
     std::optional<Props> props_;
     std::string email_;
     std::string password_;
     std::optional<Field> focusedField_;
 
-    TextForm* form_ = nullptr;
     AuthTextField* emailField_ = nullptr;
     AuthTextField* passwordField_ = nullptr;
     QLineEdit* emailInput_ = nullptr;
     QLineEdit* passwordInput_ = nullptr;
     StyledButton* signInButton_ = nullptr;
-    std::unique_ptr<unaflow::AlertPresenter> alert_;
-    unaflow::Cancellable messages_;  // the fields follow the validation messages
 };
 
 }  // namespace tessaloom

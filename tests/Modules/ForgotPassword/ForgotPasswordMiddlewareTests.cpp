@@ -27,20 +27,11 @@ using unaflow::AnyAction;
 
 constexpr const char* resetPath = "/api/v1/auth/password_reset";
 
-// The password-reset screen's road against a fresh loopback backend. The user stays signed in
-// through every test, so a failure that signed anybody out would show.
-class ForgotPasswordMiddlewareTest : public ::testing::Test {
+// The password-reset screen's road against a fresh loopback backend.
+class ForgotPasswordMiddlewareTest : public testsupport::AccountMiddlewareTest<ForgotPasswordMiddleware> {
 protected:
-    void SetUp() override {
-        testsupport::pointClientsAt(backend);
-        start();
-    }
-
-    void start() {
-        middleware.reset();
-        test = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(services.services()));
-        middleware = test->attach<ForgotPasswordMiddleware>("ForgotPasswordMiddleware");
-    }
+    ForgotPasswordMiddlewareTest()
+        : AccountMiddlewareTest("ForgotPasswordMiddleware", [](const AppState& now) { return now.forgotPasswordFlow.isLoading(); }) {}
 
     // What the screen does on a valid submit: the address, then the command.
     void submit(const std::string& email) {
@@ -48,20 +39,7 @@ protected:
         test->dispatch(AnyAction(Actions::SendForgotPassword{}));
     }
 
-    void settle() {
-        ASSERT_TRUE(testsupport::settleUntil(*test, [this] {
-            return middleware->cancelations().empty() && !state().forgotPasswordFlow.isLoading();
-        }));
-    }
-
-    const AppState& state() const { return *test->state(); }
-    std::optional<std::string> alertText() const { return testsupport::alertMessage(state().forgotPasswordForm.alert); }
     std::size_t resetRequests() const { return testsupport::requestCount(backend, "POST", resetPath); }
-
-    testsupport::TestBackend backend;
-    roottest::FakeServices services;
-    std::unique_ptr<unaflow::XCTestStore<AppState>> test;
-    std::shared_ptr<ForgotPasswordMiddleware> middleware;
 };
 
 TEST_F(ForgotPasswordMiddlewareTest, TheAddressIsSentAsTypedOncePerLoading) {
@@ -112,15 +90,8 @@ TEST_F(ForgotPasswordMiddlewareTest, FailuresBecomeTheAlertAndKeepTheAddress) {
         submit("ann@example.com");
         settle();
 
-        const auto text = alertText();
-        ASSERT_TRUE(text.has_value()) << "the failure shows as the screen's alert";
-        if (row.alert) {
-            EXPECT_EQ(*text, *row.alert);
-        } else {
-            EXPECT_FALSE(text->empty());
-        }
+        expectFailureAlert(state().forgotPasswordForm.alert, row.alert);
         EXPECT_EQ(state().forgotPasswordForm.email, "ann@example.com") << "the typed address stays for another try";
-        EXPECT_TRUE(test->reduced<Actions::Logout>().empty()) << "a failure here is an alert, never a sign-out";
         EXPECT_TRUE(test->reduced<Actions::DidResetPassword>().empty());
     }
 }

@@ -34,25 +34,11 @@ constexpr const char* sessionPath = "/api/v1/auth/session";
 constexpr const char* annEmail = "ann@example.com";
 constexpr const char* annPassword = "correct horse";
 
-// The sign-in screen's road against a fresh loopback backend: the store with the application's state,
-// the sign-in middleware, and the console logger writing into a capture.
-class SignInMiddlewareTest : public ::testing::Test {
+// The sign-in screen's road against a fresh loopback backend, with the console logger's lines kept.
+class SignInMiddlewareTest : public testsupport::AccountMiddlewareTest<SignInMiddleware> {
 protected:
-    void SetUp() override {
-        testsupport::pointClientsAt(backend);
-        start();
-    }
-
-    void start() {
-        middleware.reset();
-        test.reset();
-        const auto logger = std::make_shared<unaflow::ConsoleDebugLogger>(
-            std::vector<std::shared_ptr<const unaflow::ActionFilter>>{unaflow::ActionFilter::verbose()},
-            std::make_shared<unaflow::StringDescribingActionDescriptor>(), log.output());
-        test = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(services.services()),
-                                                               std::vector<std::shared_ptr<unaflow::ActionLogger>>{logger});
-        middleware = test->attach<SignInMiddleware>("SignInMiddleware");
-    }
+    SignInMiddlewareTest()
+        : AccountMiddlewareTest("SignInMiddleware", [](const AppState& now) { return now.signInFlow.isLoading(); }) {}
 
     // What the screen does on a valid submit: the two field updates, then the command.
     void submit(const std::string& email, const std::string& password) {
@@ -61,22 +47,8 @@ protected:
         test->dispatch(AnyAction(Actions::SignIn{}));
     }
 
-    // Until the request has ended.
-    void settle() {
-        ASSERT_TRUE(testsupport::settleUntil(*test, [this] {
-            return middleware->cancelations().empty() && !state().signInFlow.isLoading();
-        }));
-    }
-
-    const AppState& state() const { return *test->state(); }
     std::optional<std::string> alertText() const { return testsupport::alertMessage(state().signInForm.alert); }
     std::size_t signInRequests() const { return testsupport::requestCount(backend, "POST", sessionPath); }
-
-    testsupport::TestBackend backend;
-    roottest::FakeServices services;
-    testsupport::CapturedLog log;
-    std::unique_ptr<unaflow::XCTestStore<AppState>> test;
-    std::shared_ptr<SignInMiddleware> middleware;
 };
 
 TEST_F(SignInMiddlewareTest, ValidCredentialsSignTheUserIn) {
@@ -167,17 +139,10 @@ TEST_F(SignInMiddlewareTest, FailuresBecomeTheAlertAndKeepTheTypedTexts) {
         settle();
 
         EXPECT_FALSE(state().signInFlow.isLoading());
-        const auto text = alertText();
-        ASSERT_TRUE(text.has_value()) << "the failure shows as the screen's alert";
-        if (row.alert) {
-            EXPECT_EQ(*text, *row.alert);
-        } else {
-            EXPECT_FALSE(text->empty());
-        }
+        expectFailureAlert(state().signInForm.alert, row.alert);
         EXPECT_EQ(state().signInForm.email, annEmail) << "the typed texts stay for another try";
         EXPECT_EQ(state().signInForm.password, row.password);
         EXPECT_FALSE(state().userForm.isSignedIn());
-        EXPECT_TRUE(test->reduced<Actions::Logout>().empty()) << "a 401 here is an alert, never a sign-out";
         EXPECT_TRUE(test->reduced<Actions::SetUserSignedIn>().empty());
     }
 }

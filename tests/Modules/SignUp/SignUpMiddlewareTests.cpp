@@ -35,23 +35,18 @@ constexpr const char* newEmail = "new@example.com";
 constexpr const char* newPassword = "correct horse";
 
 // The sign-up screen's road against a fresh loopback backend, with the console logger's lines kept.
-class SignUpMiddlewareTest : public ::testing::Test {
+class SignUpMiddlewareTest : public testsupport::AccountMiddlewareTest<SignUpMiddleware> {
 protected:
+    SignUpMiddlewareTest()
+        : AccountMiddlewareTest("SignUpMiddleware", [](const AppState& now) { return now.signUpFlow.isLoading(); }) {}
+
     void SetUp() override {
-        testsupport::pointClientsAt(backend);
-        start();
+        AccountMiddlewareTest::SetUp();
+        withName();
     }
 
-    void start() {
-        middleware.reset();
-        test.reset();
-        const auto logger = std::make_shared<unaflow::ConsoleDebugLogger>(
-            std::vector<std::shared_ptr<const unaflow::ActionFilter>>{unaflow::ActionFilter::verbose()},
-            std::make_shared<unaflow::StringDescribingActionDescriptor>(), log.output());
-        test = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(services.services()),
-                                                               std::vector<std::shared_ptr<unaflow::ActionLogger>>{logger});
-        middleware = test->attach<SignUpMiddleware>("SignUpMiddleware");
-        // A name in the form must never travel: the request has no field for it.
+    // A name in the form must never travel: the request has no field for it.
+    void withName() {
         test->dispatch(AnyAction(unaflow::Actions::UpdateFormField(SignUpFormFields::name(), std::string("Ann Secretname"))));
     }
 
@@ -63,21 +58,7 @@ protected:
         test->dispatch(AnyAction(Actions::SignUp{}));
     }
 
-    void settle() {
-        ASSERT_TRUE(testsupport::settleUntil(*test, [this] {
-            return middleware->cancelations().empty() && !state().signUpFlow.isLoading();
-        }));
-    }
-
-    const AppState& state() const { return *test->state(); }
-    std::optional<std::string> alertText() const { return testsupport::alertMessage(state().signUpForm.alert); }
     std::size_t registrations() const { return testsupport::requestCount(backend, "POST", registrationPath); }
-
-    testsupport::TestBackend backend;
-    roottest::FakeServices services;
-    testsupport::CapturedLog log;
-    std::unique_ptr<unaflow::XCTestStore<AppState>> test;
-    std::shared_ptr<SignUpMiddleware> middleware;
 };
 
 TEST_F(SignUpMiddlewareTest, ANewAccountIsCreatedAndTheUserStaysSignedOut) {
@@ -144,6 +125,7 @@ TEST_F(SignUpMiddlewareTest, FailuresBecomeTheAlertAndKeepTheTypedTexts) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         start();
+        withName();
         if (row.registerFirst) {
             submit(newEmail, newPassword, newPassword);
             settle();
@@ -154,17 +136,10 @@ TEST_F(SignUpMiddlewareTest, FailuresBecomeTheAlertAndKeepTheTypedTexts) {
         submit(newEmail, newPassword, newPassword);
         settle();
 
-        const auto text = alertText();
-        ASSERT_TRUE(text.has_value()) << "the failure shows as the screen's alert";
-        if (row.alert) {
-            EXPECT_EQ(*text, *row.alert);
-        } else {
-            EXPECT_FALSE(text->empty());
-        }
+        expectFailureAlert(state().signUpForm.alert, row.alert);
         EXPECT_EQ(state().signUpForm.email, newEmail) << "the typed texts stay for another try";
         EXPECT_EQ(state().signUpForm.password, newPassword);
         EXPECT_EQ(state().signUpForm.confirm, newPassword);
-        EXPECT_TRUE(test->reduced<Actions::Logout>().empty()) << "a failure here is an alert, never a sign-out";
     }
 }
 

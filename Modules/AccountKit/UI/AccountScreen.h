@@ -1,0 +1,83 @@
+#pragma once
+
+#include <initializer_list>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Unaflow/alerts/AlertBuilder.h"
+#include "UnaflowCore/runtime/Cancellable.h"
+#include "UnaflowCore/runtime/Executor.h"
+#include "UnaflowCore/store/Binding.h"
+
+class QLineEdit;
+
+namespace unaflow {
+class AlertPresenter;
+}  // namespace unaflow
+
+namespace tessaloom {
+
+class TextForm;
+
+// What every account screen's component does the same way: it draws on "tlBackground" with its
+// content (buildContent) centred in a TextForm, and refreshes its fields (refreshFields) whenever a
+// validation message changes; Esc on the screen or in one of its fields closes it (dismiss); no
+// field holds the focus when it appears; its form's alert is shown as a window-modal message box.
+//
+// A screen calls buildForm() at the end of its constructor (the content needs the screen's own
+// members), watchInputs() with its line edits, and presentAlert() with every new props.
+class AccountScreen : public QWidget {
+public:
+    using AlertStatus = unaflow::AlertBuilder::AlertStatus;
+
+    TextForm* textForm() const { return form_; }
+    unaflow::AlertPresenter* alertPresenter() const { return alert_.get(); }
+
+protected:
+    AccountScreen();
+    ~AccountScreen() override;
+
+    void buildForm();
+    virtual QWidget* buildContent() = 0;
+    virtual void refreshFields() = 0;
+    // Forgets which field has the focus (the screen's focus state, not Qt's).
+    virtual void resetFocusedField() = 0;
+    virtual void dismiss() = 0;
+
+    void watchInputs(std::initializer_list<QLineEdit*> inputs);
+    // Shows `status` (the first call makes the presenter; `main` writes the dismissal back).
+    void presentAlert(const unaflow::Binding<AlertStatus>& status, const std::shared_ptr<unaflow::Executor>& main);
+    // Ends text editing one main-loop turn later, as a click elsewhere would end it.
+    void endEditingLater();
+
+    // An AuthTextField's focus report for `field`: the screen's focus state `focused` follows it.
+    template <class Field>
+    std::function<void(bool)> followFocus(std::optional<Field>& focused, Field field) {
+        return [self = QPointer<AccountScreen>(this), &focused, field](bool entered) {
+            if (!self) return;
+            if (entered) {
+                focused = field;
+            } else if (focused == field) {
+                focused.reset();
+            }
+            self->refreshFields();
+        };
+    }
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TextForm* form_ = nullptr;
+    std::vector<QLineEdit*> inputs_;
+    std::unique_ptr<unaflow::AlertPresenter> alert_;
+    unaflow::Cancellable messages_;  // the fields follow the validation messages
+};
+
+}  // namespace tessaloom
