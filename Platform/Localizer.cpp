@@ -199,6 +199,9 @@ constexpr Entry englishTable[] = {
     {"common_uninstall", "Uninstall"},
     {"userLibrary_installTemplate", "Install"},
     {"videoPlayer_openInBrowser", "Watch in browser"},
+    {"mainCatalog_showMore", "Show more"},
+    {"mainCatalog_category", "Category"},
+    {"common_open_fcp", "Open Final Cut Pro"},
 };
 
 constexpr bool keysAreUnique() {
