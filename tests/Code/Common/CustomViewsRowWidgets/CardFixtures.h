@@ -53,6 +53,14 @@ inline Category category(std::int64_t id, std::string name, PluginType type) {
     return made;
 }
 
+// A dark page for the PNGs, as the catalog's cards sit on one.
+inline void paintDark(QWidget& board) {
+    board.setAutoFillBackground(true);
+    QPalette palette = board.palette();
+    palette.setColor(QPalette::Window, QColor(24, 24, 28));
+    board.setPalette(palette);
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {

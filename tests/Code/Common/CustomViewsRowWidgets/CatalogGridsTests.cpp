@@ -244,10 +244,7 @@ TEST_F(CatalogGridsTest, RendersSectionsToPNG) {
     };
     for (const auto& board : boards) {
         QWidget frame;
-        frame.setAutoFillBackground(true);
-        QPalette palette = frame.palette();
-        palette.setColor(QPalette::Window, QColor(24, 24, 28));
-        frame.setPalette(palette);
+        cardtest::paintDark(frame);
         auto* column = new QVBoxLayout(&frame);
         column->setContentsMargins(20, 20, 20, 20);
         column->addWidget(new SectionView(test_->store(), board.shown, {}, titleFont(), &frame));

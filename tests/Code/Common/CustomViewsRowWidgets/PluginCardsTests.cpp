@@ -249,10 +249,7 @@ TEST_F(PluginCardContainerTest, RendersEveryStateToPNG) {
     };
     for (const bool large : {false, true}) {
         QWidget board;
-        board.setAutoFillBackground(true);
-        QPalette palette = board.palette();
-        palette.setColor(QPalette::Window, QColor(24, 24, 28));
-        board.setPalette(palette);
+        cardtest::paintDark(board);
         auto* column = new QVBoxLayout(&board);
         column->setSpacing(12);
         for (const auto& state : states) {

@@ -7,7 +7,8 @@
 
 #include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
-#include "Code/Common/UI/AssetCatalog.h"
+#include "Code/Common/CustomViews/Row/UI/CatalogPlaceholder.h"
+#include "Code/Common/CustomViews/Row/UI/RoundedMask.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
@@ -22,14 +23,6 @@ constexpr int categoryInset = 7;
 constexpr int categorySpacing = 18;
 constexpr double categoryRadius = 16;
 
-QPixmap categoryPlaceholder() {
-    // The catalog's "placeholder" picture; a plain fill until a build carries it.
-    if (AssetCatalog::contains("placeholder")) return AssetCatalog::pixmap("placeholder");
-    QPixmap plain(16, 16);
-    plain.fill(qColor("grey20"));
-    return plain;
-}
-
 }  // namespace
 
 CategoryRow::CategoryRow(QWidget* parent) : QWidget(parent) {
@@ -39,12 +32,10 @@ CategoryRow::CategoryRow(QWidget* parent) : QWidget(parent) {
     WebImage::Options options;
     options.placeholderMode = ContentMode::fill;
     options.contentMode = ContentMode::fill;
-    picture_ = new WebImage(std::nullopt, categoryPlaceholder(),
+    picture_ = new WebImage(std::nullopt, catalogPlaceholder(),
                             unaflow::Binding<std::optional<QImage>>::constant(std::nullopt), options, this);
     AccessibilityIds::setAccessiblityId(*picture_, AccessibilityIds::PluginRow::categoryPicture);
-    const QPainterPath outline = RoundedCornersShape{categoryRadius, RectCorner::allCorners()}.path(
-        QRectF(0, 0, pictureSide, pictureSide));
-    picture_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    picture_->setMask(roundedMask(QSize(pictureSide, pictureSide), categoryRadius));
 
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);  // server text

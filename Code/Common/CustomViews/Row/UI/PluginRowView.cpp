@@ -14,8 +14,9 @@
 
 #include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
+#include "Code/Common/CustomViews/Row/UI/CatalogPlaceholder.h"
+#include "Code/Common/CustomViews/Row/UI/RoundedMask.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
-#include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
@@ -68,14 +69,6 @@ QString rowElidedLines(const QString& text, const QFont& font, int width, int li
     return shown.join(QLatin1Char('\n'));
 }
 
-QPixmap rowPlaceholder() {
-    // The catalog's "placeholder" picture; a plain fill until a build carries it.
-    if (AssetCatalog::contains("placeholder")) return AssetCatalog::pixmap("placeholder");
-    QPixmap plain(16, 16);
-    plain.fill(qColor("grey20"));
-    return plain;
-}
-
 }  // namespace
 
 PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
@@ -87,7 +80,7 @@ PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) :
     WebImage::Options options;
     options.placeholderMode = ContentMode::fill;
     options.contentMode = ContentMode::fill;
-    preview_ = new WebImage(std::nullopt, rowPlaceholder(), unaflow::Binding<std::optional<QImage>>::constant(std::nullopt),
+    preview_ = new WebImage(std::nullopt, catalogPlaceholder(), unaflow::Binding<std::optional<QImage>>::constant(std::nullopt),
                             options, this);
     AccessibilityIds::setAccessiblityId(*preview_, PluginRow::pluginPreview);
 
@@ -187,9 +180,7 @@ void PluginRowView::layoutContent() {
     const QSize preview = previewSize();
     const int pad = metrics_.padding;
     preview_->setGeometry(pad, (height() - preview.height()) / 2, preview.width(), preview.height());
-    const QPainterPath outline = RoundedCornersShape{static_cast<double>(metrics_.previewCornerRadius), RectCorner::allCorners()}
-                                     .path(QRectF(QPointF(0, 0), QSizeF(preview)));
-    preview_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    if (preview.width() > 0) preview_->setMask(roundedMask(preview, metrics_.previewCornerRadius));
 
     const int left = pad + preview.width() + metrics_.spacing;
     const int textWidth = std::max(0, width() - left - pad);
