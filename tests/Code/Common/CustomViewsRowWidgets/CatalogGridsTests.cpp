@@ -229,6 +229,28 @@ TEST_F(CatalogGridsTest, ThreePluginTypesGiveThreeBandsAndLongNamesStayOnOneLine
     EXPECT_EQ(bands.size(), 3u);
 }
 
+TEST_F(CatalogGridsTest, PictureSizeChangesTheAddressNotTheLayout) {
+    Category pictured = category(4, "Retro", PluginType::effect);
+    pictured.image = basekit::S3MediaResource(basekit::S3MediaResource::Id{4}, "https://bucket.example.com/c/retro.png",
+                                              basekit::S3MediaResource::Configs{"bucket", "https://cdn.example.com/"});
+    CategoryRow small;
+    CategoryRow large;
+    small.setCategory(pictured, QSizeF(66, 66));
+    large.setCategory(pictured, QSizeF(132, 132));
+    ASSERT_TRUE(small.imageURL() && large.imageURL());
+    EXPECT_NE(*small.imageURL(), *large.imageURL());
+    const QString pictureId = QString::fromStdString(AccessibilityIds::elementValue(AccessibilityIds::PluginRow::categoryPicture));
+    for (CategoryRow* row : {&small, &large}) {
+        row->resize(300, CategoryRow::cardHeight);
+        EXPECT_EQ(row->findChild<QWidget*>(pictureId)->geometry(), QRect(7, 7, 66, 66));
+    }
+    Category bare = pictured;
+    bare.image.reset();
+    small.setCategory(bare);
+    EXPECT_FALSE(small.imageURL().has_value()) << "no image: the placeholder stays";
+    EXPECT_EQ(small.height(), CategoryRow::cardHeight);
+}
+
 TEST_F(CatalogGridsTest, RendersSectionsToPNG) {
     signIn();
     auto mixedCategories = categoryItems(6);
