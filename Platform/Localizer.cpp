@@ -217,6 +217,10 @@ constexpr Entry englishTable[] = {
     {"forgotPassword_backToSignIn", "Back to sign in"},
     {"forgotPassword_successAlertTitle", "Check your e-mail"},
     {"forgotPassword_successAlertMessage", "If an account uses this address, a link to reset its password is on its way."},
+
+    {"mainCatalog_showMore", "Show more"},
+    {"mainCatalog_category", "Category"},
+    {"common_open_fcp", "Open Final Cut Pro"},
 };
 
 constexpr bool keysAreUnique() {
