@@ -199,6 +199,8 @@ constexpr Entry englishTable[] = {
     {"common_uninstall", "Uninstall"},
     {"userLibrary_installTemplate", "Install"},
     {"videoPlayer_openInBrowser", "Watch in browser"},
+    {"mainCatalog_showMore", "Show more"},
+    {"videoPlayer_failed", "The video could not be played."},
 };
 
 constexpr bool keysAreUnique() {
