@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "AccessibilityIds/PluginWidgets.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
@@ -13,7 +15,7 @@ namespace tessaloom {
 MediaItemRow::MediaItemRow(QWidget* parent) : MediaItemRow(parent, RemoteImageLoader::shared()) {}
 
 MediaItemRow::MediaItemRow(QWidget* parent, RemoteImageLoader& loader) : QWidget(parent) {
-    setObjectName(QStringLiteral("mediaItemRow"));
+    AccessibilityIds::setAccessiblityId(*this, AccessibilityIds::PluginWidgets::mediaItemRow);
     WebImage::Options options;
     options.asyncCacheLoading = false;
     options.placeholderMode = ContentMode::fill;
@@ -22,7 +24,9 @@ MediaItemRow::MediaItemRow(QWidget* parent, RemoteImageLoader& loader) : QWidget
     image_ = new WebImage(std::nullopt, AssetCatalog::pixmap("placeholder"),
                           unaflow::Binding<std::optional<QImage>>::constant(std::nullopt), options, this, loader);
 
+    AccessibilityIds::setAccessiblityId(*image_, AccessibilityIds::PluginWidgets::mediaItemImage);
     name_ = new QLabel(this);
+    AccessibilityIds::setAccessiblityId(*name_, AccessibilityIds::PluginWidgets::mediaItemName);
     // Server text: plain, one line.
     name_->setTextFormat(Qt::PlainText);
     name_->setWordWrap(false);

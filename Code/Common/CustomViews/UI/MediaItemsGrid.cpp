@@ -1,5 +1,7 @@
 #include "Code/Common/CustomViews/UI/MediaItemsGrid.h"
 
+#include "AccessibilityIds/PluginWidgets.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/CustomViews/UI/MediaItemRow.h"
 #include "Code/Common/UI/RemoteImageLoader.h"
 
@@ -26,7 +28,7 @@ MediaItemsGrid::MediaItemsGrid(std::vector<PluginPreview> items, AdaptiveGridMet
       items_(std::move(items)),
       itemAction_(std::move(itemAction)),
       loadMoreAction_(std::move(loadMoreAction)) {
-    setObjectName(QStringLiteral("mediaItemsGrid"));
+    AccessibilityIds::setAccessiblityId(*this, AccessibilityIds::PluginWidgets::mediaItemsGrid);
     setClickAction([this](int index) {
         if (itemAction_ && index >= 0 && index < static_cast<int>(items_.size())) {
             itemAction_(items_[static_cast<std::size_t>(index)]);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "AccessibilityIds/PluginWidgets.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/CustomViews/UI/MediaItemsGrid.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/RemoteImageLoader.h"
@@ -22,7 +24,6 @@ MediaSectionView::MediaSectionView(const PluginPreviewSection& section,
                                    std::function<void(const PluginPreview&)> itemAction,
                                    std::function<void()> showMoreAction, QWidget* parent, RemoteImageLoader& loader)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("mediaSectionView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
@@ -30,6 +31,7 @@ MediaSectionView::MediaSectionView(const PluginPreviewSection& section,
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     name_ = new QLabel(QString::fromStdString(section.name), this);
+    AccessibilityIds::setAccessiblityId(*name_, AccessibilityIds::PluginWidgets::mediaSectionName);
     name_->setTextFormat(Qt::PlainText);  // server text
     name_->setFont(Font::of(FontSpec{FontFace::sourceSansProSemiBold, 20}));
     QPalette colours = name_->palette();
@@ -41,6 +43,7 @@ MediaSectionView::MediaSectionView(const PluginPreviewSection& section,
         showMore_ = new StyledButton(PlainButtonStyle{true},
                                      QString::fromStdString(platform::Localizer::localized("mainCatalog_showMore")),
                                      this);
+        AccessibilityIds::setAccessiblityId(*showMore_, AccessibilityIds::PluginWidgets::mediaSectionShowMore);
         showMore_->setAction(std::move(showMoreAction));
         header->addWidget(showMore_, 0, Qt::AlignBottom);
     }

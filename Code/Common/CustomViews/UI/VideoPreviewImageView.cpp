@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "AccessibilityIds/PluginWidgets.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/CustomViews/UI/YouTubePlayerView.h"
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/RemoteImageLoader.h"
@@ -31,7 +33,7 @@ QRegion roundedRegion(QSize size, double radius) {
 class PlayBadge : public QWidget {
 public:
     explicit PlayBadge(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("playBadge"));
+        AccessibilityIds::setAccessiblityId(*this, AccessibilityIds::PluginWidgets::videoPlayBadge);
         setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on it reaches the picture
         setFixedSize(badgeSymbolSize, badgeSymbolSize);
     }
@@ -54,7 +56,7 @@ class PopoverWindow : public QWidget {
 public:
     PopoverWindow(std::function<void()> closed, QWidget* anchor)
         : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint), closed_(std::move(closed)) {
-        setObjectName(QStringLiteral("videoPopover"));
+        AccessibilityIds::setAccessiblityId(*this, AccessibilityIds::PluginWidgets::videoPopover);
         setAttribute(Qt::WA_DeleteOnClose);
         // The click outside that closes it is not handed on: a click on the picture closes the pop-over
         // rather than closing and reopening it.
@@ -93,7 +95,6 @@ VideoPreviewImageView::VideoPreviewImageView(Inputs inputs, Overlay overlay, una
       isHovering_(std::move(isHovering)),
       hosts_(std::move(hosts)),
       workspace_(std::move(workspace)) {
-    setObjectName(QStringLiteral("videoPreviewImageView"));
     inputs_.frameWidth = std::max(0, inputs_.frameWidth);
     inputs_.frameHeight = std::max(0, inputs_.frameHeight);
     setFixedSize(inputs_.frameWidth, inputs_.frameHeight);
@@ -103,6 +104,7 @@ VideoPreviewImageView::VideoPreviewImageView(Inputs inputs, Overlay overlay, una
     options.contentMode = ContentMode::fill;
     picture_ = new WebImage(inputs_.imageURL, AssetCatalog::pixmap("placeholder"),
                             unaflow::Binding<std::optional<QImage>>::constant(std::nullopt), options, this, loader);
+    AccessibilityIds::setAccessiblityId(*picture_, AccessibilityIds::PluginWidgets::videoPreviewPicture);
     picture_->setGeometry(rect());
     if (!rect().isEmpty()) picture_->setMask(roundedRegion(size(), inputs_.cornerRadius));
     picture_->installEventFilter(this);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "AccessibilityIds/PluginWidgets.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Platform/BundleInfo.h"
@@ -45,7 +47,7 @@ YouTubePlayerView::YouTubePlayerView(const std::string& videoURL, bool autoplay,
       unusableLink_(!videoIdentifier(videoURL, hosts).has_value()),
       workspace_(std::move(workspace)),
       column_(new QVBoxLayout(this)) {
-    setObjectName(QStringLiteral("youTubePlayerView"));
+    AccessibilityIds::setAccessiblityId(*this, AccessibilityIds::PluginWidgets::videoPlayer);
     if (const Engine& engine = installedEngine()) {
         column_->setContentsMargins(0, 0, 0, 0);
         EngineRequest request;
@@ -80,6 +82,7 @@ void YouTubePlayerView::showPoster(bool afterFailure) {
     if (!load_.address) {
         error_ = whiteLabel(unusableLink_ ? QStringLiteral("Invalid video URL") : QStringLiteral("Could not construct video URL"),
                             Font::headline(), this);
+        AccessibilityIds::setAccessiblityId(*error_, AccessibilityIds::PluginWidgets::videoErrorHeading);
         column_->addWidget(error_);
         error_->show();  // the poster may replace a player that was already on screen
         return;
@@ -87,11 +90,13 @@ void YouTubePlayerView::showPoster(bool afterFailure) {
     if (afterFailure) {
         failure_ = whiteLabel(QString::fromStdString(platform::Localizer::localized("videoPlayer_failed")),
                               Font::body(), this);
+        AccessibilityIds::setAccessiblityId(*failure_, AccessibilityIds::PluginWidgets::videoFailureText);
         column_->addWidget(failure_);
         failure_->show();
     }
     open_ = new StyledButton(MainButtonStyle{},
                              QString::fromStdString(platform::Localizer::localized("videoPlayer_openInBrowser")), this);
+    AccessibilityIds::setAccessiblityId(*open_, AccessibilityIds::PluginWidgets::videoOpenInBrowser);
     // The link as the backend gave it: the desktop refuses anything but http and https.
     open_->setAction([this] { openInBrowser(link_); });
     column_->addWidget(open_, 0, Qt::AlignCenter);
