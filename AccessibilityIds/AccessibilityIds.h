@@ -11,6 +11,8 @@
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "AccessibilityIds/Header.h"
 #include "AccessibilityIds/PluginRow.h"
+
+#include "AccessibilityIds/PluginWidgets.h"
 #include "AccessibilityIds/Screens.h"
 #include "AccessibilityIds/SideBar.h"
 #include "AccessibilityIds/SignIn.h"

@@ -221,6 +221,7 @@ constexpr Entry englishTable[] = {
     {"mainCatalog_showMore", "Show more"},
     {"mainCatalog_category", "Category"},
     {"common_open_fcp", "Open Final Cut Pro"},
+    {"videoPlayer_failed", "The video could not be played."},
 };
 
 constexpr bool keysAreUnique() {

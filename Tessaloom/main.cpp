@@ -12,8 +12,19 @@
 #include "Tessaloom/QuitOnSignal.h"
 #include "Tessaloom/TessaloomApp.h"
 
+#ifdef TESSALOOM_HAVE_WEBENGINE
+#include "Code/Common/Player/UI/WebEngineVideoPlayer.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef TESSALOOM_HAVE_WEBENGINE
+    // The browser engine shares its drawing contexts with the windows; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     QApplication application(argc, argv);
+#ifdef TESSALOOM_HAVE_WEBENGINE
+    tessaloom::installWebEngineVideoPlayer();
+#endif
     QApplication::setApplicationName(QStringLiteral("Tessaloom"));
     QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
 

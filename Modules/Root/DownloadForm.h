@@ -13,10 +13,19 @@ namespace tessaloom {
 // buttons of the catalog, the plugin page and the library show. A plugin enters with its first
 // progress report and leaves when its download ends, fails or is uninstalled; signing out empties
 // the form.
+//
+// It also counts each plugin's failed downloads. An install button locks itself after a tap until the
+// download reports progress; a download that fails before its first report never does, so the button
+// watches this count and unlocks when it changes.
 struct DownloadForm {
     // In the order of their first progress report, each once.
     tsl::ordered_set<Plugin::Id> currentDownloadingPlugins;
     std::unordered_map<Plugin::Id, double> currentDownloadingProgress;
+    // Failed downloads per plugin since sign-in; a plugin that never failed is absent.
+    std::unordered_map<Plugin::Id, int> downloadFailureCounts;
+
+    // How many downloads of the plugin failed (0 when none did).
+    int failureCount(const Plugin::Id& id) const;
 
     static DownloadForm initial() { return {}; }
     void reduce(const unaflow::AnyAction& action);

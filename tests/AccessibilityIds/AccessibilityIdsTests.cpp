@@ -100,6 +100,7 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<Header>();
     expectRawValuesRoundTrip<UserProfile>();
     expectRawValuesRoundTrip<GenerateCaptions>();
+    expectRawValuesRoundTrip<PluginWidgets>();
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
     static_assert(allCases<Screens>().size() == 18);
 }

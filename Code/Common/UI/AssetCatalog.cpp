@@ -58,7 +58,7 @@ const std::vector<std::string>& AssetCatalog::iconNames() {
         "iconHouse", "iconHouseFilled", "iconText", "iconTextFilled", "iconStar", "iconStarFilled",
         "iconTransition", "iconTransitionFilled", "iconLibrary", "iconLibraryFilled", "iconInfo",
         "iconInfoFilled", "iconQuestion", "iconQuestionActive",
-        "iconBook", "iconSupport", "iconUserAvatar",
+        "iconBook", "iconSupport", "iconUserAvatar", "iconPlayCircleFill",
     };
     return names;
 }
@@ -68,6 +68,7 @@ const std::vector<std::string>& AssetCatalog::illustrationNames() {
         "imgLogo", "imgNoresults", "imgSuccessCode", "imgDocumentText", "imgArrow", "imgCallout",
         "imgEssential", "imgFreebies", "imgRetro", "imgSocialMedia", "imgSplitScreen", "imgTransitionShape",
         "imgTransitionSimple", "imgTransitionSmooth", "titleSettingsHint", "titleSettingsBoxHint",
+        "placeholder",
     };
     return names;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace tessaloom {
 
@@ -22,6 +24,12 @@ AdaptiveGrid::AdaptiveGrid(AdaptiveGridMetrics metrics, int rowHeight, int rowSp
     content->setAttribute(Qt::WA_TranslucentBackground);
     setWidget(content);
     viewport()->setAutoFillBackground(false);
+    // The grid lies on its page's background: nothing of the scroll area is painted between the cells.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Window, Qt::transparent);
+    setPalette(colours);
+    setAutoFillBackground(false);
 }
 
 void AdaptiveGrid::setCount(int count) {
@@ -55,7 +63,75 @@ void AdaptiveGrid::resizeEvent(QResizeEvent* event) {
 
 void AdaptiveGrid::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
+    watchAncestors(!scrollsItself_);
     layoutNow();
+}
+
+void AdaptiveGrid::hideEvent(QHideEvent* event) {
+    QScrollArea::hideEvent(event);
+    watchAncestors(false);
+}
+
+void AdaptiveGrid::setScrollsItself(bool scrolls) {
+    if (scrollsItself_ == scrolls) return;
+    scrollsItself_ = scrolls;
+    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(!scrolls);
+    policy.setVerticalPolicy(scrolls ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+    setSizePolicy(policy);
+    if (isVisible()) watchAncestors(!scrolls);
+    updateGeometry();
+    layoutNow();
+}
+
+int AdaptiveGrid::contentHeight(int width) const {
+    const int rowCount = metrics_.rows(count_, width);
+    return rowCount == 0 ? 0 : rowCount * (rowHeight_ + rowSpacing_) - rowSpacing_;
+}
+
+int AdaptiveGrid::heightForWidth(int width) const {
+    const QMargins margins = contentsMargins();
+    return contentHeight(width - margins.left() - margins.right()) + margins.top() + margins.bottom();
+}
+
+QSize AdaptiveGrid::sizeHint() const {
+    if (scrollsItself_) return QScrollArea::sizeHint();
+    const int width = std::max(metrics_.minimum, this->width());
+    return {metrics_.minimum, heightForWidth(width)};
+}
+
+// A grid that does not scroll learns that the page moved it only through its ancestors' events.
+void AdaptiveGrid::watchAncestors(bool watch) {
+    for (QObject* ancestor : watchedAncestors_) ancestor->removeEventFilter(this);
+    watchedAncestors_.clear();
+    if (!watch) return;
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        watchedAncestors_.push_back(ancestor);
+        connect(ancestor, &QObject::destroyed, this, [this](QObject* gone) {
+            std::erase(watchedAncestors_, gone);
+        });
+    }
+}
+
+std::pair<int, int> AdaptiveGrid::shownSpan() const {
+    if (scrollsItself_) {
+        const int top = verticalScrollBar()->value();
+        return {top, top + viewport()->height()};
+    }
+    // The part of the grid its ancestors (the page's viewport among them) do not clip away.
+    QRect shown = viewport()->rect();
+    QPoint offset;  // the viewport's position in the ancestor's coordinates
+    const QWidget* child = viewport();
+    for (const QWidget* ancestor = child->parentWidget(); ancestor && !shown.isEmpty();
+         child = ancestor, ancestor = ancestor->parentWidget()) {
+        offset += child->pos();
+        shown &= ancestor->rect().translated(-offset);
+        if (ancestor->isWindow()) break;
+    }
+    if (shown.isEmpty()) return {0, 0};
+    return {shown.top(), shown.bottom() + 1};
 }
 
 void AdaptiveGrid::scrollContentsBy(int dx, int dy) {
@@ -64,6 +140,17 @@ void AdaptiveGrid::scrollContentsBy(int dx, int dy) {
 }
 
 bool AdaptiveGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (!watchedAncestors_.empty() && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        std::find(watchedAncestors_.begin(), watchedAncestors_.end(), watched) != watchedAncestors_.end()) {
+        // One layout per event-loop turn, however many ancestors moved.
+        if (!layoutPending_) {
+            layoutPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                layoutPending_ = false;
+                layoutNow();
+            });
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (const Slot& slot : slots_) {
             if (slot.widget == watched && slot.index >= 0) {
@@ -83,15 +170,15 @@ void AdaptiveGrid::layoutNow() {
     const int cellWidth = metrics_.cellWidth(width);
     const int rowCount = metrics_.rows(count_, width);
     const int stride = rowHeight_ + rowSpacing_;
-    const int contentHeight = rowCount == 0 ? 0 : rowCount * stride - rowSpacing_;
-    widget()->resize(std::max(0, width), contentHeight);
+    const int height = contentHeight(width);
+    if (widget()->height() != height && !scrollsItself_) updateGeometry();
+    widget()->resize(std::max(0, width), height);
 
     // Nothing is built for a grid no one sees.
     int first = 0;
     int last = -1;
-    if (isVisible() && count_ > 0 && width > 0 && viewport()->height() > 0) {
-        const int top = verticalScrollBar()->value();
-        const int bottom = top + viewport()->height();
+    const auto [top, bottom] = shownSpan();
+    if (isVisible() && count_ > 0 && width > 0 && bottom > top) {
         const int firstRow = std::clamp(top / stride, 0, rowCount - 1);
         const int lastRow = std::clamp((bottom - 1) / stride, 0, rowCount - 1);
         first = firstRow * perRow;

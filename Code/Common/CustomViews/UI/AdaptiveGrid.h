@@ -39,13 +39,28 @@ public:
     // Lays the visible cells out now rather than on the next event-loop turn.
     void layoutNow();
 
+    // Off: the grid does not scroll but takes the height of all its rows (heightForWidth), for a grid
+    // inside a scrolling page; cells are still built only for the part the page's viewport shows,
+    // followed as the page scrolls or resizes. On by default.
+    void setScrollsItself(bool scrolls);
+    bool scrollsItself() const { return scrollsItself_; }
+    bool hasHeightForWidth() const override { return !scrollsItself_; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int contentHeight(int width) const;
+    // The rows of content the viewport shows now, as content coordinates [top, bottom).
+    std::pair<int, int> shownSpan() const;
+    void watchAncestors(bool watch);
+
     struct Slot {
         QWidget* widget = nullptr;
         int index = -1;  // -1: parked, free for the next index that comes into view
@@ -62,6 +77,9 @@ private:
     std::function<void()> lastCellShown_;
     bool lastCellVisible_ = false;
     int largestLive_ = 0;
+    bool scrollsItself_ = true;
+    std::vector<QObject*> watchedAncestors_;
+    bool layoutPending_ = false;
 };
 
 }  // namespace tessaloom

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "AccessibilityIds/PluginWidgets.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UIKit/NamedColors.h"
@@ -64,6 +66,8 @@ InstallButton::InstallButton(const Inputs& inputs, std::function<void()> toggle,
       button_(new StyledButton(MainButtonStyle{}, {}, this)),
       bar_(new InstallProgressFace(this)) {
     bar_->setEnabled(false);
+    AccessibilityIds::setAccessiblityId(*button_, AccessibilityIds::PluginWidgets::installButton);
+    AccessibilityIds::setAccessiblityId(*bar_, AccessibilityIds::PluginWidgets::installProgressBar);
     button_->setAction([this] { tapped(); });
     refresh();
 }

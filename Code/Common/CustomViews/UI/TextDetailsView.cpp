@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "AccessibilityIds/PluginWidgets.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/UI/CloseButton.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
@@ -29,6 +31,8 @@ TextDetailsView::TextDetailsView(const QString& text, std::function<void()> dism
     header->addStretch(1);
     root->addLayout(header);
 
+    AccessibilityIds::setAccessiblityId(*close_, AccessibilityIds::PluginWidgets::textDetailsClose);
+    AccessibilityIds::setAccessiblityId(*text_, AccessibilityIds::PluginWidgets::textDetailsText);
     // Server text: never interpreted as rich text, whatever it looks like.
     text_->setTextFormat(Qt::PlainText);
     text_->setText(text);

@@ -114,6 +114,9 @@ write("ic_radio_button_unselected", 20, 20,
       f'<circle cx="10" cy="10" r="8.5" fill="none" stroke="{GREY50}" stroke-width="1.5"/>')
 
 
+# The play badge: a filled circle with the triangle cut out of it.
+icon("iconPlayCircleFill", fill("M12 2 A10 10 0 1 0 12 22 A10 10 0 1 0 12 2 Z M10 7.5 L16.5 12 L10 16.5 Z", rule="evenodd"))
+
 # Illustrations: a card in the illustration's colour with a motif of white shapes.
 def illustration(name, colour, motif, width=160, height=120):
     write(name, width, height,
@@ -187,6 +190,13 @@ illustration("text_alignment_hint_image", GREY20,
              f'<path d="M20 30 H100 M20 46 H70" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>\n'
              f'<path d="M40 66 H120 M55 82 H105" stroke="{YELLOW}" stroke-width="6" stroke-linecap="round"/>\n'
              f'<path d="M60 100 H140" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>')
+
+
+# A media item's picture before (or without) its remote image: a dark card with a framed landscape.
+illustration("placeholder", GREY20,
+             f'<rect x="52" y="30" width="136" height="110" rx="10" fill="none" stroke="{GREY50}" stroke-width="4"/>\n'
+             f'<circle cx="88" cy="62" r="11" fill="{GREY50}"/>\n'
+             f'<path d="M60 132 L104 84 L132 112 L150 94 L180 132 Z" fill="{GREY50}"/>', 240, 170)
 
 
 # Flags of the transcription languages, 30 by 20, simplified.

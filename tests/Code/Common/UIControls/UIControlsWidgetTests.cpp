@@ -432,8 +432,8 @@ TEST(AssetCatalogTest, EveryNameOfTheKitIsThereAndAMissingOneIsVisible) {
         }
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first " << (missing.empty() ? "" : missing.front());
-    EXPECT_EQ(AssetCatalog::iconNames().size(), 42u);
-    EXPECT_EQ(AssetCatalog::illustrationNames().size(), 16u);
+    EXPECT_EQ(AssetCatalog::iconNames().size(), 43u);
+    EXPECT_EQ(AssetCatalog::illustrationNames().size(), 17u);
     EXPECT_EQ(AssetCatalog::flagNames().size(), 17u);
 
     const QImage tinted = AssetCatalog::pixmap("iconCross", QSize(24, 24), QColor(255, 0, 0)).toImage();

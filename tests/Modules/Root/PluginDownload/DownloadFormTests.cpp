@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,43 @@ TEST(DownloadForm, ReducesItsFiveActionsAndIgnoresTheRest) {
         EXPECT_EQ(contents(form), testCase.expected) << testCase.name;
         EXPECT_EQ(form.currentDownloadingProgress.size(), form.currentDownloadingPlugins.size()) << testCase.name;
     }
+}
+
+// The install buttons unlock when their plugin's count changes: every failure must change it, and
+// nothing else may.
+TEST(DownloadForm, CountsEachPluginsFailedDownloads) {
+    const auto failed = [](std::int64_t id) {
+        return unaflow::AnyAction(Actions::DownloadPluginError{Plugin::Id{id}, "broken"});
+    };
+    const struct {
+        const char* name;
+        std::vector<unaflow::AnyAction> actions;
+        int plugin1;
+        int plugin2;
+    } cases[] = {
+        {"none failed", {}, 0, 0},
+        {"a failure before any progress", {failed(1)}, 1, 0},
+        {"each failure counts", {failed(1), failed(2), failed(1)}, 2, 1},
+        {"a success keeps the count",
+         {failed(1), unaflow::AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a"}}),
+          unaflow::AnyAction(Actions::UpdatePluginDownloading{Plugin::Id{1}, 0.5})},
+         1, 0},
+        {"signing out forgets them", {failed(1), failed(2), unaflow::AnyAction(Actions::Logout{})}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        DownloadForm form = twoDownloads();
+        for (const auto& action : c.actions) form.reduce(action);
+        EXPECT_EQ(form.failureCount(Plugin::Id{1}), c.plugin1) << c.name;
+        EXPECT_EQ(form.failureCount(Plugin::Id{2}), c.plugin2) << c.name;
+    }
+    DownloadForm once;
+    once.reduce(failed(1));
+    EXPECT_NE(once, DownloadForm{}) << "a failure is a change the containers see";
+
+    DownloadForm worn;
+    worn.downloadFailureCounts[Plugin::Id{1}] = std::numeric_limits<int>::max();
+    worn.reduce(failed(1));
+    EXPECT_EQ(worn.failureCount(Plugin::Id{1}), 1) << "still a change, never an overflow";
 }
 
 TEST(DownloadForm, EqualityIncludesTheOrderOfTheDownloads) {
