@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>  // AlertPresenter.h keeps a QPointer to one
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "Code/Common/UI/CloseButton.h"
@@ -74,7 +73,7 @@ AccountSheet::AccountSheet(const std::string& titleKey) {
     messages_ = form_->validating().changed.publisher().sink([this](std::monostate) { refreshFields(); });
 }
 
-AccountSheet::~AccountSheet() = default;
+AccountSheet::~AccountSheet() { *alive_ = false; }
 
 AuthTextField* AccountSheet::addField() {
     auto* field = new AuthTextField({}, fieldsBox_);
@@ -103,8 +102,11 @@ AuthTextField::Props AccountSheet::baseFieldProps(int index) {
     AuthTextField::Props props;
     props.isFocused = focused_ == index;
     props.eyeButtonHidden = false;
-    props.onFocusChange = [self = QPointer<AccountSheet>(this), index](bool focused) {
-        if (!self) return;
+    // A field may report losing the focus while QWidget's destructor deletes it, after this sheet's
+    // own members are gone: `alive` says whether the sheet may still be used.
+    props.onFocusChange = [alive = std::weak_ptr<bool>(alive_), self = this, index](bool focused) {
+        const auto sheet = alive.lock();
+        if (!sheet || !*sheet) return;
         if (focused) {
             self->focused_ = index;
         } else if (self->focused_ == index) {

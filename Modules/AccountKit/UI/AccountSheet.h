@@ -93,6 +93,7 @@ protected:
 private:
     void dismiss();
 
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the destructor has begun
     std::function<void()> dismiss_;
     std::optional<int> focused_;
     TextForm* form_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>  // AlertPresenter.h keeps a QPointer to one
 #include <QPainter>
 #include <QVBoxLayout>
@@ -175,6 +176,8 @@ void UserProfileComponent::setProps(const Props& props) {
     email.text = unaflow::Binding<std::string>::constant(account ? account->email : std::string());
     email.placeholder = platform::Localizer::localized("signUp_email_placeholder");
     email_->setProps(std::move(email));
+    // A long address shows from its start.
+    if (auto* input = email_->findChild<QLineEdit*>(QStringLiteral("authTextFieldInput"))) input->setCursorPosition(0);
 
     if (first && props_->main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props_->alertStatus, props_->main);
     if (alert_) alert_->reconcile();
