@@ -12,6 +12,7 @@
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "AccountWidgetFixtures.h"
+#include "tests/support/app/LiveScreens.h"
 
 namespace tessaloom {
 namespace {
@@ -21,18 +22,8 @@ using namespace profiletest;
 const std::string longName(200, 'N');
 const std::string longAddress = std::string(188, 'a') + "@example.com";  // 200 characters
 
-// The screen as a person sees it, with its alert (a window of its own) drawn over the centre of the
-// dimmed screen, the way a window-modal box covers it.
 QImage picture(QWidget& screen, unaflow::AlertPresenter* presenter) {
-    QImage image = screen.grab().toImage();
-    QMessageBox* box = presenter ? presenter->messageBox() : nullptr;
-    if (box && box->isVisible()) {
-        const QImage alert = box->grab().toImage();
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(0, 0, 0, 110));
-        painter.drawImage((image.width() - alert.width()) / 2, (image.height() - alert.height()) / 2, alert);
-    }
-    return image;
+    return testsupport::pictureWithAlert(screen, presenter ? presenter->messageBox() : nullptr);
 }
 
 void retypeInto(QWidget& sheet, const char* field, const char* text) {
