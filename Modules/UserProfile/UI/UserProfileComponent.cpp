@@ -191,7 +191,7 @@ void UserProfileComponent::present(Route route) {
     dialog->setObjectName(QStringLiteral("userProfileSheet"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumSize(480, 320);
+    dialog->setMinimumSize(560, 360);
     auto* sheetLayout = new QVBoxLayout(dialog);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     if (content) sheetLayout->addWidget(content.release());

@@ -172,6 +172,10 @@ TEST(UserProfileContainer, TheSheetsOfEachVariantOpenAndClose) {
         QTest::mouseClick(profiletest::buttonOf(container, row.open), Qt::LeftButton);
         QPointer<QDialog> sheet = container.component()->presentedSheet();
         ASSERT_TRUE(sheet);
+        live.pumpUntil([] { return true; });
+        // The sheet as it opens, to profile-sheet-<route>.png in the test's build folder.
+        const QString path = QStringLiteral(TESSALOOM_BINARY_DIR "/profile-sheet-%1.png").arg(QString::fromLatin1(row.name).replace(' ', '-'));
+        EXPECT_TRUE(sheet->grab().save(path)) << path.toStdString();
         if (row.sheetClose) {
             auto* close = profiletest::buttonOf(*sheet, row.sheetClose);
             ASSERT_NE(close, nullptr);
