@@ -222,6 +222,27 @@ constexpr Entry englishTable[] = {
     {"mainCatalog_category", "Category"},
     {"common_open_fcp", "Open Final Cut Pro"},
     {"videoPlayer_failed", "The video could not be played."},
+
+    // Accounts: the profile screen and the sheets that edit the account
+    {"common_edit", "Edit"},
+    {"common_success", "Success"},
+    {"editName_title", "Change name"},
+    {"editName_yourName", "Your name"},
+    {"editName_save", "Save changes"},
+    {"editEmail_title", "Change e-mail"},
+    {"editEmail_yourEmail", "New e-mail"},
+    {"editEmail_successAlertText", "Your e-mail address was changed. Open the link we sent to the new address to confirm it."},
+    {"editPassword_title", "Change password"},
+    {"editPassword_oldPassword", "Current password"},
+    {"editPassword_enterNewPassword", "New password"},
+    {"editPassword_newPassword", "Your new password"},
+    {"editPassword_successAlertText", "Your password was changed. Please sign in again with the new password."},
+    {"profile_title", "Profile"},
+    {"profile_logout", "Sign out"},
+    {"profile_deleteAccount", "Delete account"},
+    {"profile_deleteAccount_alertTitle", "Delete your account?"},
+    {"profile_deleteAccount_alertDescription",
+     "Your account and your library are deleted for good, and every installed plugin is removed from this computer."},
 };
 
 constexpr bool keysAreUnique() {

@@ -8,6 +8,7 @@
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/StandInScreen.h"
 #include "Modules/SideBar/UI/SideBarContainer.h"
+#include "Modules/UserProfile/UI/UserProfileContainer.h"
 #include "Platform/Localizer.h"
 
 namespace tessaloom {
@@ -67,7 +68,8 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
             return header;
         }
         case Route::Case::userProfile:
-            return standIn(identity, QStringLiteral("Profile"), QStringLiteral("Your account appears here."));
+            if (const auto store = appStore()) return std::make_unique<UserProfileContainer>(store);
+            return standIn(identity, QStringLiteral("Profile"), QStringLiteral("No store to follow."));
         case Route::Case::sideBar:
             if (const auto store = appStore()) return std::make_unique<SideBarContainer>(store);
             return standIn(identity, QStringLiteral("Side bar"), QStringLiteral("No store to follow."));

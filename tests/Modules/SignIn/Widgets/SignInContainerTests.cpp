@@ -25,6 +25,7 @@
 #include "SignInWidgetFixtures.h"
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/app/LiveScreens.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/backend/TestBackend.h"
 
@@ -62,16 +63,7 @@ struct LiveStore {
         return made;
     }
 
-    // Runs the main loop until `done` holds; the limit is a safety net for a broken test.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            unaflow::pumpEvents(main.get());
-            QTest::qWait(1);
-        }
-        return true;
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return testsupport::pumpUntil(main.get(), done); }
 };
 
 // What the user does: types both texts and presses the sign-in button.
