@@ -30,6 +30,7 @@ PluginRowState PluginRowState::read(const AppState& state, const Plugin::Id& id)
     row.isInstalled = isPluginInstalled(state, id);
     const auto& progress = state.downloadForm.currentDownloadingProgress;
     if (const auto found = progress.find(id); found != progress.end()) row.installProgress = found->second;
+    row.downloadFailures = state.downloadForm.failureCount(id);
     row.isUserLoggedIn = state.userForm.isSignedIn();
     return row;
 }

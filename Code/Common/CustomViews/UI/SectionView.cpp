@@ -48,6 +48,8 @@ SectionView::SectionView(std::shared_ptr<Store> store, const Section& section, A
         }
         plugins_ = new PluginsGrid(std::move(store), section.sectionSize, std::move(plugins), std::move(actions.pluginAction),
                                    pluginColumns(), std::move(actions.loadMoreAction), this);
+        // Sections stack in a page that scrolls; the grid takes the height of its rows instead.
+        plugins_->setScrollsItself(false);
         column->addWidget(plugins_, 1);
         break;
     }
@@ -58,6 +60,7 @@ SectionView::SectionView(std::shared_ptr<Store> store, const Section& section, A
         }
         categories_ = new CategoriesGrid(std::move(categories), std::move(actions.categoryAction), categoryColumns(),
                                          std::move(actions.loadMoreAction), this);
+        categories_->setScrollsItself(false);
         column->addWidget(categories_, 1);
         break;
     }
