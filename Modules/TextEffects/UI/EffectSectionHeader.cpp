@@ -13,6 +13,7 @@
 
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Modules/TextEffects/UI/TextEffectsNames.h"
 #include "Unaflow/Qt/EditorSetters.h"
 
 namespace tessaloom {
@@ -74,10 +75,10 @@ EffectSectionHeader::EffectSectionHeader(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     checkBox_ = new QCheckBox(this);
-    checkBox_->setObjectName("effectSectionCheckBox");
+    nameTextEffectsPart(*checkBox_, AccessibilityIds::TextEffects::sectionCheckBox);
     row->addWidget(checkBox_);
     title_ = new QLabel(this);
-    title_->setObjectName("effectSectionTitle");
+    nameTextEffectsPart(*title_, AccessibilityIds::TextEffects::sectionTitle);
     title_->setFont(Font::title3());
     QPalette palette = title_->palette();
     palette.setColor(QPalette::WindowText, qColor("white"));
@@ -85,15 +86,18 @@ EffectSectionHeader::EffectSectionHeader(QWidget* parent) : QWidget(parent) {
     row->addWidget(title_);
     row->addStretch(1);
     chevron_ = new EffectSectionChevron(this);
-    chevron_->setObjectName("effectSectionChevron");
+    nameTextEffectsPart(*chevron_, AccessibilityIds::TextEffects::sectionChevron);
     row->addWidget(chevron_);
 
     connect(checkBox_, &QCheckBox::toggled, this, [this](bool checked) {
-        if (props_.onEnabledChange) props_.onEnabledChange(checked);
+        // Copies: a call may bring new props, which replace the functions while they run.
+        const auto onEnabledChange = props_.onEnabledChange;
+        if (onEnabledChange) onEnabledChange(checked);
         enabledChanged(checked);
     });
     connect(chevron_, &QAbstractButton::clicked, this, [this] {
-        if (props_.onExpandedChange) props_.onExpandedChange(!props_.isExpanded);
+        const auto onExpandedChange = props_.onExpandedChange;
+        if (onExpandedChange) onExpandedChange(!props_.isExpanded);
     });
 }
 
@@ -111,10 +115,16 @@ void EffectSectionHeader::setProps(Props props) {
     enabledChanged(props_.isEnabled);
 }
 
+void EffectSectionHeader::setExpanded(bool expanded) {
+    props_.isExpanded = expanded;
+    chevron_->pointUp(expanded);
+}
+
 void EffectSectionHeader::enabledChanged(bool enabled) {
     if (enabled == lastEnabled_) return;
     lastEnabled_ = enabled;
-    if (props_.onExpandedChange) props_.onExpandedChange(enabled);
+    const auto onExpandedChange = props_.onExpandedChange;
+    if (onExpandedChange) onExpandedChange(enabled);
 }
 
 }  // namespace tessaloom

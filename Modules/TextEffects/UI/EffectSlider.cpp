@@ -16,6 +16,7 @@
 #include <QSlider>
 
 #include "Code/Common/UI/Font.h"
+#include "Modules/TextEffects/UI/TextEffectsNames.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Platform/Localizer.h"
 #include "Unaflow/Qt/EditorSetters.h"
@@ -42,7 +43,7 @@ EffectSlider::EffectSlider(QWidget* parent) : QWidget(parent) {
     row->setSpacing(0);
 
     label_ = new QLabel(this);
-    label_->setObjectName("effectSliderLabel");
+    nameTextEffectsPart(*label_, AccessibilityIds::TextEffects::rowLabel);
     label_->setFixedWidth(130);
     label_->setFont(Font::callout());
     label_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
@@ -52,7 +53,7 @@ EffectSlider::EffectSlider(QWidget* parent) : QWidget(parent) {
     auto* controls = new QHBoxLayout();
     controls->setSpacing(16);
     slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName("effectSliderSlider");
+    nameTextEffectsPart(*slider_, AccessibilityIds::TextEffects::rowSlider);
     slider_->setFixedWidth(189);
     QPalette sliderPalette = slider_->palette();
     sliderPalette.setColor(QPalette::Highlight, qColor("quaternary"));
@@ -60,12 +61,12 @@ EffectSlider::EffectSlider(QWidget* parent) : QWidget(parent) {
     controls->addWidget(slider_);
 
     field_ = new QLineEdit(this);
-    field_->setObjectName("effectSliderField");
+    nameTextEffectsPart(*field_, AccessibilityIds::TextEffects::rowField);
     field_->setFixedWidth(130);
     controls->addWidget(field_);
 
     reset_ = new QPushButton(QString::fromStdString(platform::Localizer::localized("common_reset")), this);
-    reset_->setObjectName("effectSliderReset");
+    nameTextEffectsPart(*reset_, AccessibilityIds::TextEffects::rowReset);
     reset_->setFlat(true);
     reset_->setFont(Font::caption1());
     // 30 wide on the grid, wider when the word needs it (a translation, or the fallback face),
@@ -122,7 +123,9 @@ void EffectSlider::commitField() {
 }
 
 void EffectSlider::write(double value) {
-    if (props_.onChange) props_.onChange(value);
+    // A copy: the call may bring new props, which replace the function while it runs.
+    const auto onChange = props_.onChange;
+    if (onChange) onChange(value);
 }
 
 void EffectSlider::mouseDoubleClickEvent(QMouseEvent* event) {

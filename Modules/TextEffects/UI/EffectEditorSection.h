@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "Modules/Captions/Core/Color.h"
+#include "Modules/Captions/Core/FillType.h"
+#include "Modules/Captions/Core/GradientFill.h"
+#include "Modules/TextEffects/EffectValuePaths.h"
+#include "UnaflowCore/runtime/Executor.h"
+#include "UnaflowCore/store/Binding.h"
+
+class QGraphicsOpacityEffect;
+class QLabel;
+
+namespace basekit {
+class ColorPickerPopoverView;
+}
+
+namespace tessaloom {
+
+class EffectSectionHeader;
+class EffectSlider;
+class FillTypePicker;
+class GradientFillEditor;
+
+// What the four effect editors share: a collapsible section, 24 in from the left and right, holding
+// the header (check box, title, chevron) and, while open, the content 12 below it: the colour row
+// (label and a 48 by 22 well), then the editor's slider rows (effectEditorRows). Every value shown is
+// read through the bindings when props arrive; every edit is one write through one binding.
+//
+// Whether the section is open is the editor's own: closed when made, flipped by the chevron, set to
+// the effect's new on/off value whenever that changes (by the check box or in new props), and kept
+// across other updates. While the effect is off the content is drawn at 0.35 opacity but still takes
+// input, and what the user sets is stored.
+//
+// With `showGradientFill` (never set by the containers) the fill section also offers the fill-type
+// switch, and shows the gradient editor in place of the colour row while the fill is a gradient.
+class EffectEditorSection : public QWidget {
+public:
+    struct Bindings {
+        unaflow::Binding<bool> isEnabled = unaflow::Binding<bool>::constant(false);
+        unaflow::Binding<captions::FillType> fillType = unaflow::Binding<captions::FillType>::constant(captions::FillType::color);
+        unaflow::Binding<captions::Color> color = unaflow::Binding<captions::Color>::constant(captions::Color::white());
+        unaflow::Binding<captions::GradientFill> gradient =
+            unaflow::Binding<captions::GradientFill>::constant(captions::GradientFill{});
+        std::vector<unaflow::Binding<double>> rows;  // one per slider row, in the order of effectEditorRows
+    };
+
+    bool isExpanded() const { return isExpanded_; }
+    bool showGradientFill() const { return showGradientFill_; }
+
+protected:
+    EffectEditorSection(EffectEditor editor, bool showGradientFill, QWidget* parent);
+
+    // Draws the bindings' current values; the first call leaves the section closed.
+    void present(Bindings bindings);
+
+private:
+    void setExpanded(bool expanded);
+
+    EffectEditor editor_;
+    bool showGradientFill_;
+    bool isExpanded_ = false;
+    Bindings bindings_;
+    std::shared_ptr<unaflow::Executor> main_;
+    EffectSectionHeader* header_ = nullptr;
+    QWidget* content_ = nullptr;
+    QGraphicsOpacityEffect* dimming_ = nullptr;
+    FillTypePicker* fillTypePicker_ = nullptr;
+    QWidget* colorRow_ = nullptr;
+    QLabel* colorLabel_ = nullptr;
+    basekit::ColorPickerPopoverView* colorWell_ = nullptr;
+    GradientFillEditor* gradientEditor_ = nullptr;
+    std::vector<EffectSlider*> sliders_;
+};
+
+}  // namespace tessaloom
