@@ -65,6 +65,7 @@ TextBackgroundComponent::TextBackgroundComponent(QWidget* parent)
     row->addStretch(1);
     bodyLayout->addWidget(colorRow_);
     stack->addWidget(body_);
+    stack->addStretch(1);
     body_->setVisible(false);
 }
 

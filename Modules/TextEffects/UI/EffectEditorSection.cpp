@@ -119,6 +119,7 @@ EffectEditorSection::EffectEditorSection(EffectEditor editor, bool showGradientF
         sliders_.push_back(slider);
     }
     stack->addWidget(content_);
+    stack->addStretch(1);  // a taller panel leaves its room below the section
     content_->setVisible(false);
 }
 

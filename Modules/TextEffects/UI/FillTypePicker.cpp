@@ -51,6 +51,7 @@ FillTypePicker::FillTypePicker(QWidget* parent) : QWidget(parent) {
         nameTextEffectsPart(*segment, id);
         segment->setFont(Font::caption1());
         segment->setCursor(Qt::PointingHandCursor);
+        segment->setFocusPolicy(Qt::NoFocus);  // a plain button: no focus ring on the plate
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(segment, &QPushButton::clicked, this, [this, type] {
             const auto onChange = props_.onChange;

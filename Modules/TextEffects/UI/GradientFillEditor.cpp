@@ -193,6 +193,7 @@ GradientFillEditor::GradientFillEditor(std::shared_ptr<unaflow::Executor> main, 
     menuRow->addWidget(interpolation_);
     menuRow->addStretch(1);
     stack->addLayout(menuRow);
+    stack->addStretch(1);
 
     setProps({});
 }

@@ -379,7 +379,7 @@ void saveEditorPicture(QWidget& container, const std::string& name) {
     container.setPalette(palette);
     container.setContentsMargins(0, 16, 0, 16);
     container.setFixedWidth(620);
-    container.adjustSize();
+    container.resize(620, container.sizeHint().height());
     QApplication::processEvents();
     EXPECT_TRUE(container.grab().save(QString::fromStdString((effectPictureFolder() / name).string())));
 }

@@ -48,7 +48,8 @@ void saveFillPicture(QWidget& widget, const char* name) {
     std::filesystem::create_directories(folder);
     paintDark(widget);
     widget.setContentsMargins(24, 12, 24, 12);
-    widget.resize(620, widget.sizeHint().height() + 16);
+    widget.setFixedWidth(620);
+    widget.adjustSize();
     widget.show();
     QApplication::processEvents();
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / name).string())));
