@@ -3,14 +3,10 @@
 #include <utility>
 
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPalette>
 #include <QVBoxLayout>
 
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
-#include "Code/Common/UI/Font.h"
-#include "Code/Common/UI/KitColor.h"
+#include "Modules/TextEffects/UI/EffectRowGrid.h"
 #include "Modules/TextEffects/UI/EffectSectionHeader.h"
 #include "Modules/TextEffects/UI/TextEffectsNames.h"
 #include "Platform/Localizer.h"
@@ -36,33 +32,16 @@ TextBackgroundComponent::TextBackgroundComponent(QWidget* parent)
     auto* bodyLayout = new QVBoxLayout(body_);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(12);
-    colorRow_ = new QWidget(body_);
-    nameTextEffectsPart(*colorRow_, TextEffects::colorRow);
-    dimming_ = new QGraphicsOpacityEffect(colorRow_);
-    colorRow_->setGraphicsEffect(dimming_);
-    auto* row = new QHBoxLayout(colorRow_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* label = new QLabel(QString::fromStdString(platform::Localizer::localized("text_preferences_color")), colorRow_);
-    nameTextEffectsPart(*label, TextEffects::colorLabel);
-    label->setFixedWidth(130);
-    label->setFont(Font::callout());
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, qColor("white"));
-    label->setPalette(palette);
-    row->addWidget(label);
-    colorWell_ = new basekit::ColorPickerPopoverView(
+    colorRow_ = new EffectColorRow(
+        QString::fromStdString(platform::Localizer::localized("text_preferences_color")),
         unaflow::Binding<captions::Color>([this] { return props_.textBackgroundColor.get(); },
                                           [this](const captions::Color& color) {
                                               const auto binding = props_.textBackgroundColor;
                                               binding.set(color);
                                           }),
-        main_, colorRow_);
-    nameTextEffectsPart(*colorWell_, TextEffects::colorWell);
-    colorWell_->setFixedSize(48, 22);
-    row->addWidget(colorWell_, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+        main_, body_);
+    dimming_ = new QGraphicsOpacityEffect(colorRow_);
+    colorRow_->setGraphicsEffect(dimming_);
     bodyLayout->addWidget(colorRow_);
     stack->addWidget(body_);
     stack->addStretch(1);
@@ -84,7 +63,7 @@ void TextBackgroundComponent::setProps(const Props& props) {
     header_->setProps(std::move(header));
     colorRow_->setEnabled(enabled);
     dimming_->setOpacity(enabled ? 1.0 : dimmedBackgroundOpacity);
-    colorWell_->updateFromBinding();
+    colorRow_->well()->updateFromBinding();
 }
 
 void TextBackgroundComponent::setExpanded(bool expanded) {

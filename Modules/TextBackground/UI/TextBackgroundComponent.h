@@ -10,12 +10,9 @@
 
 class QGraphicsOpacityEffect;
 
-namespace basekit {
-class ColorPickerPopoverView;
-}
-
 namespace tessaloom {
 
+class EffectColorRow;
 class EffectSectionHeader;
 
 // The section that turns the box behind the titles on and off and sets its colour: the header (check
@@ -62,9 +59,8 @@ private:
     std::shared_ptr<unaflow::Executor> main_;
     EffectSectionHeader* header_ = nullptr;
     QWidget* body_ = nullptr;
-    QWidget* colorRow_ = nullptr;
+    EffectColorRow* colorRow_ = nullptr;
     QGraphicsOpacityEffect* dimming_ = nullptr;
-    basekit::ColorPickerPopoverView* colorWell_ = nullptr;
 };
 
 }  // namespace tessaloom

@@ -3,14 +3,12 @@
 #include <utility>
 
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
 
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
-#include "Code/Common/UI/Font.h"
-#include "Code/Common/UI/KitColor.h"
+#include "Modules/TextEffects/UI/EffectRowGrid.h"
 #include "Modules/TextEffects/UI/EffectSectionHeader.h"
 #include "Modules/TextEffects/UI/EffectSlider.h"
 #include "Modules/TextEffects/UI/FillTypePicker.h"
@@ -40,7 +38,12 @@ EffectEditorLook effectEditorLook(EffectEditor editor) {
     return {TextEffects::faceEditor, "text_effects_face"};
 }
 
-TextEffects effectRowId(const std::string& field) {
+// The content stays editable while dimmed, so only the opacity changes.
+constexpr double dimmedEffectOpacity = 0.35;
+
+}  // namespace
+
+AccessibilityIds::TextEffects effectRowIdentifier(const std::string& field) {
     if (field == "opacity") return TextEffects::opacityRow;
     if (field == "blur") return TextEffects::blurRow;
     if (field == "width") return TextEffects::widthRow;
@@ -48,11 +51,6 @@ TextEffects effectRowId(const std::string& field) {
     if (field == "distance") return TextEffects::distanceRow;
     return TextEffects::angleRow;
 }
-
-// The content stays editable while dimmed, so only the opacity changes.
-constexpr double dimmedEffectOpacity = 0.35;
-
-}  // namespace
 
 EffectEditorSection::EffectEditorSection(EffectEditor editor, bool showGradientFill, QWidget* parent)
     : QWidget(parent), editor_(editor), showGradientFill_(showGradientFill), main_(unaflow::QtMainExecutor::create()) {
@@ -78,32 +76,20 @@ EffectEditorSection::EffectEditorSection(EffectEditor editor, bool showGradientF
         rows->addWidget(fillTypePicker_);
     }
 
-    colorRow_ = new QWidget(content_);
-    nameTextEffectsPart(*colorRow_, TextEffects::colorRow);
-    auto* colorLayout = new QHBoxLayout(colorRow_);
-    colorLayout->setContentsMargins(0, 0, 0, 0);
-    colorLayout->setSpacing(0);
-    colorLabel_ = new QLabel(QString::fromStdString(platform::Localizer::localized("text_effects_color")), colorRow_);
-    nameTextEffectsPart(*colorLabel_, TextEffects::colorLabel);
-    colorLabel_->setFixedWidth(130);
-    colorLabel_->setFont(Font::callout());
-    colorLabel_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    QPalette labelPalette = colorLabel_->palette();
-    // Under the fill-type switch the label keeps its place but is not drawn: the switch shows it.
-    labelPalette.setColor(QPalette::WindowText, showGradientFill_ ? QColor(Qt::transparent) : qColor("white"));
-    colorLabel_->setPalette(labelPalette);
-    colorLayout->addWidget(colorLabel_);
-    colorWell_ = new basekit::ColorPickerPopoverView(
+    colorRow_ = new EffectColorRow(
+        QString::fromStdString(platform::Localizer::localized("text_effects_color")),
         unaflow::Binding<captions::Color>([this] { return bindings_.color.get(); },
                                           [this](const captions::Color& color) {
                                               const auto binding = bindings_.color;
                                               binding.set(color);
                                           }),
-        main_, colorRow_);
-    nameTextEffectsPart(*colorWell_, TextEffects::colorWell);
-    colorWell_->setFixedSize(48, 22);
-    colorLayout->addWidget(colorWell_, 0, Qt::AlignVCenter);
-    colorLayout->addStretch(1);
+        main_, content_);
+    // Under the fill-type switch the label keeps its place but is not drawn: the switch shows it.
+    if (showGradientFill_) {
+        QPalette labelPalette = colorRow_->label()->palette();
+        labelPalette.setColor(QPalette::WindowText, QColor(Qt::transparent));
+        colorRow_->label()->setPalette(labelPalette);
+    }
     rows->addWidget(colorRow_);
 
     if (showGradientFill_) {
@@ -114,7 +100,7 @@ EffectEditorSection::EffectEditorSection(EffectEditor editor, bool showGradientF
     const std::vector<EffectEditorRow>& table = effectEditorRows(editor_);
     for (std::size_t index = 0; index < table.size(); ++index) {
         auto* slider = new EffectSlider(content_);
-        nameTextEffectsPart(*slider, effectRowId(table[index].field));
+        nameTextEffectsPart(*slider, effectRowIdentifier(table[index].field));
         rows->addWidget(slider);
         sliders_.push_back(slider);
     }
@@ -150,7 +136,7 @@ void EffectEditorSection::present(Bindings bindings) {
     // Without the switch the colour row edits the colour whatever fill is stored.
     const bool showsGradient = showGradientFill_ && fillType == captions::FillType::gradient;
     colorRow_->setVisible(!showsGradient);
-    colorWell_->updateFromBinding();
+    colorRow_->well()->updateFromBinding();
     if (gradientEditor_) {
         gradientEditor_->setVisible(showsGradient);
         gradientEditor_->setProps({unaflow::Binding<captions::GradientFill>(

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QWidget>
 
+#include "AccessibilityIds/TextEffects.h"
 #include "Modules/Captions/Core/Color.h"
 #include "Modules/Captions/Core/FillType.h"
 #include "Modules/Captions/Core/GradientFill.h"
@@ -13,18 +15,17 @@
 #include "UnaflowCore/store/Binding.h"
 
 class QGraphicsOpacityEffect;
-class QLabel;
-
-namespace basekit {
-class ColorPickerPopoverView;
-}
 
 namespace tessaloom {
 
+class EffectColorRow;
 class EffectSectionHeader;
 class EffectSlider;
 class FillTypePicker;
 class GradientFillEditor;
+
+// The identifier of the slider row that edits `field` of an effect record ("width": widthRow).
+AccessibilityIds::TextEffects effectRowIdentifier(const std::string& field);
 
 // What the four effect editors share: a collapsible section, 24 in from the left and right, holding
 // the header (check box, title, chevron) and, while open, the content 12 below it: the colour row
@@ -70,9 +71,7 @@ private:
     QWidget* content_ = nullptr;
     QGraphicsOpacityEffect* dimming_ = nullptr;
     FillTypePicker* fillTypePicker_ = nullptr;
-    QWidget* colorRow_ = nullptr;
-    QLabel* colorLabel_ = nullptr;
-    basekit::ColorPickerPopoverView* colorWell_ = nullptr;
+    EffectColorRow* colorRow_ = nullptr;
     GradientFillEditor* gradientEditor_ = nullptr;
     std::vector<EffectSlider*> sliders_;
 };

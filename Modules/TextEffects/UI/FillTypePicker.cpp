@@ -3,12 +3,11 @@
 #include <utility>
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Modules/TextEffects/UI/EffectRowGrid.h"
 #include "Modules/TextEffects/UI/TextEffectsNames.h"
 #include "Platform/Localizer.h"
 
@@ -30,13 +29,7 @@ FillTypePicker::FillTypePicker(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* label = new QLabel(QString::fromStdString(platform::Localizer::localized("text_effects_color")), this);
-    nameTextEffectsPart(*label, AccessibilityIds::TextEffects::rowLabel);
-    label->setFixedWidth(130);
-    label->setFont(Font::callout());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, qColor("white"));
-    label->setPalette(palette);
+    auto* label = makeEffectGridLabel(QString::fromStdString(platform::Localizer::localized("text_effects_color")), this);
     row->addWidget(label);
 
     auto* segments = new QWidget(this);

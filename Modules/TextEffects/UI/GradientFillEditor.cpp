@@ -1,26 +1,22 @@
 #include "Modules/TextEffects/UI/GradientFillEditor.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
-#include "Code/Common/UI/Font.h"
-#include "Code/Common/UI/KitColor.h"
 #include "Modules/Captions/Core/InterpolationMode.h"
 #include "Modules/TextEffects/EffectValuePaths.h"
+#include "Modules/TextEffects/UI/EffectRowGrid.h"
 #include "Modules/TextEffects/UI/TextEffectsNames.h"
 #include "Platform/Localizer.h"
 #include "Unaflow/Qt/EditorSetters.h"
@@ -34,23 +30,11 @@ using AccessibilityIds::TextEffects;
 // The slider moves in thousandths of the range, so the midpoint takes any fraction to three places.
 constexpr int gradientSliderSteps = 1000;
 
-QLabel* gradientGridLabel(const char* key, QWidget* parent) {
-    auto* label = new QLabel(QString::fromStdString(platform::Localizer::localized(key)), parent);
-    nameTextEffectsPart(*label, TextEffects::rowLabel);
-    label->setFixedWidth(130);
-    label->setFont(Font::callout());
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, qColor("white"));
-    label->setPalette(palette);
-    return label;
-}
-
 QHBoxLayout* gradientGridRow(QWidget* owner, const char* key) {
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(gradientGridLabel(key, owner));
+    row->addWidget(makeEffectGridLabel(QString::fromStdString(platform::Localizer::localized(key)), owner));
     return row;
 }
 
@@ -74,26 +58,12 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
-        slider_ = new QSlider(Qt::Horizontal, this);
-        nameTextEffectsPart(*slider_, TextEffects::rowSlider);
-        slider_->setFixedWidth(189);
+        slider_ = makeEffectRowSlider(this);
         slider_->setRange(0, gradientSliderSteps);
-        QPalette sliderPalette = slider_->palette();
-        sliderPalette.setColor(QPalette::Highlight, qColor("quaternary"));
-        slider_->setPalette(sliderPalette);
         layout->addWidget(slider_);
-        field_ = new QLineEdit(this);
-        nameTextEffectsPart(*field_, TextEffects::rowField);
-        field_->setFixedWidth(130);
+        field_ = makeEffectRowField(this);
         layout->addWidget(field_);
-        reset_ = new QPushButton(QString::fromStdString(platform::Localizer::localized("common_reset")), this);
-        nameTextEffectsPart(*reset_, TextEffects::rowReset);
-        reset_->setFlat(true);
-        reset_->setFont(Font::caption1());
-        reset_->setFixedWidth(std::max(30, reset_->fontMetrics().horizontalAdvance(reset_->text()) + 2));
-        reset_->setCursor(Qt::PointingHandCursor);
-        reset_->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }")
-                                  .arg(qColor("grey90").name(QColor::HexArgb)));
+        reset_ = makeEffectResetButton(this);
         layout->addWidget(reset_);
 
         connect(slider_, &QSlider::valueChanged, this, [this](int step) {

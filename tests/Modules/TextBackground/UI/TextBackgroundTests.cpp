@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "AccessibilityIds/TextEffects.h"
+#include "tests/Modules/TextEffects/UI/TextEffectsParts.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UIKit/NamedColors.h"
@@ -32,13 +33,6 @@ namespace {
 
 using AccessibilityIds::TextEffects;
 using Props = TextBackgroundComponent::Props;
-
-template <class W>
-W* backgroundPart(QWidget& root, TextEffects id) {
-    auto* found = root.findChild<W*>(QString::fromStdString(AccessibilityIds::elementValue(id)));
-    EXPECT_TRUE(found) << AccessibilityIds::elementValue(id);
-    return found;
-}
 
 // Props over plain values that record what the section writes.
 struct FixtureBackground {
@@ -65,15 +59,15 @@ TEST(TextBackgroundComponent, TheColourRowIsDimmedAndDisabledWhileTheBackgroundI
     section.setProps(background.props());
     section.resize(520, 120);
     section.show();
-    auto* row = backgroundPart<QWidget>(section, TextEffects::colorRow);
+    auto* row = testing::textEffectsPart<QWidget>(section, TextEffects::colorRow);
     EXPECT_FALSE(row->isVisible()) << "closed when made";
-    QTest::mouseClick(backgroundPart<QWidget>(section, TextEffects::sectionChevron), Qt::LeftButton);
+    QTest::mouseClick(testing::textEffectsPart<QWidget>(section, TextEffects::sectionChevron), Qt::LeftButton);
     ASSERT_TRUE(row->isVisible());
 
     const auto opacity = [&] { return static_cast<QGraphicsOpacityEffect*>(row->graphicsEffect())->opacity(); };
     EXPECT_FALSE(row->isEnabled());
     EXPECT_DOUBLE_EQ(opacity(), 0.35);
-    QTest::mouseClick(backgroundPart<QWidget>(section, TextEffects::colorWell)->findChild<QWidget*>(), Qt::LeftButton);
+    QTest::mouseClick(testing::textEffectsPart<QWidget>(section, TextEffects::colorWell)->findChild<QWidget*>(), Qt::LeftButton);
     EXPECT_TRUE(background.writes.empty()) << "a disabled well does not react";
 
     background.enabled = true;
@@ -106,13 +100,13 @@ TEST(TextBackgroundContainer, TheSwitchAndTheColourWriteTheirFormFields) {
     container.show();
     main->drain();
     auto& section = *container.component();
-    EXPECT_FALSE(backgroundPart<QCheckBox>(section, TextEffects::sectionCheckBox)->isChecked());
-    backgroundPart<QCheckBox>(section, TextEffects::sectionCheckBox)->click();
+    EXPECT_FALSE(testing::textEffectsPart<QCheckBox>(section, TextEffects::sectionCheckBox)->isChecked());
+    testing::textEffectsPart<QCheckBox>(section, TextEffects::sectionCheckBox)->click();
     main->drain();
     EXPECT_TRUE(store->state()->editTitlesForm.isTextBackgroundEnabled);
     EXPECT_TRUE(section.isExpanded());
 
-    backgroundPart<basekit::ColorPickerPopoverView>(section, TextEffects::colorWell)
+    testing::textEffectsPart<basekit::ColorPickerPopoverView>(section, TextEffects::colorWell)
         ->well()
         ->colorPanelDidChangeColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.5f));
     unaflow::pumpEvents();
@@ -140,7 +134,7 @@ TEST(TextBackgroundPictures, OnAndOff) {
         background.enabled = on;
         TextBackgroundComponent section;
         section.setProps(background.props());
-        backgroundPart<QAbstractButton>(section, TextEffects::sectionChevron)->click();  // hidden: no turning
+        testing::textEffectsPart<QAbstractButton>(section, TextEffects::sectionChevron)->click();  // hidden: no turning
         section.setContentsMargins(0, 16, 0, 16);
         section.setAutoFillBackground(true);
         QPalette palette = section.palette();

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/TextEffects.h"
+#include "tests/Modules/TextEffects/UI/TextEffectsParts.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/UI/KitColor.h"
@@ -47,27 +48,11 @@ namespace {
 
 using AccessibilityIds::TextEffects;
 
-template <class W>
-W* editorPart(QWidget& root, TextEffects id) {
-    auto* found = root.findChild<W*>(QString::fromStdString(AccessibilityIds::elementValue(id)));
-    EXPECT_TRUE(found) << AccessibilityIds::elementValue(id);
-    return found;
-}
-
 // A part of one slider row: the row by its own name, then the part inside it.
 template <class W>
 W* editorRowPart(QWidget& root, TextEffects row, TextEffects id) {
-    QWidget* found = editorPart<QWidget>(root, row);
-    return found ? editorPart<W>(*found, id) : nullptr;
-}
-
-TextEffects rowIdOf(const std::string& field) {
-    if (field == "opacity") return TextEffects::opacityRow;
-    if (field == "blur") return TextEffects::blurRow;
-    if (field == "width") return TextEffects::widthRow;
-    if (field == "radius") return TextEffects::radiusRow;
-    if (field == "distance") return TextEffects::distanceRow;
-    return TextEffects::angleRow;
+    QWidget* found = testing::textEffectsPart<QWidget>(root, row);
+    return found ? testing::textEffectsPart<W>(*found, id) : nullptr;
 }
 
 // Where each action was dispatched from, as the action logger sees it.
@@ -141,7 +126,7 @@ public:
 
     EffectEditorSection& section() { return *section_; }
     QWidget& container() { return *container_; }
-    QWidget& content() { return *editorPart<QWidget>(*section_, TextEffects::sectionContent); }
+    QWidget& content() { return *testing::textEffectsPart<QWidget>(*section_, TextEffects::sectionContent); }
     double contentOpacity() { return static_cast<QGraphicsOpacityEffect*>(content().graphicsEffect())->opacity(); }
     const EditTitlesForm& form() { return store_->state()->editTitlesForm; }
     unaflow::EnvironmentStore<AppState>& store() { return *store_; }
@@ -185,7 +170,7 @@ TEST(EffectEditors, AFreshEditorIsClosedAndShowsTheStoredSwitch) {
         EXPECT_FALSE(editor.content().isVisible());
         EXPECT_FALSE(editor.section().showGradientFill());
         // A fresh editing state has the face on and the other three off.
-        EXPECT_EQ(editorPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox)->isChecked(),
+        EXPECT_EQ(testing::textEffectsPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox)->isChecked(),
                   row.editor == EffectEditor::face);
     }
 }
@@ -198,7 +183,7 @@ TEST(EffectEditors, CheckingTheOutlineWritesOneUpdateAndOpensUncheckingKeepsItsS
         form.outlineEffect.blur = 2;
         form.outlineEffect.color = red;
     });
-    auto* box = editorPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox);
+    auto* box = testing::textEffectsPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox);
     box->click();
     editor.waitForActions(1);
     EXPECT_EQ(editor.writtenPaths(), std::vector<std::string>{"outlineEffect.isEnabled"});
@@ -229,7 +214,7 @@ TEST(EffectEditors, CheckingTheOutlineWritesOneUpdateAndOpensUncheckingKeepsItsS
 
 TEST(EffectEditors, ASwitchedOffGlowOpenedWithTheChevronIsDimmedAndStoresItsRadius) {
     EditorOnStore editor(EffectEditor::glow);
-    QTest::mouseClick(editorPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
+    QTest::mouseClick(testing::textEffectsPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
     ASSERT_TRUE(editor.content().isVisible());
     EXPECT_DOUBLE_EQ(editor.contentOpacity(), 0.35);
     EXPECT_TRUE(editor.content().isEnabled()) << "dimmed, still editable";
@@ -269,24 +254,24 @@ TEST(EffectEditors, EveryRowResetsToItsDefaultWithinItsRangeAndNoEditorWritesOut
             form.dropShadowEffect.angle = 5;
         });
         const EditTitlesForm before = editor.form();
-        QTest::mouseClick(editorPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
+        QTest::mouseClick(testing::textEffectsPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
 
         std::size_t writes = 0;
         std::vector<std::string> expectedPaths;
         for (const RangeRow& row : expected) {
             if (row.editor != editorCase.editor) continue;
             SCOPED_TRACE(row.field);
-            auto* slider = editorRowPart<QSlider>(editor.section(), rowIdOf(row.field), TextEffects::rowSlider);
+            auto* slider = editorRowPart<QSlider>(editor.section(), effectRowIdentifier(row.field), TextEffects::rowSlider);
             ASSERT_TRUE(slider);
             EXPECT_EQ(slider->minimum(), row.lower);
             EXPECT_EQ(slider->maximum(), row.upper);
-            QTest::mouseClick(editorRowPart<QPushButton>(editor.section(), rowIdOf(row.field), TextEffects::rowReset),
+            QTest::mouseClick(editorRowPart<QPushButton>(editor.section(), effectRowIdentifier(row.field), TextEffects::rowReset),
                               Qt::LeftButton);
             editor.waitForActions(++writes);
             expectedPaths.push_back(editorCase.field + "." + row.field);
         }
         // Then the check box and a slider movement.
-        editorPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox)->click();
+        testing::textEffectsPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox)->click();
         expectedPaths.push_back(editorCase.field + ".isEnabled");
         editorRowPart<QSlider>(editor.section(), TextEffects::blurRow, TextEffects::rowSlider)->setValue(3);
         expectedPaths.push_back(editorCase.field + ".blur");
@@ -327,11 +312,11 @@ TEST(EffectEditors, EveryRowResetsToItsDefaultWithinItsRangeAndNoEditorWritesOut
 TEST(EffectEditors, AColourPickedForTheShadowWritesOnlyItsColourAndKeepsAGradientFill) {
     EditorOnStore editor(EffectEditor::dropShadow,
                          [](EditTitlesForm& form) { form.dropShadowEffect.fillType = captions::FillType::gradient; });
-    QTest::mouseClick(editorPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
-    auto* row = editorPart<QWidget>(editor.section(), TextEffects::colorRow);
+    QTest::mouseClick(testing::textEffectsPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
+    auto* row = testing::textEffectsPart<QWidget>(editor.section(), TextEffects::colorRow);
     EXPECT_TRUE(row->isVisible()) << "a stored gradient fill still shows the colour row";
 
-    auto* well = editorPart<basekit::ColorPickerPopoverView>(editor.section(), TextEffects::colorWell);
+    auto* well = testing::textEffectsPart<basekit::ColorPickerPopoverView>(editor.section(), TextEffects::colorWell);
     well->well()->colorPanelDidChangeColor(QColor::fromRgbF(0.0f, 0.5f, 1.0f));
     unaflow::pumpEvents();
     editor.waitForActions(1);
@@ -347,7 +332,7 @@ TEST(EffectEditors, AResetOfThePreferencesShowsTheDefaultsAndClosesAnEffectItSwi
         form.outlineEffect.isEnabled = true;
         form.outlineEffect.width = 7;
     });
-    QTest::mouseClick(editorPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
+    QTest::mouseClick(testing::textEffectsPart<QWidget>(editor.section(), TextEffects::sectionChevron), Qt::LeftButton);
     ASSERT_TRUE(editor.section().isExpanded());
     auto* width = editorRowPart<QLineEdit>(editor.section(), TextEffects::widthRow, TextEffects::rowField);
     EXPECT_EQ(width->text(), "7");
@@ -356,7 +341,7 @@ TEST(EffectEditors, AResetOfThePreferencesShowsTheDefaultsAndClosesAnEffectItSwi
     editor.waitForActions(1);
     editor.deliver();
     EXPECT_FALSE(editor.section().isExpanded());
-    EXPECT_FALSE(editorPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox)->isChecked());
+    EXPECT_FALSE(testing::textEffectsPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox)->isChecked());
     EXPECT_EQ(width->text(), "0");
     unaflow::pumpEvents();
     EXPECT_TRUE(editor.writtenPaths().empty()) << "the editor writes nothing in response";
@@ -415,7 +400,7 @@ TEST(EffectEditorPictures, EachEditorClosedOpenOffAtItsEndsAndFarOutOfRange) {
             if (state.open) {
                 // Opened while hidden, so the chevron stands at its end instead of turning.
                 editor.container().hide();
-                editorPart<QAbstractButton>(editor.section(), TextEffects::sectionChevron)->click();
+                testing::textEffectsPart<QAbstractButton>(editor.section(), TextEffects::sectionChevron)->click();
                 editor.container().show();
             }
             saveEditorPicture(editor.container(), std::string(editorCase.name) + "-" + state.suffix + ".png");

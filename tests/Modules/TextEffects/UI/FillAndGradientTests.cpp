@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "AccessibilityIds/TextEffects.h"
+#include "tests/Modules/TextEffects/UI/TextEffectsParts.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UIKit/NamedColors.h"
@@ -27,13 +28,6 @@ namespace tessaloom {
 namespace {
 
 using AccessibilityIds::TextEffects;
-
-template <class W>
-W* fillPart(QWidget& root, TextEffects id) {
-    auto* found = root.findChild<W*>(QString::fromStdString(AccessibilityIds::elementValue(id)));
-    EXPECT_TRUE(found) << AccessibilityIds::elementValue(id);
-    return found;
-}
 
 void paintDark(QWidget& widget) {
     widget.setAutoFillBackground(true);
@@ -66,8 +60,8 @@ TEST(FillTypePicker, PressingASegmentWritesItsTypeAndTheSelectedOneIsMarked) {
                          }});
     };
     give();
-    auto* color = fillPart<QPushButton>(picker, TextEffects::fillTypeColorSegment);
-    auto* gradient = fillPart<QPushButton>(picker, TextEffects::fillTypeGradientSegment);
+    auto* color = testing::textEffectsPart<QPushButton>(picker, TextEffects::fillTypeColorSegment);
+    auto* gradient = testing::textEffectsPart<QPushButton>(picker, TextEffects::fillTypeGradientSegment);
     EXPECT_EQ(color->text(), "Color");
     EXPECT_EQ(gradient->text(), "Gradient");
     EXPECT_TRUE(color->property("selected").toBool());
@@ -101,10 +95,10 @@ struct GradientFixture {
     }
     ~GradientFixture() { QApplication::setActiveWindow(nullptr); }
 
-    QWidget& row(TextEffects id) { return *fillPart<QWidget>(editor, id); }
+    QWidget& row(TextEffects id) { return *testing::textEffectsPart<QWidget>(editor, id); }
 
     void type(TextEffects rowId, const QString& text) {
-        auto* field = fillPart<QLineEdit>(row(rowId), TextEffects::rowField);
+        auto* field = testing::textEffectsPart<QLineEdit>(row(rowId), TextEffects::rowField);
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
@@ -140,7 +134,7 @@ TEST(GradientFillEditor, ValueRowsStoreWhatIsTypedClampedNotRounded) {
         GradientFixture fixture(row.locale);
         const captions::GradientFill before = fixture.stored;
         fixture.type(row.row, row.typed);
-        auto* field = fillPart<QLineEdit>(fixture.row(row.row), TextEffects::rowField);
+        auto* field = testing::textEffectsPart<QLineEdit>(fixture.row(row.row), TextEffects::rowField);
         if (!row.stored) {
             EXPECT_EQ(fixture.writes, 0);
             EXPECT_EQ(field->text(), row.row == TextEffects::gradientAngleRow ? "0" : "0.5");
@@ -159,14 +153,14 @@ TEST(GradientFillEditor, ValueRowsStoreWhatIsTypedClampedNotRounded) {
 
 TEST(GradientFillEditor, SlidersTakeFractionsAndResetsRestoreTheDefaults) {
     GradientFixture fixture;
-    fillPart<QSlider>(fixture.row(TextEffects::gradientMidpointRow), TextEffects::rowSlider)->setValue(333);
+    testing::textEffectsPart<QSlider>(fixture.row(TextEffects::gradientMidpointRow), TextEffects::rowSlider)->setValue(333);
     EXPECT_DOUBLE_EQ(fixture.stored.midpoint, 0.333);
-    fillPart<QSlider>(fixture.row(TextEffects::gradientAngleRow), TextEffects::rowSlider)->setValue(500);
+    testing::textEffectsPart<QSlider>(fixture.row(TextEffects::gradientAngleRow), TextEffects::rowSlider)->setValue(500);
     EXPECT_DOUBLE_EQ(fixture.stored.angle, 180);
 
-    QTest::mouseClick(fillPart<QPushButton>(fixture.row(TextEffects::gradientMidpointRow), TextEffects::rowReset),
+    QTest::mouseClick(testing::textEffectsPart<QPushButton>(fixture.row(TextEffects::gradientMidpointRow), TextEffects::rowReset),
                       Qt::LeftButton);
-    QTest::mouseClick(fillPart<QPushButton>(fixture.row(TextEffects::gradientAngleRow), TextEffects::rowReset),
+    QTest::mouseClick(testing::textEffectsPart<QPushButton>(fixture.row(TextEffects::gradientAngleRow), TextEffects::rowReset),
                       Qt::LeftButton);
     EXPECT_DOUBLE_EQ(fixture.stored.midpoint, 0.5);
     EXPECT_DOUBLE_EQ(fixture.stored.angle, 0);
@@ -174,7 +168,7 @@ TEST(GradientFillEditor, SlidersTakeFractionsAndResetsRestoreTheDefaults) {
 
 TEST(GradientFillEditor, TheMenuListsTheThreeModesAndTheWellsWriteTheirColour) {
     GradientFixture fixture("de_DE");
-    auto* menu = fillPart<QComboBox>(fixture.editor, TextEffects::gradientInterpolationMenu);
+    auto* menu = testing::textEffectsPart<QComboBox>(fixture.editor, TextEffects::gradientInterpolationMenu);
     ASSERT_EQ(menu->count(), 3);
     EXPECT_EQ(menu->itemText(0), "Constant");
     EXPECT_EQ(menu->itemText(1), "Linear");
@@ -184,7 +178,7 @@ TEST(GradientFillEditor, TheMenuListsTheThreeModesAndTheWellsWriteTheirColour) {
     QTest::keyClick(menu, Qt::Key_Up);  // Smooth -> Linear
     EXPECT_EQ(fixture.stored.interpolation, captions::InterpolationMode::linear);
 
-    auto* start = fillPart<basekit::ColorPickerPopoverView>(fixture.editor, TextEffects::gradientStartColorWell);
+    auto* start = testing::textEffectsPart<basekit::ColorPickerPopoverView>(fixture.editor, TextEffects::gradientStartColorWell);
     start->well()->colorPanelDidChangeColor(QColor::fromRgbF(1.0f, 0.0f, 0.0f));
     unaflow::pumpEvents();
     EXPECT_EQ(fixture.stored.startColor, (captions::Color{1, 0, 0, 1}));
