@@ -2,20 +2,18 @@
 
 #include <memory>
 
-#include "Modules/Root/AppState.h"
 #include "Modules/TextEffects/DropShadow/UI/DropShadowEffectComponent.h"
-#include "Unaflow/Qt/Container.h"
+#include "Modules/TextEffects/UI/EffectFieldBinding.h"
 
 namespace tessaloom {
 
 // Binds the drop shadow editor to `dropShadowEffect` of the edit-titles form: each binding reads its field from the
 // store at every read, and each write is one field update on that field alone.
-class DropShadowEffectContainer final : public unaflow::Container<AppState, DropShadowEffectComponent> {
+class DropShadowEffectContainer final : public EffectEditorContainer<DropShadowEffectComponent> {
 public:
-    explicit DropShadowEffectContainer(std::shared_ptr<Store> store, QWidget* parent = nullptr);
+    using EffectEditorContainer::EffectEditorContainer;
 
 protected:
-    unaflow::Scope<AppState> scope() const override;
     Props map(const AppState& state) const override;
 };
 
