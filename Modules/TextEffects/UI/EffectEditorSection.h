@@ -27,6 +27,24 @@ class GradientFillEditor;
 // The identifier of the slider row that edits `field` of an effect record ("width": widthRow).
 AccessibilityIds::TextEffects effectRowIdentifier(const std::string& field);
 
+// The props every effect editor shares, for the record type Effect: a binding onto each of its
+// common fields (isEnabled, fillType, color, gradient, opacity, blur, in this order), and the record
+// the bindings read when the props were made. Bindings read the store live and cannot be compared,
+// so `values` tells one set of props from the next. An editor's Props add its further fields.
+template <class Effect>
+struct EffectEditorProps {
+    unaflow::Binding<bool> isEnabled = unaflow::Binding<bool>::constant(Effect{}.isEnabled);
+    unaflow::Binding<captions::FillType> fillType = unaflow::Binding<captions::FillType>::constant(Effect{}.fillType);
+    unaflow::Binding<captions::Color> color = unaflow::Binding<captions::Color>::constant(Effect{}.color);
+    unaflow::Binding<captions::GradientFill> gradient =
+        unaflow::Binding<captions::GradientFill>::constant(Effect{}.gradient);
+    unaflow::Binding<double> opacity = unaflow::Binding<double>::constant(Effect{}.opacity);
+    unaflow::Binding<double> blur = unaflow::Binding<double>::constant(Effect{}.blur);
+    Effect values{};
+
+    friend bool operator==(const EffectEditorProps& a, const EffectEditorProps& b) { return a.values == b.values; }
+};
+
 // What the four effect editors share: a collapsible section, 24 in from the left and right, holding
 // the header (check box, title, chevron) and, while open, the content 12 below it: the colour row
 // (label and a 48 by 22 well), then the editor's slider rows (effectEditorRows). Every value shown is
@@ -43,7 +61,8 @@ class EffectEditorSection : public QWidget {
 public:
     struct Bindings {
         unaflow::Binding<bool> isEnabled = unaflow::Binding<bool>::constant(false);
-        unaflow::Binding<captions::FillType> fillType = unaflow::Binding<captions::FillType>::constant(captions::FillType::color);
+        unaflow::Binding<captions::FillType> fillType =
+            unaflow::Binding<captions::FillType>::constant(captions::FillType::color);
         unaflow::Binding<captions::Color> color = unaflow::Binding<captions::Color>::constant(captions::Color::white());
         unaflow::Binding<captions::GradientFill> gradient =
             unaflow::Binding<captions::GradientFill>::constant(captions::GradientFill{});

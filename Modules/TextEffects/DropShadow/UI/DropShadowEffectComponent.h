@@ -9,29 +9,21 @@ namespace tessaloom {
 // captions::DropShadowEffect.
 class DropShadowEffectComponent : public EffectEditorSection {
 public:
-    struct Props {
-        unaflow::Binding<bool> isEnabled = unaflow::Binding<bool>::constant(captions::DropShadowEffect{}.isEnabled);
-        unaflow::Binding<captions::FillType> fillType = unaflow::Binding<captions::FillType>::constant(captions::FillType::color);
-        unaflow::Binding<captions::Color> color = unaflow::Binding<captions::Color>::constant(captions::Color::white());
-        unaflow::Binding<captions::GradientFill> gradient =
-            unaflow::Binding<captions::GradientFill>::constant(captions::GradientFill{});
-        unaflow::Binding<double> opacity = unaflow::Binding<double>::constant(captions::DropShadowEffect{}.opacity);
-        unaflow::Binding<double> blur = unaflow::Binding<double>::constant(0);
-    unaflow::Binding<double> distance = unaflow::Binding<double>::constant(0);
-    unaflow::Binding<double> angle = unaflow::Binding<double>::constant(0);
-
-        // The record the bindings read when the props were made. Bindings read the store live and
-        // cannot be compared, so this tells one set of props from the next.
-        captions::DropShadowEffect values{};
-
-        friend bool operator==(const Props& a, const Props& b) { return a.values == b.values; }
+    struct Props : EffectEditorProps<captions::DropShadowEffect> {
+        unaflow::Binding<double> distance = unaflow::Binding<double>::constant(captions::DropShadowEffect{}.distance);
+        unaflow::Binding<double> angle = unaflow::Binding<double>::constant(captions::DropShadowEffect{}.angle);
     };
 
-    explicit DropShadowEffectComponent(QWidget* parent = nullptr) : EffectEditorSection(EffectEditor::dropShadow, false, parent) {}
+    explicit DropShadowEffectComponent(QWidget* parent = nullptr)
+        : EffectEditorSection(EffectEditor::dropShadow, false, parent) {}
 
     void setProps(const Props& props) {
         props_ = props;
-        present({props_.isEnabled, props_.fillType, props_.color, props_.gradient, {props_.opacity, props_.blur, props_.distance, props_.angle}});
+        present({props_.isEnabled,
+                 props_.fillType,
+                 props_.color,
+                 props_.gradient,
+                 {props_.opacity, props_.blur, props_.distance, props_.angle}});
     }
     const Props& props() const { return props_; }
 

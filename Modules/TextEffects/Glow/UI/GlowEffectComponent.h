@@ -9,28 +9,19 @@ namespace tessaloom {
 // captions::GlowEffect.
 class GlowEffectComponent : public EffectEditorSection {
 public:
-    struct Props {
-        unaflow::Binding<bool> isEnabled = unaflow::Binding<bool>::constant(captions::GlowEffect{}.isEnabled);
-        unaflow::Binding<captions::FillType> fillType = unaflow::Binding<captions::FillType>::constant(captions::FillType::color);
-        unaflow::Binding<captions::Color> color = unaflow::Binding<captions::Color>::constant(captions::Color::white());
-        unaflow::Binding<captions::GradientFill> gradient =
-            unaflow::Binding<captions::GradientFill>::constant(captions::GradientFill{});
-        unaflow::Binding<double> opacity = unaflow::Binding<double>::constant(captions::GlowEffect{}.opacity);
-        unaflow::Binding<double> blur = unaflow::Binding<double>::constant(0);
-    unaflow::Binding<double> radius = unaflow::Binding<double>::constant(0);
-
-        // The record the bindings read when the props were made. Bindings read the store live and
-        // cannot be compared, so this tells one set of props from the next.
-        captions::GlowEffect values{};
-
-        friend bool operator==(const Props& a, const Props& b) { return a.values == b.values; }
+    struct Props : EffectEditorProps<captions::GlowEffect> {
+        unaflow::Binding<double> radius = unaflow::Binding<double>::constant(captions::GlowEffect{}.radius);
     };
 
     explicit GlowEffectComponent(QWidget* parent = nullptr) : EffectEditorSection(EffectEditor::glow, false, parent) {}
 
     void setProps(const Props& props) {
         props_ = props;
-        present({props_.isEnabled, props_.fillType, props_.color, props_.gradient, {props_.opacity, props_.blur, props_.radius}});
+        present({props_.isEnabled,
+                 props_.fillType,
+                 props_.color,
+                 props_.gradient,
+                 {props_.opacity, props_.blur, props_.radius}});
     }
     const Props& props() const { return props_; }
 

@@ -9,28 +9,20 @@ namespace tessaloom {
 // captions::OutlineEffect.
 class OutlineEffectComponent : public EffectEditorSection {
 public:
-    struct Props {
-        unaflow::Binding<bool> isEnabled = unaflow::Binding<bool>::constant(captions::OutlineEffect{}.isEnabled);
-        unaflow::Binding<captions::FillType> fillType = unaflow::Binding<captions::FillType>::constant(captions::FillType::color);
-        unaflow::Binding<captions::Color> color = unaflow::Binding<captions::Color>::constant(captions::Color::white());
-        unaflow::Binding<captions::GradientFill> gradient =
-            unaflow::Binding<captions::GradientFill>::constant(captions::GradientFill{});
-        unaflow::Binding<double> opacity = unaflow::Binding<double>::constant(captions::OutlineEffect{}.opacity);
-        unaflow::Binding<double> blur = unaflow::Binding<double>::constant(0);
-    unaflow::Binding<double> width = unaflow::Binding<double>::constant(0);
-
-        // The record the bindings read when the props were made. Bindings read the store live and
-        // cannot be compared, so this tells one set of props from the next.
-        captions::OutlineEffect values{};
-
-        friend bool operator==(const Props& a, const Props& b) { return a.values == b.values; }
+    struct Props : EffectEditorProps<captions::OutlineEffect> {
+        unaflow::Binding<double> width = unaflow::Binding<double>::constant(captions::OutlineEffect{}.width);
     };
 
-    explicit OutlineEffectComponent(QWidget* parent = nullptr) : EffectEditorSection(EffectEditor::outline, false, parent) {}
+    explicit OutlineEffectComponent(QWidget* parent = nullptr)
+        : EffectEditorSection(EffectEditor::outline, false, parent) {}
 
     void setProps(const Props& props) {
         props_ = props;
-        present({props_.isEnabled, props_.fillType, props_.color, props_.gradient, {props_.opacity, props_.blur, props_.width}});
+        present({props_.isEnabled,
+                 props_.fillType,
+                 props_.color,
+                 props_.gradient,
+                 {props_.opacity, props_.blur, props_.width}});
     }
     const Props& props() const { return props_; }
 
