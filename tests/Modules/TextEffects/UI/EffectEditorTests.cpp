@@ -40,6 +40,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/ActionLogger.h"
 #include "UnaflowCore/store/StringDescribingActionDescriptor.h"
+#include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 
@@ -58,9 +59,7 @@ W* editorRowPart(QWidget& root, TextEffects row, TextEffects id) {
 // Where each action was dispatched from, as the action logger sees it.
 class DispatchPositions final : public unaflow::ActionLogger {
 public:
-    std::vector<std::shared_ptr<const unaflow::ActionFilter>> actionFilters() const override {
-        return {unaflow::ActionFilter::verbose()};
-    }
+    std::vector<std::shared_ptr<const unaflow::ActionFilter>> actionFilters() const override { return filters_; }
     std::shared_ptr<const unaflow::ActionDescriptor> actionDescriptor() const override { return descriptor_; }
     void log(const unaflow::LoggingAction& action, const std::string&) override {
         {
@@ -76,6 +75,7 @@ public:
     }
 
 private:
+    const std::vector<std::shared_ptr<const unaflow::ActionFilter>> filters_{unaflow::ActionFilter::verbose()};
     const std::shared_ptr<const unaflow::ActionDescriptor> descriptor_ =
         std::make_shared<unaflow::StringDescribingActionDescriptor>();
     std::mutex mutex_;
@@ -102,11 +102,16 @@ const std::vector<EffectEditorCase>& effectEditorCases() {
 // One editor's container on a store holding `form`, with every field update recorded.
 class EditorOnStore {
 public:
-    explicit EditorOnStore(EffectEditor editor, const std::function<void(EditTitlesForm&)>& prepare = {}) {
+    // With `logPositions`, a logger records where each action was dispatched from; the test must
+    // then wait for every log (the logging queue runs on its own).
+    explicit EditorOnStore(EffectEditor editor, const std::function<void(EditTitlesForm&)>& prepare = {},
+                           bool logPositions = false) {
         AppState state(roottest::FakeServices().services());
         if (prepare) prepare(state.editTitlesForm);
+        std::vector<std::shared_ptr<unaflow::ActionLogger>> loggers;
+        if (logPositions) loggers.push_back(positions_);
         store_ = unaflow::EnvironmentStore<AppState>::create(
-            std::move(state), {positions_},
+            std::move(state), std::move(loggers),
             unaflow::StoreRuntime{main_, std::make_shared<unaflow::ThreadPool>(2), nullptr});
         recorder_ = unaflow::subscribe<testing::RecordingAppMiddleware>(*store_);
         switch (editor) {
@@ -182,7 +187,7 @@ TEST(EffectEditors, CheckingTheOutlineWritesOneUpdateAndOpensUncheckingKeepsItsS
         form.outlineEffect.opacity = 70;
         form.outlineEffect.blur = 2;
         form.outlineEffect.color = red;
-    });
+    }, true);
     auto* box = testing::textEffectsPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox);
     box->click();
     editor.waitForActions(1);
@@ -210,6 +215,7 @@ TEST(EffectEditors, CheckingTheOutlineWritesOneUpdateAndOpensUncheckingKeepsItsS
     EXPECT_EQ(kept.opacity, 70);
     EXPECT_EQ(kept.blur, 2);
     EXPECT_EQ(kept.color, red);
+    EXPECT_EQ(editor.positions().waitFor(2).size(), 2U);
 }
 
 TEST(EffectEditors, ASwitchedOffGlowOpenedWithTheChevronIsDimmedAndStoresItsRadius) {
@@ -307,6 +313,39 @@ TEST(EffectEditors, EveryRowResetsToItsDefaultWithinItsRangeAndNoEditorWritesOut
         EXPECT_TRUE(editorCase.editor == EffectEditor::glow || after.glowEffect == before.glowEffect);
         EXPECT_TRUE(editorCase.editor == EffectEditor::dropShadow || after.dropShadowEffect == before.dropShadowEffect);
     }
+}
+
+// Typing survives the store redrawing the editor (another field of the same effect changed
+// elsewhere); Return stores the entry and leaves the field. A restored value above a row's range
+// shows as it is, the slider at its end, and is not written back.
+TEST(EffectEditors, TypingSurvivesRedrawsAndReturnStoresWhileARestoredValueStaysUnwritten) {
+    EditorOnStore editor(EffectEditor::glow, [](EditTitlesForm& form) { form.glowEffect.blur = 40; });
+    QApplication::setActiveWindow(&editor.container());
+    testing::textEffectsPart<QAbstractButton>(editor.section(), TextEffects::sectionChevron)->click();
+    auto* blur = editorRowPart<QLineEdit>(editor.section(), TextEffects::blurRow, TextEffects::rowField);
+    EXPECT_EQ(blur->text(), "40");
+    EXPECT_EQ(editorRowPart<QSlider>(editor.section(), TextEffects::blurRow, TextEffects::rowSlider)->value(), 10);
+
+    auto* radius = editorRowPart<QLineEdit>(editor.section(), TextEffects::radiusRow, TextEffects::rowField);
+    radius->setFocus();
+    ASSERT_TRUE(radius->hasFocus());
+    radius->selectAll();
+    QTest::keyClicks(radius, "42");
+    editor.store().dispatch(unaflow::AnyAction(unaflow::Actions::UpdateFormField(
+        EditTitlesFormFields::glowEffect().then(UNAFLOW_FIELD(captions::GlowEffect, opacity)), 55.0)));
+    editor.deliver();
+    EXPECT_EQ(editorRowPart<QLineEdit>(editor.section(), TextEffects::opacityRow, TextEffects::rowField)->text(), "55%");
+    EXPECT_EQ(radius->text(), "42");
+    EXPECT_EQ(radius->cursorPosition(), 2);
+
+    QTest::keyClick(radius, Qt::Key_Return);
+    editor.waitForActions(2);
+    EXPECT_EQ(editor.form().glowEffect.radius, 42);
+    EXPECT_FALSE(radius->hasFocus());
+    EXPECT_EQ(editor.writtenPaths(), (std::vector<std::string>{"glowEffect.opacity", "glowEffect.radius"}))
+        << "the restored blur is never written back";
+    EXPECT_EQ(editor.form().glowEffect.blur, 40);
+    QApplication::setActiveWindow(nullptr);
 }
 
 TEST(EffectEditors, AColourPickedForTheShadowWritesOnlyItsColourAndKeepsAGradientFill) {
