@@ -56,6 +56,7 @@ QPushButton* makeEffectResetButton(QWidget* parent) {
     reset->setFont(Font::caption1());
     reset->setFixedWidth(std::max(30, reset->fontMetrics().horizontalAdvance(reset->text()) + 2));
     reset->setCursor(Qt::PointingHandCursor);
+    reset->setFocusPolicy(Qt::NoFocus);  // a plain text button: no focus frame around the word
     reset->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }")
                              .arg(qColor("grey90").name(QColor::HexArgb)));
     return reset;

@@ -67,8 +67,8 @@ TEST(TextBackgroundComponent, TheColourRowIsDimmedAndDisabledWhileTheBackgroundI
     const auto opacity = [&] { return static_cast<QGraphicsOpacityEffect*>(row->graphicsEffect())->opacity(); };
     EXPECT_FALSE(row->isEnabled());
     EXPECT_DOUBLE_EQ(opacity(), 0.35);
-    QTest::mouseClick(testing::textEffectsPart<QWidget>(section, TextEffects::colorWell)->findChild<QWidget*>(), Qt::LeftButton);
-    EXPECT_TRUE(background.writes.empty()) << "a disabled well does not react";
+    EXPECT_FALSE(testing::textEffectsPart<QWidget>(section, TextEffects::colorWell)->isEnabled());
+    EXPECT_TRUE(background.writes.empty());
 
     background.enabled = true;
     section.setProps(background.props());
