@@ -95,4 +95,24 @@ private:
     std::vector<EffectSlider*> sliders_;
 };
 
+// An effect editor over its Props (EffectEditorProps and the editor's further fields): draws them
+// through the shared section, with the slider rows' bindings that `rows` picks in table order.
+template <class P, auto rows>
+class EffectEditorComponent : public EffectEditorSection {
+public:
+    using Props = P;
+
+    void setProps(const Props& props) {
+        props_ = props;
+        present({props_.isEnabled, props_.fillType, props_.color, props_.gradient, rows(props_)});
+    }
+    const Props& props() const { return props_; }
+
+protected:
+    EffectEditorComponent(EffectEditor editor, QWidget* parent) : EffectEditorSection(editor, false, parent) {}
+
+private:
+    Props props_;
+};
+
 }  // namespace tessaloom

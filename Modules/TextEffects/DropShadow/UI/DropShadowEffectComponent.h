@@ -1,34 +1,29 @@
 #pragma once
 
+#include <vector>
+
 #include "Modules/Captions/Core/DropShadowEffect.h"
 #include "Modules/TextEffects/UI/EffectEditorSection.h"
 
 namespace tessaloom {
 
+// The props of the drop shadow editor: the shared bindings and its own further fields.
+struct DropShadowEffectProps : EffectEditorProps<captions::DropShadowEffect> {
+    unaflow::Binding<double> distance = unaflow::Binding<double>::constant(captions::DropShadowEffect{}.distance);
+    unaflow::Binding<double> angle = unaflow::Binding<double>::constant(captions::DropShadowEffect{}.angle);
+};
+
+// The slider rows' bindings, in the order of the row table.
+inline std::vector<unaflow::Binding<double>> dropShadowEffectRows(const DropShadowEffectProps& props) {
+    return {props.opacity, props.blur, props.distance, props.angle};
+}
+
 // The editor of the drop shadow: the shared effect section (EffectEditorSection) over the fields of
 // captions::DropShadowEffect.
-class DropShadowEffectComponent : public EffectEditorSection {
+class DropShadowEffectComponent : public EffectEditorComponent<DropShadowEffectProps, &dropShadowEffectRows> {
 public:
-    struct Props : EffectEditorProps<captions::DropShadowEffect> {
-        unaflow::Binding<double> distance = unaflow::Binding<double>::constant(captions::DropShadowEffect{}.distance);
-        unaflow::Binding<double> angle = unaflow::Binding<double>::constant(captions::DropShadowEffect{}.angle);
-    };
-
     explicit DropShadowEffectComponent(QWidget* parent = nullptr)
-        : EffectEditorSection(EffectEditor::dropShadow, false, parent) {}
-
-    void setProps(const Props& props) {
-        props_ = props;
-        present({props_.isEnabled,
-                 props_.fillType,
-                 props_.color,
-                 props_.gradient,
-                 {props_.opacity, props_.blur, props_.distance, props_.angle}});
-    }
-    const Props& props() const { return props_; }
-
-private:
-    Props props_;
+        : EffectEditorComponent(EffectEditor::dropShadow, parent) {}
 };
 
 }  // namespace tessaloom

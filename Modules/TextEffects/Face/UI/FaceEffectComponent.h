@@ -1,26 +1,24 @@
 #pragma once
 
+#include <vector>
+
 #include "Modules/Captions/Core/FaceEffect.h"
 #include "Modules/TextEffects/UI/EffectEditorSection.h"
 
 namespace tessaloom {
 
+using FaceEffectProps = EffectEditorProps<captions::FaceEffect>;
+
+// The slider rows' bindings, in the order of the row table.
+inline std::vector<unaflow::Binding<double>> faceEffectRows(const FaceEffectProps& props) {
+    return {props.opacity, props.blur};
+}
+
 // The editor of the face (the letters' own fill): the shared effect section (EffectEditorSection) over the fields of
 // captions::FaceEffect.
-class FaceEffectComponent : public EffectEditorSection {
+class FaceEffectComponent : public EffectEditorComponent<FaceEffectProps, &faceEffectRows> {
 public:
-    using Props = EffectEditorProps<captions::FaceEffect>;
-
-    explicit FaceEffectComponent(QWidget* parent = nullptr) : EffectEditorSection(EffectEditor::face, false, parent) {}
-
-    void setProps(const Props& props) {
-        props_ = props;
-        present({props_.isEnabled, props_.fillType, props_.color, props_.gradient, {props_.opacity, props_.blur}});
-    }
-    const Props& props() const { return props_; }
-
-private:
-    Props props_;
+    explicit FaceEffectComponent(QWidget* parent = nullptr) : EffectEditorComponent(EffectEditor::face, parent) {}
 };
 
 }  // namespace tessaloom
