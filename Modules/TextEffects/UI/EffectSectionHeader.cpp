@@ -13,6 +13,7 @@
 
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Modules/TextEffects/UI/TextEffectsNames.h"
 #include "Unaflow/Qt/EditorSetters.h"
 
 namespace tessaloom {
@@ -69,15 +70,49 @@ private:
     double degrees_ = 0;
 };
 
+// The platform's check box drawn for the dark panel (the style's own box is dark on dark there): an
+// outlined rounded square while off, filled with the accent and ticked in white while on.
+class EffectSectionCheckBox : public QCheckBox {
+public:
+    explicit EffectSectionCheckBox(QWidget* parent) : QCheckBox(parent) {
+        setFixedSize(18, 18);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        if (!isChecked()) {
+            painter.setPen(QPen(qColor("grey50"), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box, 4, 4);
+            return;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qColor("tlPrimary"));
+        painter.drawRoundedRect(box, 4, 4);
+        QPainterPath tick;
+        tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
+        tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
+        tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.30);
+        painter.setPen(QPen(qColor("white"), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(tick);
+    }
+};
+
 EffectSectionHeader::EffectSectionHeader(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    checkBox_ = new QCheckBox(this);
-    checkBox_->setObjectName("effectSectionCheckBox");
+    checkBox_ = new EffectSectionCheckBox(this);
+    nameTextEffectsPart(*checkBox_, AccessibilityIds::TextEffects::sectionCheckBox);
     row->addWidget(checkBox_);
     title_ = new QLabel(this);
-    title_->setObjectName("effectSectionTitle");
+    nameTextEffectsPart(*title_, AccessibilityIds::TextEffects::sectionTitle);
     title_->setFont(Font::title3());
     QPalette palette = title_->palette();
     palette.setColor(QPalette::WindowText, qColor("white"));
@@ -85,15 +120,18 @@ EffectSectionHeader::EffectSectionHeader(QWidget* parent) : QWidget(parent) {
     row->addWidget(title_);
     row->addStretch(1);
     chevron_ = new EffectSectionChevron(this);
-    chevron_->setObjectName("effectSectionChevron");
+    nameTextEffectsPart(*chevron_, AccessibilityIds::TextEffects::sectionChevron);
     row->addWidget(chevron_);
 
     connect(checkBox_, &QCheckBox::toggled, this, [this](bool checked) {
-        if (props_.onEnabledChange) props_.onEnabledChange(checked);
+        // Copies: a call may bring new props, which replace the functions while they run.
+        const auto onEnabledChange = props_.onEnabledChange;
+        if (onEnabledChange) onEnabledChange(checked);
         enabledChanged(checked);
     });
     connect(chevron_, &QAbstractButton::clicked, this, [this] {
-        if (props_.onExpandedChange) props_.onExpandedChange(!props_.isExpanded);
+        const auto onExpandedChange = props_.onExpandedChange;
+        if (onExpandedChange) onExpandedChange(!props_.isExpanded);
     });
 }
 
@@ -111,10 +149,16 @@ void EffectSectionHeader::setProps(Props props) {
     enabledChanged(props_.isEnabled);
 }
 
+void EffectSectionHeader::setExpanded(bool expanded) {
+    props_.isExpanded = expanded;
+    chevron_->pointUp(expanded);
+}
+
 void EffectSectionHeader::enabledChanged(bool enabled) {
     if (enabled == lastEnabled_) return;
     lastEnabled_ = enabled;
-    if (props_.onExpandedChange) props_.onExpandedChange(enabled);
+    const auto onExpandedChange = props_.onExpandedChange;
+    if (onExpandedChange) onExpandedChange(enabled);
 }
 
 }  // namespace tessaloom

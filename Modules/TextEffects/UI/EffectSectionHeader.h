@@ -17,8 +17,9 @@ class EffectSectionChevron;
 // `onEnabledChange`, the chevron writes `onExpandedChange`, and every change of `isEnabled` (by the
 // check box or in new props) also writes `onExpandedChange` with the new value, so switching an effect
 // on opens its section and switching it off closes it. The chevron points up while the section is
-// open and down while it is shut, turning in half a second. Object names: "effectSectionCheckBox",
-// "effectSectionTitle", "effectSectionChevron" (whose "pointsUp" property tells where it is going).
+// open and down while it is shut, turning in half a second. Its parts are named sectionCheckBox,
+// sectionTitle and sectionChevron of AccessibilityIds::TextEffects (the chevron's "pointsUp"
+// property tells where it is going).
 class EffectSectionHeader : public QWidget {
 public:
     struct Props {
@@ -32,6 +33,8 @@ public:
     explicit EffectSectionHeader(QWidget* parent = nullptr);
 
     void setProps(Props props);
+    // The screen's open state alone (the chevron follows it); writes nothing back.
+    void setExpanded(bool expanded);
 
 private:
     void enabledChanged(bool enabled);

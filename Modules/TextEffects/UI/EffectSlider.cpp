@@ -1,6 +1,5 @@
 #include "Modules/TextEffects/UI/EffectSlider.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -10,26 +9,16 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "Code/Common/UI/Font.h"
-#include "Code/Common/UI/KitColor.h"
-#include "Platform/Localizer.h"
+#include "Modules/TextEffects/UI/EffectRowGrid.h"
 #include "Unaflow/Qt/EditorSetters.h"
 
 namespace tessaloom {
 
 namespace {
-
-void paintTextOfEffectRow(QWidget& widget, std::string_view colourName) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, qColor(colourName));
-    palette.setColor(QPalette::ButtonText, qColor(colourName));
-    widget.setPalette(palette);
-}
 
 int sliderStepOf(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -41,39 +30,16 @@ EffectSlider::EffectSlider(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    label_ = new QLabel(this);
-    label_->setObjectName("effectSliderLabel");
-    label_->setFixedWidth(130);
-    label_->setFont(Font::callout());
-    label_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    paintTextOfEffectRow(*label_, "white");
+    label_ = makeEffectGridLabel(QString(), this);
     row->addWidget(label_);
 
     auto* controls = new QHBoxLayout();
     controls->setSpacing(16);
-    slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName("effectSliderSlider");
-    slider_->setFixedWidth(189);
-    QPalette sliderPalette = slider_->palette();
-    sliderPalette.setColor(QPalette::Highlight, qColor("quaternary"));
-    slider_->setPalette(sliderPalette);
+    slider_ = makeEffectRowSlider(this);
     controls->addWidget(slider_);
-
-    field_ = new QLineEdit(this);
-    field_->setObjectName("effectSliderField");
-    field_->setFixedWidth(130);
+    field_ = makeEffectRowField(this);
     controls->addWidget(field_);
-
-    reset_ = new QPushButton(QString::fromStdString(platform::Localizer::localized("common_reset")), this);
-    reset_->setObjectName("effectSliderReset");
-    reset_->setFlat(true);
-    reset_->setFont(Font::caption1());
-    // 30 wide on the grid, wider when the word needs it (a translation, or the fallback face),
-    // so it is never cut.
-    reset_->setFixedWidth(std::max(30, reset_->fontMetrics().horizontalAdvance(reset_->text()) + 2));
-    reset_->setCursor(Qt::PointingHandCursor);
-    reset_->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }")
-                              .arg(qColor("grey90").name(QColor::HexArgb)));
+    reset_ = makeEffectResetButton(this);
     controls->addWidget(reset_);
     row->addLayout(controls);
     row->addStretch(1);
@@ -122,7 +88,9 @@ void EffectSlider::commitField() {
 }
 
 void EffectSlider::write(double value) {
-    if (props_.onChange) props_.onChange(value);
+    // A copy: the call may bring new props, which replace the function while it runs.
+    const auto onChange = props_.onChange;
+    if (onChange) onChange(value);
 }
 
 void EffectSlider::mouseDoubleClickEvent(QMouseEvent* event) {

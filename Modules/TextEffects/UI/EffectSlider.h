@@ -21,8 +21,7 @@ namespace tessaloom {
 // progress and text being typed survive store updates. The field commits on Return (which also
 // takes the focus off it) or on leaving it, and only when the user changed its text; text that is
 // not a number is replaced by the stored value. A double click on the row restores the default.
-// Object names (tests find the parts by them): "effectSliderLabel", "effectSliderSlider",
-// "effectSliderField", "effectSliderReset".
+// Its parts are named rowLabel, rowSlider, rowField and rowReset of AccessibilityIds::TextEffects.
 class EffectSlider : public QWidget {
 public:
     struct Props {

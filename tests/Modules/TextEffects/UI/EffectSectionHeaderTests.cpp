@@ -36,8 +36,8 @@ struct EffectSectionHeaderFixture {
         header.show();
     }
 
-    QCheckBox& checkBox() { return *header.findChild<QCheckBox*>("effectSectionCheckBox"); }
-    QAbstractButton& chevron() { return *header.findChild<QAbstractButton*>("effectSectionChevron"); }
+    QCheckBox& checkBox() { return *header.findChild<QCheckBox*>("textEffects_sectionCheckBox"); }
+    QAbstractButton& chevron() { return *header.findChild<QAbstractButton*>("textEffects_sectionChevron"); }
     bool chevronPointsUp() { return chevron().property("pointsUp").toBool(); }
 
     EffectSectionHeader::Props props;

@@ -32,8 +32,8 @@ struct EffectSliderFixture {
     }
     ~EffectSliderFixture() { QApplication::setActiveWindow(nullptr); }
 
-    QLineEdit& field() { return *slider.findChild<QLineEdit*>("effectSliderField"); }
-    QSlider& bar() { return *slider.findChild<QSlider*>("effectSliderSlider"); }
+    QLineEdit& field() { return *slider.findChild<QLineEdit*>("textEffects_rowField"); }
+    QSlider& bar() { return *slider.findChild<QSlider*>("textEffects_rowSlider"); }
 
     void type(const QString& text) {
         field().setFocus();
@@ -106,7 +106,7 @@ TEST(EffectSlider, AStoredValueOutsideTheRangeShowsWithoutBeingWrittenBack) {
 TEST(EffectSlider, SliderResetAndDoubleClickWrite) {
     EffectSliderFixture fixture(40, opacityRow);
     fixture.bar().setValue(63);
-    QTest::mouseClick(fixture.slider.findChild<QPushButton*>("effectSliderReset"), Qt::LeftButton);
+    QTest::mouseClick(fixture.slider.findChild<QPushButton*>("textEffects_rowReset"), Qt::LeftButton);
     QTest::mouseDClick(&fixture.slider, Qt::LeftButton, {}, QPoint(515, 16));
     EXPECT_EQ(fixture.writes, (std::vector<double>{63, 100, 100}));
     // Over the panels' dark background, as the editors show it.
