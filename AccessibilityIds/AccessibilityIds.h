@@ -11,11 +11,11 @@
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "AccessibilityIds/Header.h"
 #include "AccessibilityIds/PluginRow.h"
-
 #include "AccessibilityIds/PluginWidgets.h"
 #include "AccessibilityIds/Screens.h"
 #include "AccessibilityIds/SideBar.h"
 #include "AccessibilityIds/SignIn.h"
 #include "AccessibilityIds/SignUp.h"
+#include "AccessibilityIds/TextEffects.h"
 #include "AccessibilityIds/UserProfile.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
