@@ -21,6 +21,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/app/PumpMainUntil.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 
 namespace tessaloom::captionsroottest {
@@ -46,16 +47,7 @@ struct LiveCaptionsStore {
     }
     ~LiveCaptionsStore() { platform::PlatformPaths::resetRedirection(); }
 
-    // Runs the main loop until `done` holds; the limit is a safety net for a broken test.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            unaflow::pumpEvents(main.get());
-            QTest::qWait(1);
-        }
-        return true;
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return testing::pumpMainUntil(main.get(), done); }
 };
 
 template <class W = QWidget, class Id>

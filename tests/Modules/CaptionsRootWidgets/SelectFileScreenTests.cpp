@@ -100,13 +100,7 @@ struct DropFixture {
 };
 
 bool pump(const std::shared_ptr<unaflow::QtMainExecutor>& main, const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        unaflow::pumpEvents(main.get());
-        QTest::qWait(1);
-    }
-    return true;
+    return testing::pumpMainUntil(main.get(), done);
 }
 
 TEST(SelectFileComponentTest, ADropOfThreeFilesTakesTheFirst) {

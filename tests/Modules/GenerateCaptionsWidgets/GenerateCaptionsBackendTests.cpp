@@ -30,6 +30,7 @@
 #include "tests/API/BackendTestCase.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/app/PumpMainUntil.h"
 
 namespace tessaloom {
 namespace {
@@ -79,24 +80,8 @@ protected:
     }
     void TearDown() override { PlatformPaths::resetRedirection(); }
 
-    // Runs the main loop until `done` holds; the limit is a safety net for a broken test.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            unaflow::pumpEvents(main_.get());
-            QTest::qWait(1);
-        }
-        return true;
-    }
-
-    std::size_t requests(const std::string& method, const std::string& prefix) const {
-        std::size_t found = 0;
-        for (const auto& recorded : backend().requests()) {
-            if (recorded.method == method && recorded.path.starts_with(prefix)) ++found;
-        }
-        return found;
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return testing::pumpMainUntil(main_.get(), done); }
+    static std::size_t requests(const std::string& method, const std::string& prefix) { return requestCount(method, prefix); }
 
     testsupport::TemporaryDirectory root_;
     roottest::FakeServices services_;
