@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AccessibilityIds/AccessibilityIds.h"
+#include "AccessibilityIds/CaptionsRoot.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<Header>();
     expectRawValuesRoundTrip<UserProfile>();
     expectRawValuesRoundTrip<GenerateCaptions>();
+    expectRawValuesRoundTrip<CaptionsRoot>();
+    EXPECT_EQ(elementValue(CaptionsRoot::dropZone), "captionsRoot_dropZone");
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
     static_assert(allCases<Screens>().size() == 18);
 }
