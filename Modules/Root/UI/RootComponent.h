@@ -82,7 +82,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::shared_ptr<LaunchAgentService> launchAgent_;
     std::unique_ptr<QWidget> build(const RootRouting::Route& route) const;
     void showWindowContent();
     void showCaptions();
@@ -91,6 +90,7 @@ private:
     void showSelected(bool animated);
 
     std::optional<Props> props_;
+    std::shared_ptr<LaunchAgentService> launchAgent_;
     std::optional<MenuItem::Id> shown_ = MenuItem::Id{RootRouting::Route::mainCatalog()};
     bool followUpPending_ = false;
 
