@@ -243,6 +243,23 @@ constexpr Entry englishTable[] = {
     {"profile_deleteAccount_alertTitle", "Delete your account?"},
     {"profile_deleteAccount_alertDescription",
      "Your account and your library are deleted for good, and every installed plugin is removed from this computer."},
+
+    // The captions tool's frame and its select-file screen.
+    {"captions_title", "Captions"},
+    {"captions_back_to_app", "Back to app"},
+    {"captions_settings", "Settings"},
+    {"captions_clear_cache", "Clear cache"},
+    {"captions_alert_title", "Clear all cached files?"},
+    {"captions_alert_cancel", "Cancel"},
+    {"captions_alert_delete", "Delete"},
+    {"select_file_title", "Select file"},
+    {"select_file_description", "or drop an audio or video file here"},
+    {"select_file_supported_formats", "MP3, WAV, M4A, AAC, MP4, MOV and other audio and video formats"},
+    {"session_restore_title", "Continue where you left off?"},
+    {"session_restore_continue", "Continue"},
+    {"session_restore_start_new", "Start new"},
+    {"restart_alert_title", "Restart required"},
+    {"restart_alert_message", "The title templates are being installed. Restart Final Cut Pro to use them."},
 };
 
 constexpr bool keysAreUnique() {

@@ -144,6 +144,7 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
 
 void TessaloomApp::finishStart(AppState initial, const AppServices& appServices) {
     step("createStore");
+    launchAgent_ = appServices.launchAgent;
     store_ = Store::create(std::move(initial), services_.loggers, unaflow::StoreRuntime{services_.mainExecutor, services_.pool, nullptr});
     setAppStore(store_);
 
@@ -316,7 +317,7 @@ MainWindow& TessaloomApp::showWindow() {
 }
 
 void TessaloomApp::installRootScreen() {
-    auto* root = new RootContainer(store_);
+    auto* root = new RootContainer(store_, nullptr, launchAgent_);
     window_->setCentralWidget(root);
     // In a window already on screen the screen would otherwise show (and load) only on a later
     // event, after the links that waited for the store: it loads first, as at a plain start.

@@ -133,6 +133,8 @@ private:
     Services services_;
     Launch launch_;
     std::shared_ptr<Store> store_;
+    // The clean-up agent service of the services the store was made with; the captions tool uses it.
+    std::shared_ptr<LaunchAgentService> launchAgent_;
     std::vector<MiddlewareRegistry::Registration> registrations_;
     std::shared_ptr<UpdaterViewModel> updaterViewModel_;
     std::unique_ptr<MainWindow> window_;

@@ -31,6 +31,14 @@ protected:
     }
 
     static testsupport::TestBackend& backend() { return *backend_; }
+    // How many requests with `method` reached a path starting with `prefix`.
+    static std::size_t requestCount(const std::string& method, const std::string& prefix) {
+        std::size_t found = 0;
+        for (const auto& recorded : backend_->requests()) {
+            if (recorded.method == method && recorded.path.starts_with(prefix)) ++found;
+        }
+        return found;
+    }
 
     // The fixture users (tests/support/backend/fixtures/users.json).
     static constexpr std::int64_t ann = 1;

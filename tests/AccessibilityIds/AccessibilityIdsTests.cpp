@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AccessibilityIds/AccessibilityIds.h"
+#include "AccessibilityIds/CaptionsRoot.h"
 
 namespace {
 
@@ -101,6 +102,9 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<UserProfile>();
     expectRawValuesRoundTrip<GenerateCaptions>();
     expectRawValuesRoundTrip<PluginWidgets>();
+
+    expectRawValuesRoundTrip<CaptionsRoot>();
+    EXPECT_EQ(elementValue(CaptionsRoot::dropZone), "captionsRoot_dropZone");
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
     static_assert(allCases<Screens>().size() == 18);
 }

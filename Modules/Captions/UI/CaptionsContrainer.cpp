@@ -1,24 +1,48 @@
 #include "Modules/Captions/UI/CaptionsContrainer.h"
 
+#include <iostream>
 #include <utility>
 
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include "Modules/Root/UI/StandInScreen.h"
+#include "BaseKit/UserDefaults.h"
+#include "Modules/Captions/CaptionsRootRules.h"
+#include "Modules/EditTitles/EditTitlesEnvironment.h"
+#include "Platform/PlatformPaths.h"
 
 namespace tessaloom {
 
-CaptionsContrainer::CaptionsContrainer(std::function<void()> backToApp, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("captions"));
-    auto* layout = new QVBoxLayout(this);
-    auto* back = new QPushButton(QStringLiteral("Back to app"));
-    back->setObjectName(QStringLiteral("captionsBackToApp"));
-    connect(back, &QPushButton::clicked, this, [backToApp = std::move(backToApp)] {
-        if (backToApp) backToApp();
-    });
-    layout->addWidget(back, 0, Qt::AlignLeft);
-    layout->addWidget(new StandInScreen(QStringLiteral("Captions"), QStringLiteral("The captions tool opens here.")), 1);
+CaptionsContrainer::CaptionsContrainer(std::shared_ptr<Store> store, std::optional<std::function<void()>> backToAppAction,
+                                       std::shared_ptr<LaunchAgentService> launchAgent, QWidget* parent)
+    : Container(std::move(store), parent),
+      backToAppAction_(std::move(backToAppAction)),
+      launchAgent_(std::move(launchAgent)) {
+    setObjectName(QStringLiteral("captionsRoot"));
+}
+
+unaflow::Scope<AppState> CaptionsContrainer::scope() const {
+    return unaflow::Scope<AppState>::of(&AppState::selectFileForm, &AppState::userForm, &AppState::editTitlesForm);
+}
+
+CaptionsContrainer::Props CaptionsContrainer::map(const AppState& state) const {
+    std::weak_ptr<Store> weak = store();
+    const auto defaults = defaults_ ? defaults_ : EditTitlesEnvironment::shared().standardDefaults;
+
+    Props props;
+    props.versionName = captionsVersionName();
+    props.isFileSelected = state.selectFileForm.selectedFile.has_value();
+    props.isUserLoggedIn = state.userForm.isSignedIn();
+    props.isBackEnabled = isCaptionsBackEnabled(state.generateCaptionsForm.progress);
+    props.onBackAction = [weak, defaults] {
+        if (auto strong = weak.lock()) captionsBackStep(*strong, defaults.get());
+    };
+    props.backToAppAction = backToAppAction_;
+    props.router = unaflow::Router<CaptionsRouting>();
+    props.clearCache = [weak, agent = launchAgent_, operations = operations_] {
+        auto strong = weak.lock();
+        if (!strong) return false;
+        return SupportFolderCleaner(agent, *operations)
+            .clear(platform::PlatformPaths::applicationSupport(), strong->state()->allPlugins.byId(), std::cout);
+    };
+    return props;
 }
 
 }  // namespace tessaloom

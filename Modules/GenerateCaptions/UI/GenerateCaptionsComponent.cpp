@@ -63,7 +63,8 @@ GenerateCaptionsComponent::GenerateCaptionsComponent() {
     fileName_->setTextFormat(Qt::RichText);
     fileName_->setAlignment(Qt::AlignCenter);
     AccessibilityIds::setAccessiblityId(*fileName_, GenerateCaptions::fileNameText);
-    panelColumn->addWidget(fileName_, 0, Qt::AlignHCenter);
+    // The whole width of the panel, so a name set later never waits for a layout pass to fit.
+    panelColumn->addWidget(fileName_);
     panelColumn->addStretch(1);
     row->addWidget(filePanel_);
 }

@@ -2,11 +2,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 #include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
+#include "Code/Common/CustomViews/SpringCurve.h"
 #include "Code/Common/UI/CustomPicker.h"
 #include "Code/Common/UI/CustomRadioButtonPicker.h"
 #include "Code/Common/UI/Font.h"
@@ -138,10 +143,25 @@ GenerateCaptionsSetupView::GenerateCaptionsSetupView(unaflow::Binding<std::optio
     column->addWidget(cloudSections_);
     column->addStretch(1);
 
-    largeFileNote_ = setupLabel(setupText("generate_captions_setup_view_large_file_label"), Font::callout(), form_);
+    largeFileNoteSlot_ = new QWidget(form_);
+    largeFileNoteSlot_->setFixedHeight(0);
+    largeFileNoteSlot_->hide();
+    largeFileNote_ = setupLabel(setupText("generate_captions_setup_view_large_file_label"), Font::callout(),
+                                largeFileNoteSlot_);
     largeFileNote_->setWordWrap(true);
     setAccessiblityId(*largeFileNote_, GenerateCaptions::largeFileNote);
-    column->addWidget(largeFileNote_);
+    column->addWidget(largeFileNoteSlot_);
+    largeFileNoteSlide_ = new QVariantAnimation(this);
+    largeFileNoteSlide_->setObjectName(QStringLiteral("largeFileNoteSlide"));
+    largeFileNoteSlide_->setStartValue(0.0);
+    largeFileNoteSlide_->setEndValue(1.0);
+    largeFileNoteSlide_->setDuration(static_cast<int>(std::lround(SpringCurve{0.5}.duration() * 1000)));
+    connect(largeFileNoteSlide_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { placeLargeFileNote(SpringCurve{0.5}.value(value.toDouble())); });
+    connect(largeFileNoteSlide_, &QVariantAnimation::finished, this, [this] {
+        placeLargeFileNote(largeFileNoteShown_ ? 1.0 : 0.0);
+        if (!largeFileNoteShown_) largeFileNoteSlot_->hide();
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -156,6 +176,19 @@ GenerateCaptionsSetupView::GenerateCaptionsSetupView(unaflow::Binding<std::optio
     column->addLayout(buttons);
 
     refresh();
+}
+
+void GenerateCaptionsSetupView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeLargeFileNote(largeFileNoteFraction_);
+}
+
+void GenerateCaptionsSetupView::placeLargeFileNote(double shown) {
+    largeFileNoteFraction_ = shown;
+    const int width = form_->contentsRect().width();
+    const int height = largeFileNote_->heightForWidth(width);
+    largeFileNoteSlot_->setFixedHeight(static_cast<int>(std::lround(shown * height)));
+    largeFileNote_->setGeometry(0, 0, width, height);
 }
 
 void GenerateCaptionsSetupView::setIsLargeFile(bool isLargeFile) {
@@ -183,7 +216,14 @@ void GenerateCaptionsSetupView::refresh() {
     const bool local = processing_ == ProccesingType::local;
     localSection_->setVisible(local);
     cloudSections_->setVisible(!local);
-    largeFileNote_->setVisible(local && isLargeFile_ && isLoading_);
+    const bool note = local && isLargeFile_ && isLoading_;
+    if (note != largeFileNoteShown_) {
+        largeFileNoteShown_ = note;
+        if (note) largeFileNoteSlot_->show();
+        // A note leaving half way in turns back from where it is.
+        largeFileNoteSlide_->setDirection(note ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
+        if (largeFileNoteSlide_->state() != QAbstractAnimation::Running) largeFileNoteSlide_->start();
+    }
     continue_->setButtonStyle(MainButtonStyle(true, isLoading_));
     cancel_->setVisible(!isLoading_);
     form_->setEnabled(!isLoading_);

@@ -15,6 +15,7 @@
 #include "UnaflowCore/store/Binding.h"
 
 class QLabel;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace tessaloom {
@@ -43,9 +44,15 @@ public:
     // Another report of the same file (its size may have arrived); the choices stay.
     void setIsLargeFile(bool isLargeFile);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void continuePressed();
     void refresh();
+    // Lays the large-file note out `shown` (0 to 1) of the way in: its slot grows from nothing to
+    // the note's height, and the note rises with the slot's top edge from behind the buttons.
+    void placeLargeFileNote(double shown);
 
     unaflow::Binding<std::optional<AudioFile>> selectedFile_;
     bool isLargeFile_;
@@ -62,7 +69,12 @@ private:
     QWidget* processingSection_;
     QWidget* localSection_;
     QWidget* cloudSections_;
+    QWidget* largeFileNoteSlot_;
     QLabel* largeFileNote_;
+    // Runs 0 to 1 (or back) when the note comes or goes, eased by the spring of the action area.
+    QVariantAnimation* largeFileNoteSlide_;
+    bool largeFileNoteShown_ = false;
+    double largeFileNoteFraction_ = 0.0;
     StyledButton* continue_;
     QWidget* cancel_;
 };

@@ -14,6 +14,7 @@
 
 #include "Code/Common/UIKit/NamedColors.h"
 #include "Modules/Captions/UI/CaptionsContrainer.h"
+#include "Modules/Root/AppStore.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Code/Common/UI/KitColor.h"
 
@@ -103,7 +104,7 @@ void RootComponent::showCaptions() {
         content_ = nullptr;
     }
     auto back = props_->isCaptionsPresented;
-    captions_ = new CaptionsContrainer([back] { back.set(false); });
+    captions_ = new CaptionsContrainer(appStore(), std::function<void()>([back] { back.set(false); }), launchAgent_);
     pages_->addWidget(captions_);
     pages_->setCurrentWidget(captions_);
 }

@@ -21,6 +21,8 @@ class AlertPresenter;
 
 namespace tessaloom {
 
+class LaunchAgentService;
+
 // The root window's layout: the side bar on the left, the header bar over the content area, and the
 // screen of the shown menu item on the "tlBackground" colour; or, instead of all of these, the
 // captions tool. The window-wide alert is presented over whatever is shown.
@@ -62,6 +64,8 @@ public:
     ~RootComponent() override;
 
     void setProps(const Props& props);
+    // The application's clean-up agent service, which the captions tool's "clear cache" keeps current.
+    void setLaunchAgent(std::shared_ptr<LaunchAgentService> launchAgent) { launchAgent_ = std::move(launchAgent); }
 
     // The selection the content area shows now (it trails the props by one main-loop turn).
     const std::optional<MenuItem::Id>& shownMenuItem() const { return shown_; }
@@ -86,6 +90,7 @@ private:
     void showSelected(bool animated);
 
     std::optional<Props> props_;
+    std::shared_ptr<LaunchAgentService> launchAgent_;
     std::optional<MenuItem::Id> shown_ = MenuItem::Id{RootRouting::Route::mainCatalog()};
     bool followUpPending_ = false;
 

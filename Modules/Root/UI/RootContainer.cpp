@@ -8,7 +8,9 @@
 
 namespace tessaloom {
 
-RootContainer::RootContainer(std::shared_ptr<Store> store, QWidget* parent) : Container(std::move(store), parent) {
+RootContainer::RootContainer(std::shared_ptr<Store> store, QWidget* parent, std::shared_ptr<LaunchAgentService> launchAgent)
+    : Container(std::move(store), parent) {
+    component()->setLaunchAgent(std::move(launchAgent));
     setObjectName(QStringLiteral("rootContainer"));
 }
 

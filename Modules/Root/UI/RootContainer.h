@@ -13,7 +13,9 @@ namespace tessaloom {
 // and, only for a signed-in user (a non-empty token), asks for that user's details.
 class RootContainer final : public unaflow::Container<AppState, RootComponent> {
 public:
-    explicit RootContainer(std::shared_ptr<Store> store, QWidget* parent = nullptr);
+    // `launchAgent`: the application's clean-up agent service, handed on to the captions tool.
+    explicit RootContainer(std::shared_ptr<Store> store, QWidget* parent = nullptr,
+                           std::shared_ptr<LaunchAgentService> launchAgent = nullptr);
 
 protected:
     unaflow::Scope<AppState> scope() const override;

@@ -4,15 +4,12 @@
 
 #include <QWidget>
 
-#include "Modules/Root/UI/StandInScreen.h"
+#include "Modules/Root/AppStore.h"
+#include "Modules/SelectFile/UI/SelectFileContrainer.h"
 
 namespace tessaloom {
 
-// STAND-IN until the select-file screen is built: a labelled placeholder where the captions tool
-// starts.
-inline std::unique_ptr<QWidget> makeSelectFileScreen() {
-    return std::make_unique<StandInScreen>(QStringLiteral("Select a file"),
-                                           QStringLiteral("Choosing the media file to caption comes here."));
-}
+// The select-file screen on the application's store, as the captions routing shows it.
+inline std::unique_ptr<QWidget> makeSelectFileScreen() { return std::make_unique<SelectFileContrainer>(appStore()); }
 
 }  // namespace tessaloom

@@ -89,13 +89,7 @@ protected:
         return seen;
     }
 
-    std::size_t count(const std::string& method, const std::string& prefix) const {
-        std::size_t found = 0;
-        for (const auto& recorded : backend().requests()) {
-            if (recorded.method == method && recorded.path.starts_with(prefix)) ++found;
-        }
-        return found;
-    }
+    std::size_t count(const std::string& method, const std::string& prefix) const { return requestCount(method, prefix); }
 
     testsupport::TemporaryDirectory root_;
     roottest::FakeServices services_;

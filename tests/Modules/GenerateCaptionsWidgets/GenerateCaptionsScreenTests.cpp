@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/GenerateCaptions.h"
@@ -255,6 +256,48 @@ TEST(GenerateCaptionsSetupViewTest, TheLargeFileNoteOnlyAfterContinueOnTheMachin
     setup.press(GenerateCaptions::buttonForContinue);
     EXPECT_EQ(setup.calls, std::vector<std::string>{"whisper small /media/talk.mp4"});
     EXPECT_TRUE(setup.control(GenerateCaptions::largeFileNote)->isVisibleTo(setup.view.get()));
+}
+
+TEST(GenerateCaptionsSetupViewTest, TheLargeFileNoteSlidesInFromBelowAndOutAgain) {
+    SetupFixture setup(talk, true);
+    auto* note = setup.control(GenerateCaptions::largeFileNote);
+    auto* slot = note->parentWidget();
+    auto* slide = setup.view->findChild<QVariantAnimation*>(QStringLiteral("largeFileNoteSlide"));
+    ASSERT_NE(slide, nullptr);
+    setup.press(GenerateCaptions::buttonForContinue);
+    ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(slot->height(), 0) << "the note starts below its place, out of sight";
+
+    slide->setCurrentTime(slide->duration() / 4);
+    QApplication::processEvents();
+    const int quarter = slot->height();
+    EXPECT_GT(quarter, 0);
+    EXPECT_LT(quarter, note->height());
+
+    slide->setCurrentTime(slide->duration());
+    QApplication::processEvents();
+    EXPECT_EQ(slide->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(slot->height(), note->height()) << "the whole note shows once the slide ends";
+    EXPECT_GT(note->height(), 0);
+    EXPECT_EQ(note->y(), 0);
+    {
+        QWidget& view = *setup.view;
+        view.setAutoFillBackground(true);
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Window, qColor("tlBackground"));
+        view.setPalette(palette);
+        QDir().mkpath(QStringLiteral(TESSALOOM_BINARY_DIR "/screens"));
+        ASSERT_TRUE(view.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/screens/setup_large_file_note.png")));
+    }
+
+    // The size turns out not to be large after all: the note leaves the way it came.
+    setup.view->setIsLargeFile(false);
+    ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(slide->direction(), QAbstractAnimation::Backward);
+    slide->setCurrentTime(0);
+    QApplication::processEvents();
+    EXPECT_EQ(slot->height(), 0);
+    EXPECT_FALSE(note->isVisibleTo(setup.view.get()));
 }
 
 TEST(GenerateCaptionsSetupViewTest, CancelDropsTheFile) {

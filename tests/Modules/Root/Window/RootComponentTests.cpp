@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Modules/Root/UI/RootComponent.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "tests/support/app/FakeServices.h"
 
 namespace tessaloom {
 namespace {
@@ -87,6 +91,11 @@ TEST(RootComponent, TheCaptionsToolReplacesTheWindowAndItsBackActionRestoresIt) 
     unaflow::pumpEvents(model.main.get());
     ASSERT_EQ(component.contentView()->objectName(), QStringLiteral("myLibrary"));
 
+    // The tool draws from the application's store, which exists before the tool is built.
+    roottest::FakeServices services;
+    auto store = unaflow::EnvironmentStore<AppState>::create(AppState(services.services()), {},
+                                                             unaflow::StoreRuntime{model.main, std::make_shared<unaflow::ThreadPool>(1), nullptr});
+    setAppStore(store);
     model.captions = true;
     component.setProps(model.props());
     unaflow::pumpEvents(model.main.get());
@@ -95,7 +104,14 @@ TEST(RootComponent, TheCaptionsToolReplacesTheWindowAndItsBackActionRestoresIt) 
     EXPECT_EQ(component.headerBarView(), nullptr);
     EXPECT_EQ(component.contentView(), nullptr);
 
-    auto* back = component.captionsView()->findChild<QPushButton*>(QStringLiteral("captionsBackToApp"));
+    component.resize(1280, 800);
+    component.show();
+    QAbstractButton* back = nullptr;
+    for (int turn = 0; turn < 1000 && !back; ++turn) {
+        unaflow::pumpEvents(model.main.get());
+        QTest::qWait(1);
+        back = component.captionsView()->findChild<QAbstractButton*>(QStringLiteral("captionsRoot_backToAppButton"));
+    }
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_FALSE(model.captions);  // written through the binding
