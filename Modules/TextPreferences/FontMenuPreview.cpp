@@ -12,7 +12,9 @@ void FontMenuPreview::opened() {
 }
 
 std::optional<std::string> FontMenuPreview::entered(const std::string& item) {
-    if (tried_ == item) return std::nullopt;
+    // The item the form already holds needs no try-out; writing it again would, for a family, put
+    // back its first style in place of the one the user set.
+    if (tried_ == item || (!tried_ && item == remembered_)) return std::nullopt;
     tried_ = item;
     return item;
 }

@@ -18,6 +18,7 @@ public:
     void formChanged(const std::string& current);
 
     void opened();
+    // Resting on the item the form holds (as the menu opens on it) writes nothing.
     std::optional<std::string> entered(const std::string& item);
     std::optional<std::string> left();
     std::string chosen(const std::string& item);

@@ -192,8 +192,13 @@ TEST(FontMenuPreview, TryingOutNeverUndoesAChangeMadeElsewhere) {
     };
     menu.formChanged(form.family);
 
-    // Rest on an item and leave: the remembered family comes back.
+    // Rest on an item and leave: the remembered family comes back. Resting on the family the form
+    // holds writes nothing, and coming back to it from a tried one restores it.
     menu.opened();
+    EXPECT_EQ(menu.entered("Avenir"), std::nullopt);
+    write(menu.entered("Futura"));
+    write(menu.entered("Avenir"));
+    EXPECT_EQ(form.family, "Avenir");
     write(menu.entered("Futura"));
     EXPECT_EQ(form.family, "Futura");
     write(menu.left());
