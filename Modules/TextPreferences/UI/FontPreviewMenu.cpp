@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace tessaloom {
 
@@ -38,6 +40,7 @@ void FontPreviewMenu::setSelection(const std::string& name) {
 
 void FontPreviewMenu::showSelection() {
     const QSignalBlocker blocker(this);
+    setToolTip(QString::fromStdString(selection_));
     const auto found = std::find(items_.begin(), items_.end(), selection_);
     if (found == items_.end()) {
         setPlaceholderText(QString::fromStdString(selection_));
@@ -45,6 +48,20 @@ void FontPreviewMenu::showSelection() {
     } else {
         setCurrentIndex(static_cast<int>(found - items_.begin()));
     }
+}
+
+void FontPreviewMenu::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (currentIndex() < 0) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect text = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, text.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void FontPreviewMenu::restOn(int index) {

@@ -13,7 +13,8 @@ namespace tessaloom {
 // A menu of font names (families or styles) that tries out the item the pointer rests on: each
 // try-out, restore and choice is one call of `write` with the name to put into the form. The items
 // are plain text. The selection comes from the props: a name that is not among the items is shown by
-// name all the same (a family the machine lacks), and the item list stays as given.
+// name all the same (a family the machine lacks), and the item list stays as given. A name too long
+// for the menu ends in an ellipsis.
 class FontPreviewMenu : public QComboBox {
 public:
     explicit FontPreviewMenu(QWidget* parent = nullptr);
@@ -36,6 +37,8 @@ public:
     void hidePopup() override;
 
 protected:
+    // Draws a name too long for the menu cut short with an ellipsis (the whole name is the tooltip).
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
