@@ -17,6 +17,7 @@
 #include <QVariantAnimation>
 
 #include "AccessibilityIds/TextPreferences.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/SteppableNumericInput.h"
@@ -38,9 +39,7 @@ using Alignment = captions::TextStyle::TextAlignment;
 constexpr double dimmedLineSpacingOpacity = 0.35;
 
 void namePreferencesPart(QWidget& widget, TextPreferences id) {
-    const QString name = QString::fromStdString(AccessibilityIds::elementValue(id));
-    widget.setObjectName(name);
-    widget.setAccessibleName(name);
+    AccessibilityIds::detail::applyIdentifier(widget, AccessibilityIds::elementValue(id));
 }
 
 QString localizedText(std::string_view key) { return QString::fromStdString(platform::Localizer::localized(key)); }
@@ -100,10 +99,14 @@ private:
     bool chosen_ = false;
 };
 
-// The row takes double clicks over its whole width, its empty parts included.
-void setRowLayout(QWidget* row, QHBoxLayout* layout) {
+// A row of controls at the leading edge, `spacing` apart, as wide as the panel.
+QHBoxLayout* makePreferencesRow(QWidget* parent, std::optional<TextPreferences> id, int spacing, QWidget*& row) {
+    row = new QWidget(parent);
+    if (id) namePreferencesPart(*row, *id);
+    auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    row->setLayout(layout);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 }  // namespace
@@ -152,9 +155,8 @@ TextPreferencesComponent::TextPreferencesComponent(QWidget* parent)
 }
 
 QWidget* TextPreferencesComponent::makeHeader() {
-    auto* header = new QWidget(this);
-    auto* layout = new QHBoxLayout;
-    setRowLayout(header, layout);
+    QWidget* header = nullptr;
+    auto* layout = makePreferencesRow(this, std::nullopt, 0, header);
     auto* title = new QLabel(localizedText("text_preferences_section_title"), header);
     namePreferencesPart(*title, TextPreferences::sectionTitle);
     title->setFont(Font::title3());
@@ -176,11 +178,8 @@ QWidget* TextPreferencesComponent::makeHeader() {
 }
 
 QWidget* TextPreferencesComponent::makeFontRow() {
-    auto* row = new QWidget(this);
-    namePreferencesPart(*row, TextPreferences::fontRow);
-    auto* layout = new QHBoxLayout;
-    setRowLayout(row, layout);
-    layout->setSpacing(0);
+    QWidget* row = nullptr;
+    auto* layout = makePreferencesRow(this, TextPreferences::fontRow, 0, row);
     layout->addWidget(makeTextPreferencesLabel(localizedText("text_preferences_font"),
                                                preferencesHint("font_weight_hint_title", "font_weight_hint_description"),
                                                row));
@@ -217,11 +216,8 @@ QWidget* TextPreferencesComponent::makeFontRow() {
 }
 
 QWidget* TextPreferencesComponent::makeAlignmentRow() {
-    auto* row = new QWidget(this);
-    namePreferencesPart(*row, TextPreferences::alignmentRow);
-    auto* layout = new QHBoxLayout;
-    setRowLayout(row, layout);
-    layout->setSpacing(0);
+    QWidget* row = nullptr;
+    auto* layout = makePreferencesRow(this, TextPreferences::alignmentRow, 0, row);
     layout->addWidget(makeTextPreferencesLabel(
         localizedText("text_preferences_alignment"),
         preferencesHint("text_alignment_hint_title", "text_alignment_hint_description", ImageResource::textAlignmentHintImage()),
@@ -254,11 +250,8 @@ QWidget* TextPreferencesComponent::makeAlignmentRow() {
 }
 
 QWidget* TextPreferencesComponent::makePositionRow() {
-    auto* row = new QWidget(this);
-    namePreferencesPart(*row, TextPreferences::positionRow);
-    auto* layout = new QHBoxLayout;
-    setRowLayout(row, layout);
-    layout->setSpacing(16);
+    QWidget* row = nullptr;
+    auto* layout = makePreferencesRow(this, TextPreferences::positionRow, 16, row);
     layout->addWidget(makeTextPreferencesLabel(localizedText("text_preferences_position"), std::nullopt, row));
     positionInputs_ = new QHBoxLayout;
     positionInputs_->setSpacing(12);

@@ -12,6 +12,7 @@
 #include <QSlider>
 
 #include "AccessibilityIds/TextPreferences.h"
+#include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/UI/BidirectionalSlider.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/HintView.h"
@@ -54,10 +55,8 @@ QWidget* makeTextPreferencesLabel(const QString& title, std::optional<HintInfo> 
     }
     if (hint) {
         auto* button = new HintView(std::move(*hint), {}, box);
-        const QString name = QString::fromStdString(
-            AccessibilityIds::elementValue(AccessibilityIds::TextPreferences::rowHint));
-        button->setObjectName(name);
-        button->setAccessibleName(name);
+        AccessibilityIds::detail::applyIdentifier(*button,
+                                                  AccessibilityIds::elementValue(AccessibilityIds::TextPreferences::rowHint));
         layout->addWidget(button);
     }
     layout->addStretch(1);
