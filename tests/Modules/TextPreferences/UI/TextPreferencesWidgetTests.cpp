@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include "AccessibilityIds/TextEffects.h"
@@ -247,6 +248,36 @@ TEST(TextPreferencesComponent, AlignmentLineSpacingAndATypedValueUnderStoreUpdat
     QTest::keyClick(size, Qt::Key_Return);
     EXPECT_EQ(fixture.writes.back(), "fontSize=7");
     QApplication::setActiveWindow(nullptr);
+}
+
+TEST(TextPreferencesComponent, HintsStandOnlyOnTheirRowsAndTheSizeSliderMovesInWholeSteps) {
+    FixturePreferences fixture;
+    TextPreferencesComponent panel;
+    panel.setFamilies(fixtureFamilies);
+    panel.setProps(fixture.props());
+    const QString hint = QString::fromStdString(AccessibilityIds::elementValue(TextPreferences::rowHint));
+    struct Case {
+        TextPreferences row;
+        bool hasHint;
+    };
+    const Case cases[] = {
+        {TextPreferences::sizeRow, false},       {TextPreferences::fontRow, true},
+        {TextPreferences::alignmentRow, true},   {TextPreferences::lineSpacingRow, true},
+        {TextPreferences::trackingRow, false},   {TextPreferences::baselineRow, false},
+        {TextPreferences::positionRow, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(part<QWidget>(panel, c.row)->findChild<QWidget*>(hint) != nullptr, c.hasHint)
+            << AccessibilityIds::elementValue(c.row);
+    }
+
+    auto* slider = rowPart<QSlider>(panel, TextPreferences::sizeRow, TextEffects::rowSlider);
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->minimum(), 6);
+    EXPECT_EQ(slider->maximum(), 288);
+    slider->setValue(287);
+    slider->setValue(6);
+    EXPECT_EQ(fixture.writes, (std::vector<std::string>{"fontSize=287", "fontSize=6"}));
 }
 
 TEST(TextPreferencesComponent, PositionInputsAreRebuiltByTheCounter) {
