@@ -260,6 +260,26 @@ constexpr Entry englishTable[] = {
     {"session_restore_start_new", "Start new"},
     {"restart_alert_title", "Restart required"},
     {"restart_alert_message", "The title templates are being installed. Restart Final Cut Pro to use them."},
+
+    {"text_preferences_section_title", "Text"},
+    {"common_reset_all", "Reset all"},
+    {"text_preferences_size", "Size"},
+    {"text_preferences_font", "Font"},
+    {"font_weight_hint_title", "Font and style"},
+    {"font_weight_hint_description",
+     "Rest the pointer on a family or a style to try it in the preview; click it to keep it."},
+    {"text_preferences_alignment", "Alignment"},
+    {"text_alignment_hint_title", "Alignment"},
+    {"text_alignment_hint_description",
+     "The first three place every line left, centred or right. The justified ones stretch each full line to "
+     "the width of the title and differ only in where the last line sits."},
+    {"text_preferences_line_spacing", "Line spacing"},
+    {"line_spacing_hint_title", "Line spacing"},
+    {"line_spacing_hint_description",
+     "The extra space between the lines of one title. Turn on multi-line titles to set it."},
+    {"text_preferences_tracking", "Tracking"},
+    {"text_preferences_baseline", "Baseline"},
+    {"text_preferences_position", "Position"},
 };
 
 constexpr bool keysAreUnique() {
