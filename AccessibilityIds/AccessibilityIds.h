@@ -9,6 +9,7 @@
 #include "AccessibilityIds/ForgotPassword.h"
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "AccessibilityIds/Header.h"
+#include "AccessibilityIds/PluginMedia.h"
 #include "AccessibilityIds/PluginWidgets.h"
 #include "AccessibilityIds/Screens.h"
 #include "AccessibilityIds/SideBar.h"
