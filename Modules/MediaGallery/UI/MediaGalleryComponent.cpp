@@ -1,7 +1,10 @@
 #include "Modules/MediaGallery/UI/MediaGalleryComponent.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QLabel>
 #include <QMessageBox>  // AlertPresenter.h keeps a QPointer to one
 #include <QVBoxLayout>
@@ -41,6 +44,7 @@ MediaGalleryComponent::MediaGalleryComponent(RemoteImageLoader& loader)
     colours.setColor(QPalette::WindowText, qColor("white"));
     setPalette(colours);
     setMinimumSize(minimumGalleryWidth, minimumGalleryHeight);
+    setFocusPolicy(Qt::StrongFocus);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 30, 0, 0);
@@ -53,13 +57,16 @@ MediaGalleryComponent::MediaGalleryComponent(RemoteImageLoader& loader)
 
     auto* body = new QVBoxLayout;
     body->setSpacing(23);
-    // Server text: never rich text. A long name wraps instead of widening the sheet.
+    // Server text: never rich text. A name wider than the sheet is cut with an ellipsis (the whole
+    // name is its tooltip) instead of widening the sheet.
     title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
     title_->setFont(Font::of(FontSpec{FontFace::sourceSansProBold, titleSize}));
     title_->setAlignment(Qt::AlignLeading | Qt::AlignBottom);
-    title_->setContentsMargins(galleryPadding, 0, galleryPadding, 0);
-    body->addWidget(title_);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(galleryPadding, 0, galleryPadding, 0);
+    titleRow->addWidget(title_, 1);
+    body->addLayout(titleRow);
     auto* gridRow = new QVBoxLayout;
     gridRow->setContentsMargins(galleryPadding, 0, galleryPadding, 30);
     gridRow->addWidget(grid_);
@@ -73,10 +80,22 @@ void MediaGalleryComponent::setProps(const Props& props) {
     const bool first = !props_.has_value();
     const bool itemsChanged = first || props_->items != props.items;
     props_ = props;
-    title_->setText(QString::fromStdString(props.name));
+    fullTitle_ = QString::fromStdString(props.name);
+    title_->setToolTip(fullTitle_);
+    refreshTitle();
     if (itemsChanged) grid_->setItems(props.items);
     if (first && props.main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props.alertStatus, props.main);
     if (alert_) alert_->reconcile();
+}
+
+void MediaGalleryComponent::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refreshTitle();
+}
+
+void MediaGalleryComponent::refreshTitle() {
+    const int available = std::max(0, width() - 2 * galleryPadding);
+    title_->setText(title_->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, available));
 }
 
 void MediaGalleryComponent::openPreview(const PluginPreview& item) {
@@ -97,6 +116,13 @@ void MediaGalleryComponent::openPreview(const PluginPreview& item) {
     });
     sheet_ = sheet;
     sheet->open();
+}
+
+void MediaGalleryComponent::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The screen itself takes the first focus, so no control shows a focus ring when it opens; Esc
+    // and Tab still reach it.
+    if (!event->spontaneous()) setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tessaloom

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "Code/Common/Models/PluginPreview.h"
@@ -68,18 +69,26 @@ public:
 
     CloseButton* closeButton() const { return close_; }
     QLabel* title() const { return title_; }
+    // The section's name as given, before it is cut to the width.
+    const QString& fullTitle() const { return fullTitle_; }
     MediaItemsGrid* grid() const { return grid_; }
     unaflow::AlertPresenter* alertPresenter() const { return alert_.get(); }
     // The open preview sheet, or null.
     QDialog* previewSheet() const { return sheet_; }
     const std::optional<PluginPreview>& previewDetails() const { return previewDetails_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void refreshTitle();
     void openPreview(const PluginPreview& item);
 
     std::optional<Props> props_;
     CloseButton* close_;
     QLabel* title_;
+    QString fullTitle_;
     MediaItemsGrid* grid_;
     std::unique_ptr<unaflow::AlertPresenter> alert_;
     std::optional<PluginPreview> previewDetails_;

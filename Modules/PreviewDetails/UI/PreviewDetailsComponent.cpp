@@ -1,6 +1,7 @@
 #include "Modules/PreviewDetails/UI/PreviewDetailsComponent.h"
 
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -73,6 +74,13 @@ void PreviewDetailsComponent::keyPressEvent(QKeyEvent* event) {
 
 void PreviewDetailsComponent::dismiss() {
     if (props_ && props_->dismissAction) props_->dismissAction();
+}
+
+void PreviewDetailsComponent::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The screen itself takes the first focus, so no control shows a focus ring when it opens; Esc
+    // and Tab still reach it.
+    if (!event->spontaneous()) setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tessaloom

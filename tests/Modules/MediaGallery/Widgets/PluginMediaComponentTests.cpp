@@ -56,7 +56,7 @@ TEST(PluginMediaComponents, TheGalleryShowsItsPropsAndClosesThroughThem) {
     model.items = {mediatest::preview(3, "C"), mediatest::preview(1, "A", false)};
     MediaGalleryComponent screen(loader);
     screen.setProps(model.props());
-    EXPECT_EQ(screen.title()->text(), QStringLiteral("Styles"));
+    EXPECT_EQ(screen.fullTitle(), QStringLiteral("Styles"));
     EXPECT_EQ(screen.title()->textFormat(), Qt::PlainText);
     EXPECT_EQ(screen.title()->font().pixelSize(), MediaGalleryComponent::titleSize);
     ASSERT_EQ(screen.grid()->items().size(), 2u);
@@ -68,7 +68,15 @@ TEST(PluginMediaComponents, TheGalleryShowsItsPropsAndClosesThroughThem) {
     model.name.clear();
     screen.setProps(model.props());
     EXPECT_EQ(screen.grid()->items().size(), 3u);
-    EXPECT_TRUE(screen.title()->text().isEmpty());
+    EXPECT_TRUE(screen.fullTitle().isEmpty());
+
+    // A name wider than the sheet is cut, never widening it; the whole name stays its tooltip.
+    model.name = std::string(300, 'W');
+    screen.resize(MediaGalleryComponent::minimumGalleryWidth, MediaGalleryComponent::minimumGalleryHeight);
+    screen.setProps(model.props());
+    EXPECT_TRUE(screen.title()->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(screen.title()->fontMetrics().horizontalAdvance(screen.title()->text()), MediaGalleryComponent::minimumGalleryWidth - 100);
+    EXPECT_EQ(screen.title()->toolTip().size(), 300);
 
     QTest::mouseClick(screen.findChild<QAbstractButton*>(identifier(PluginMedia::mediaGalleryClose)), Qt::LeftButton);
     EXPECT_EQ(model.calls, (std::vector<std::string>{"dismiss"}));

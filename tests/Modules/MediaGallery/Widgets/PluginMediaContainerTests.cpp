@@ -129,7 +129,7 @@ TEST(MediaGalleryContainer, PropsFollowTheStoredSectionAndPreviewsInThePaginator
         MediaGalleryContainer container(live.store, PluginPreviewSection::Id{5}, [] {});
         container.load();
         live.settle();
-        EXPECT_EQ(container.component()->title()->text(), c.title);
+        EXPECT_EQ(container.component()->fullTitle(), c.title);
         std::vector<std::int64_t> shown;
         for (const auto& item : container.component()->grid()->items()) shown.push_back(item.id.value);
         EXPECT_EQ(shown, c.shown);
