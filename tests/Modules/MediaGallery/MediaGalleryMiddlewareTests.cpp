@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "API/transport/APIConfiguration.h"
-#include "BaseKit/InMemorySafetyStorage.h"
-#include "Code/Common/Installation/LaunchAgentService.h"
 #include "Modules/MediaGallery/MediaGalleryMiddleware.h"
-#include "Modules/Root/AppServices.h"
 #include "Modules/Root/AppState.h"
 #include "Unaflow/actions/DidLoadItems.h"
 #include "Unaflow/actions/Error.h"
@@ -24,6 +18,7 @@
 #include "UnaflowCore/store/ActionGroup.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "UnaflowCore/store/XCTestStore.h"
+#include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/backend/TestBackend.h"
 
@@ -52,17 +47,10 @@ std::string previewsBody(int count, std::int64_t from) {
 // previews (the third without a picture), section 21 one.
 class MediaGalleryMiddlewareTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        api::setAPI(backend.apiHost());
-        api::setCDN(backend.cdnHost());
-        api::setS3Backet(backend.bucketName());
-        api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
-    }
+    void SetUp() override { testsupport::pointClientsAt(backend); }
 
     void start(std::optional<std::string> token = std::nullopt) {
-        AppState initial(AppServices{std::make_shared<basekit::InMemorySafetyStorage>(),
-                                     std::make_shared<basekit::InMemorySafetyStorage>(),
-                                     std::make_shared<roottest::NoLaunchAgent>(), [](const std::filesystem::path&) {}});
+        AppState initial(services.services());
         if (token) {
             User user = initial.userForm.user();
             user.token = token;
@@ -79,6 +67,13 @@ protected:
                                               std::optional<PluginPreviewSection::Id>(PluginPreviewSection::Id{section})),
             unaflow::Actions::LoadPage(1, galleryFlowKey)}));
     }
+    // Opens `section` while its first page, previews 900 to 902, stops half-way until released.
+    void openWhileItsFirstPageStalls(std::int64_t section) {
+        backend.injectFault("GET", previewsPath(section), testsupport::BackendFault::stall(previewsBody(3, 900), 1));
+        open(section);
+        test->runUntilIdle();
+        ASSERT_TRUE(backend.waitForStall());
+    }
     void close() { dispatch(AnyAction(unaflow::ActionGroup{unaflow::Actions::ResetForm<MediaGalleryForm>{}})); }
     void loadNextPage() {
         const auto page = form().nextPage(state().mediaGalleryFlow);
@@ -88,17 +83,8 @@ protected:
 
     void dispatch(AnyAction action) { test->dispatch(std::move(action)); }
 
-    // Runs the store's blocks until `done` holds, while the backend answers on its own threads. The
-    // limit is a safety net for a broken test, not a measurement.
-    void settle(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            test->runUntilIdle();
-            if (done()) return;
-            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the loads never settled";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void settle(const std::function<bool()>& done) { ASSERT_TRUE(testsupport::settleUntil(*test, done)); }
+    // Until no load runs any more.
     void settle() {
         settle([this] { return middleware->cancelations().empty(); });
     }
@@ -124,6 +110,7 @@ protected:
     }
 
     testsupport::TestBackend backend;
+    roottest::FakeServices services;
     std::unique_ptr<unaflow::XCTestStore<AppState>> test;
     std::shared_ptr<MediaGalleryMiddleware> middleware;
 };
@@ -249,10 +236,7 @@ TEST_F(MediaGalleryMiddlewareTest, AnotherScreensPageRequestIsIgnored) {
 
 TEST_F(MediaGalleryMiddlewareTest, OpeningASecondSectionWhileTheFirstStallsShowsOnlyTheSecond) {
     start();
-    backend.injectFault("GET", previewsPath(11), testsupport::BackendFault::stall(previewsBody(3, 900), 1));
-    open(11);
-    test->runUntilIdle();
-    ASSERT_TRUE(backend.waitForStall());
+    openWhileItsFirstPageStalls(11);
 
     close();
     open(21);
@@ -269,10 +253,7 @@ TEST_F(MediaGalleryMiddlewareTest, OpeningASecondSectionWhileTheFirstStallsShows
 
 TEST_F(MediaGalleryMiddlewareTest, APageArrivingAfterTheGalleryClosedChangesNothing) {
     start();
-    backend.injectFault("GET", previewsPath(11), testsupport::BackendFault::stall(previewsBody(3, 900), 1));
-    open(11);
-    test->runUntilIdle();
-    ASSERT_TRUE(backend.waitForStall());
+    openWhileItsFirstPageStalls(11);
     close();
     const AppState closed = state();
     backend.releaseStalls();

@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <QMessageBox>
-#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "PluginMediaWidgetFixtures.h"
+#include "tests/support/app/ScreenPicture.h"
 
 namespace tessaloom {
 namespace {
@@ -23,18 +22,8 @@ namespace {
 using mediatest::GalleryModel;
 using mediatest::PreviewModel;
 
-// The screen with its alert (a window of its own) drawn over its centre on a dimmed screen, the way a
-// window-modal sheet covers it.
 QImage galleryPicture(MediaGalleryComponent& screen) {
-    QImage image = screen.grab().toImage();
-    QMessageBox* box = screen.alertPresenter() ? screen.alertPresenter()->messageBox() : nullptr;
-    if (box && box->isVisible()) {
-        const QImage alert = box->grab().toImage();
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(0, 0, 0, 110));
-        painter.drawImage((image.width() - alert.width()) / 2, (image.height() - alert.height()) / 2, alert);
-    }
-    return image;
+    return testsupport::screenPicture(screen, screen.alertPresenter() ? screen.alertPresenter()->messageBox() : nullptr);
 }
 
 void settle(unaflow::QtMainExecutor* main) {

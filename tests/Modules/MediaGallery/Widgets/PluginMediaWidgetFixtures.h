@@ -13,11 +13,11 @@
 #include <QUrl>
 
 #include "API/models/PluginPreviewStorable.h"
-#include "API/transport/APIConfiguration.h"
 #include "Code/Common/Models/PluginPreview.h"
 #include "Modules/MediaGallery/UI/MediaGalleryComponent.h"
 #include "Modules/PreviewDetails/UI/PreviewDetailsComponent.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
+#include "tests/support/app/BackendClients.h"
 #include "tests/support/backend/PngFixture.h"
 #include "tests/support/backend/TestBackend.h"
 
@@ -83,12 +83,7 @@ struct PreviewModel {
 struct PictureServer {
     testsupport::TestBackend backend;
 
-    PictureServer() {
-        api::setAPI(backend.apiHost());
-        api::setCDN(backend.cdnHost());
-        api::setS3Backet(backend.bucketName());
-        api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
-    }
+    PictureServer() { testsupport::pointClientsAt(backend); }
 
     PluginPreview serving(std::int64_t id, int width, int height) {
         const PluginPreview made = preview(id, "Picture " + std::to_string(id));

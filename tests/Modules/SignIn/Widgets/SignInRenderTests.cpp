@@ -14,6 +14,7 @@
 #include "Modules/SignIn/UI/SignInComponent.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "SignInWidgetFixtures.h"
+#include "tests/support/app/ScreenPicture.h"
 
 namespace tessaloom {
 namespace {
@@ -21,18 +22,9 @@ namespace {
 using signintest::inputOf;
 using signintest::PropsModel;
 
-// The screen as the application shows it, with the alert (a window of its own) drawn over its centre
-// on a dimmed screen, the way a window-modal sheet covers it.
+// The screen as the application shows it, with its alert over it.
 QImage picture(SignInComponent& screen) {
-    QImage image = screen.grab().toImage();
-    QMessageBox* box = screen.alertPresenter() ? screen.alertPresenter()->messageBox() : nullptr;
-    if (box && box->isVisible()) {
-        const QImage alert = box->grab().toImage();
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(0, 0, 0, 110));
-        painter.drawImage((image.width() - alert.width()) / 2, (image.height() - alert.height()) / 2, alert);
-    }
-    return image;
+    return testsupport::screenPicture(screen, screen.alertPresenter() ? screen.alertPresenter()->messageBox() : nullptr);
 }
 
 // Renders the screen in each state a person should look at, to sign-in-<state>.png in the test's build
