@@ -96,6 +96,7 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<UserProfile>();
     expectRawValuesRoundTrip<GenerateCaptions>();
     expectRawValuesRoundTrip<PluginWidgets>();
+    expectRawValuesRoundTrip<PluginMedia>();
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
     static_assert(allCases<Screens>().size() == 18);
 }
