@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QTest>
 
@@ -18,6 +20,7 @@
 #include "Modules/MediaGallery/MediaGalleryForm.h"
 #include "Modules/MediaGallery/UI/MediaGalleryContainer.h"
 #include "Modules/PreviewDetails/UI/PreviewDetailsContainer.h"
+#include "Modules/Root/AppStore.h"
 #include "Modules/Root/AppState.h"
 #include "Unaflow/actions/DidLoadItems.h"
 #include "Unaflow/actions/LoadPage.h"
@@ -205,6 +208,28 @@ TEST(PreviewDetailsContainer, ANewerCopyOfThePreviewShowsAtOnceAndAMissingOneSho
     live.store->dispatch(AnyAction(unaflow::Actions::DidLoadItems<PluginPreview>({mediatest::preview(3, "Renamed", false)},
                                                                                  ::Flows::Id{"Elsewhere"}, true)));
     ASSERT_TRUE(mediatest::pumpUntil([&] { return shown.component()->picture() == nullptr; }, live.main.get()));
+}
+
+TEST(MediaGalleryRoutingViews, APreviewsRouteShowsItsPageWhoseCloseButtonClosesTheSheet) {
+    LiveStore live(storedGallery({}, false, false));
+    setAppStore(live.store);
+    QDialog sheet;
+    auto* layout = new QVBoxLayout(&sheet);
+    auto view = MediaGalleryRoutingViews().view(MediaGalleryRouting::Route::previewDetailsOf(PluginPreview::Id{3}));
+    auto* page = dynamic_cast<PreviewDetailsContainer*>(view.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->id(), PluginPreview::Id{3});
+    layout->addWidget(view.release());
+    sheet.open();
+    ASSERT_TRUE(sheet.isVisible());
+    ASSERT_EQ(live.recorded(1).size(), 1u) << "the page loaded and recorded its opening";
+
+    QTest::mouseClick(page->component()->findChild<QAbstractButton*>(
+                          QString::fromStdString(AccessibilityIds::elementValue(AccessibilityIds::PluginMedia::previewDetailsClose))),
+                      Qt::LeftButton);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    setAppStore(nullptr);
 }
 
 }  // namespace
