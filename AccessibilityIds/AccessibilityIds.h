@@ -11,6 +11,7 @@
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "AccessibilityIds/Header.h"
 #include "AccessibilityIds/PluginRow.h"
+#include "AccessibilityIds/PluginMedia.h"
 #include "AccessibilityIds/PluginWidgets.h"
 #include "AccessibilityIds/Screens.h"
 #include "AccessibilityIds/SideBar.h"

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "Unaflow/flows/IdentifiableFlow.h"
 #include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The preview page is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
-struct PreviewDetailsFlow {
+// The preview page's flow. The page loads nothing (its preview is already stored), so nothing sets
+// `loading`; an error for the page ("PreviewDetailsFlow") brings it back to `none`.
+struct PreviewDetailsFlow : unaflow::IdentifiableFlow<PreviewDetailsFlow> {
+    enum class Value { none, loading };
+
+    Value value = Value::none;
+
     static PreviewDetailsFlow initial() { return {}; }
-    void reduce(const unaflow::AnyAction&) {}
+    static PreviewDetailsFlow loading() { return PreviewDetailsFlow{{}, Value::loading}; }
+
+    void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const PreviewDetailsFlow&, const PreviewDetailsFlow&) = default;
 };

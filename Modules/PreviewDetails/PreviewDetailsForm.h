@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Unaflow/alerts/AlertBuilder.h"
 #include "UnaflowCore/store/AnyAction.h"
 
 namespace tessaloom {
 
-// STAND-IN: no state yet. The preview page is built in this header and
-// replaces this placeholder, which only keeps its member's place in AppState.
+// The preview page's alert. Only actions for "PreviewDetailsFlow" change it: an error (a failure
+// alert with its text) or an alert status; its reset gives a fresh form with a new alert identifier.
+// Nothing on the page resets it when it closes.
 struct PreviewDetailsForm {
+    unaflow::AlertBuilder::AlertStatus alert;
+
     static PreviewDetailsForm initial() { return {}; }
-    void reduce(const unaflow::AnyAction&) {}
+    void reduce(const unaflow::AnyAction& action);
 
     friend bool operator==(const PreviewDetailsForm&, const PreviewDetailsForm&) = default;
 };

@@ -102,9 +102,9 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<UserProfile>();
     expectRawValuesRoundTrip<GenerateCaptions>();
     expectRawValuesRoundTrip<PluginWidgets>();
-
     expectRawValuesRoundTrip<CaptionsRoot>();
     EXPECT_EQ(elementValue(CaptionsRoot::dropZone), "captionsRoot_dropZone");
+    expectRawValuesRoundTrip<PluginMedia>();
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
     static_assert(allCases<Screens>().size() == 18);
 }
