@@ -75,7 +75,8 @@ public:
 
     bool isHovering() const { return isHovering_; }
     bool showsVideoPopover() const { return showVideoPopover_; }
-    void setShowVideoPopover(bool shown) { showVideoPopover_ = shown; }
+    // Sets the flag as the preview does; the pop-over follows at the preview's next refresh.
+    void setShowVideoPopover(bool shown) { setPopoverFlag(shown); }
     bool isSignInPresented() const { return !sheet_.isNull(); }
     QDialog* signInSheet() const { return sheet_; }
 
