@@ -243,6 +243,16 @@ constexpr Entry englishTable[] = {
     {"profile_deleteAccount_alertTitle", "Delete your account?"},
     {"profile_deleteAccount_alertDescription",
      "Your account and your library are deleted for good, and every installed plugin is removed from this computer."},
+
+    // Accounts: the header bar and the side bar
+    {"headerBar_search", "Search"},
+    {"headerBar_logIn", "Log in"},
+    {"headerBar_signUp", "Sign up"},
+    {"sideBar_mainCatalog", "Main catalog"},
+    {"sideBar_myLibrary", "My library"},
+    {"sideBar_information", "Information"},
+    {"sideBar_help", "Help"},
+    {"sideBar_helpNotSet", "No help page is set in this build."},
 };
 
 constexpr bool keysAreUnique() {
