@@ -1,5 +1,6 @@
 #include "Modules/HeaderBar/UI/HeaderBarComponent.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
@@ -90,23 +91,42 @@ private:
     HeaderSearchBox* box_;
 };
 
-// A circle in tlPrimary with the avatar icon inside.
-QPixmap headerAvatar(QSize size, qreal ratio) {
-    QPixmap picture(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(qColor(NamedColors::tlPrimary()));
-    painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)));
-    const QSize icon(20, 20);
-    painter.drawPixmap(QPoint((size.width() - icon.width()) / 2, (size.height() - icon.height()) / 2),
-                       AssetCatalog::pixmap("iconUserAvatar", icon, QColor(Qt::white), ratio));
-    return picture;
-}
-
 constexpr int profileNameWidth = 220;
+constexpr int avatarSide = 36;
+
+// The profile button: a circle in tlPrimary with the avatar icon, then the first name in white,
+// shown as it is (cut with an ellipsis only where it would not fit).
+class HeaderProfileButton final : public QAbstractButton {
+public:
+    HeaderProfileButton() {
+        setFont(Font::body());
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override {
+        const int name = std::min(fontMetrics().horizontalAdvance(text()), profileNameWidth);
+        return {avatarSide + (text().isEmpty() ? 0 : 10 + name + 2), avatarSide};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isDown()) painter.setOpacity(0.7);
+        const int top = (height() - avatarSide) / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qColor(NamedColors::tlPrimary()));
+        painter.drawEllipse(QRect(0, top, avatarSide, avatarSide));
+        const QSize icon(20, 20);
+        painter.drawPixmap(QPoint((avatarSide - icon.width()) / 2, top + (avatarSide - icon.height()) / 2),
+                           AssetCatalog::pixmap("iconUserAvatar", icon, QColor(Qt::white), devicePixelRatioF()));
+        painter.setPen(QColor(Qt::white));
+        painter.setFont(font());
+        const QRect name(avatarSide + 10, 0, width() - avatarSide - 10, height());
+        painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, name.width()));
+    }
+};
+
+
 
 }  // namespace
 
@@ -181,12 +201,9 @@ HeaderBarComponent::HeaderBarComponent() {
     buttons->addWidget(logIn);
     buttons->addWidget(signUp);
     account_->addWidget(signedOut);
-    profile_ = new StyledButton(PlainButtonStyle(), QString());
+    profile_ = new HeaderProfileButton;
     setAccessibilityIdentifier(profile_, Header::buttonToProfile);
-    profile_->setFont(Font::body());
-    profile_->setLabelSpacing(10);
-    profile_->setImage([this](QSize size, std::optional<QColor>) { return headerAvatar(size, devicePixelRatioF()); }, QSize(36, 36));
-    profile_->setAction([this] {
+    connect(profile_, &QAbstractButton::clicked, this, [this] {
         if (props_ && props_->profileAction) props_->profileAction();
     });
     account_->addWidget(profile_);
@@ -217,11 +234,10 @@ void HeaderBarComponent::refreshAccount() {
     const bool signedIn = props_->isUserLoggedIn;
     account_->setCurrentIndex(signedIn ? 1 : 0);
     const QString name = QString::fromStdString(props_->user.firstName);
-    const QString shown = QFontMetrics(profile_->font()).elidedText(name, Qt::ElideRight, profileNameWidth);
-    profile_->setText(shown);
-    profile_->setToolTip(shown == name ? QString() : name);
-    profile_->setMaximumWidth(36 + 10 + profileNameWidth + 8);
-    account_->setFixedWidth(signedIn ? std::min(profile_->sizeHint().width(), profile_->maximumWidth()) : 220);
+    profile_->setText(name);
+    profile_->setToolTip(QFontMetrics(profile_->font()).horizontalAdvance(name) > profileNameWidth ? name : QString());
+    profile_->setFixedSize(profile_->sizeHint());
+    account_->setFixedWidth(signedIn ? profile_->width() : 220);
 }
 
 void HeaderBarComponent::textEdited(const QString& text) {
@@ -244,6 +260,8 @@ void HeaderBarComponent::clearSearch() {
 
 void HeaderBarComponent::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The name's width is known for sure only once the style has settled the fonts.
+    if (props_) refreshAccount();
     if (focusReleaseScheduled_ || !props_ || !props_->main) return;
     // The window hands its first field the focus when it opens; the header's field gives it back, so
     // the user clicks into it to search.

@@ -14,6 +14,7 @@
 #include "Unaflow/flows/Router.h"
 #include "UnaflowCore/runtime/MainExecutor.h"
 
+class QAbstractButton;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -84,7 +85,7 @@ private:
     QLineEdit* field_ = nullptr;
     QToolButton* cross_ = nullptr;
     QStackedWidget* account_ = nullptr;
-    StyledButton* profile_ = nullptr;
+    QAbstractButton* profile_ = nullptr;
     QPointer<QDialog> sheet_;
 };
 

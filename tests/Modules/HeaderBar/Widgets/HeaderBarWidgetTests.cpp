@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -84,7 +85,7 @@ TEST(HeaderBarComponent, TheAccountControlsFollowTheToken) {
         header.show();
         auto* logIn = control(header, "headerBar_buttonToSignIn");
         auto* signUp = control(header, "headerBar_buttonToSignUp");
-        auto* profile = control<StyledButton>(header, "headerBar_buttonToProfile");
+        auto* profile = control<QAbstractButton>(header, "headerBar_buttonToProfile");
         ASSERT_TRUE(logIn && signUp && profile) << row.name;
         EXPECT_EQ(logIn->isVisible(), !row.signedIn) << row.name;
         EXPECT_EQ(signUp->isVisible(), !row.signedIn) << row.name;
@@ -99,7 +100,7 @@ TEST(HeaderBarComponent, AUserWithoutFirstNameShowsAnEmptyLabel) {
     HeaderModel model;
     HeaderBarComponent header;
     header.setProps(model.props(std::string("t"), ""));
-    EXPECT_EQ(control<StyledButton>(header, "headerBar_buttonToProfile")->text(), QString());
+    EXPECT_EQ(control<QAbstractButton>(header, "headerBar_buttonToProfile")->text(), QString());
 }
 
 TEST(HeaderBarComponent, TheProfileButtonAsksEveryTime) {
@@ -107,7 +108,7 @@ TEST(HeaderBarComponent, TheProfileButtonAsksEveryTime) {
     HeaderBarComponent header;
     header.setProps(model.props(std::string("t")));
     header.show();
-    auto* profile = control<StyledButton>(header, "headerBar_buttonToProfile");
+    auto* profile = control<QAbstractButton>(header, "headerBar_buttonToProfile");
     QTest::mouseClick(profile, Qt::LeftButton);
     QTest::mouseClick(profile, Qt::LeftButton);
     EXPECT_EQ(model.profileOpenings, 2);
@@ -211,7 +212,7 @@ TEST(HeaderBarContainer, TypingOpensTheSearchRouteAndTheProfileButtonSelectsTheP
     LiveHeader live;
     HeaderBarContainer container(live.store);
     container.show();
-    auto* profile = control<StyledButton>(container, "headerBar_buttonToProfile");
+    auto* profile = control<QAbstractButton>(container, "headerBar_buttonToProfile");
     ASSERT_TRUE(testsupport::pumpUntil(live.main.get(), [&] { return profile->isVisible(); }));
     QTest::keyClicks(control<QLineEdit>(container, "headerBar_searchTextField"), QStringLiteral("mo"));
     ASSERT_TRUE(testsupport::pumpUntil(live.main.get(), [&] { return live.selected() == "search-mo"; }));
