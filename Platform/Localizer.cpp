@@ -280,6 +280,16 @@ constexpr Entry englishTable[] = {
     {"text_preferences_tracking", "Tracking"},
     {"text_preferences_baseline", "Baseline"},
     {"text_preferences_position", "Position"},
+
+    // Accounts: the header bar and the side bar
+    {"headerBar_search", "Search"},
+    {"headerBar_logIn", "Log in"},
+    {"headerBar_signUp", "Sign up"},
+    {"sideBar_mainCatalog", "Main catalog"},
+    {"sideBar_myLibrary", "My library"},
+    {"sideBar_information", "Information"},
+    {"sideBar_help", "Help"},
+    {"sideBar_helpNotSet", "No help page is set in this build."},
 };
 
 constexpr bool keysAreUnique() {

@@ -4,11 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "AccessibilityIds/SideBar.h"
 #include "Modules/Root/RootRouting.h"
 
 namespace tessaloom {
 
-// An entry of the side bar.
+// An entry of the side bar: its title (already localised), its icons when plain and when selected
+// (asset names), the root route it selects, the source of its accessibility identifier and, for an
+// entry that opens something instead of selecting its route, the action a click runs.
 struct MenuItem {
     // Names the entry by the route it opens; equal and hashed by the route's identifier.
     struct Id {
@@ -18,6 +21,15 @@ struct MenuItem {
 
         friend bool operator==(const Id&, const Id&) = default;
     };
+
+    std::string title;
+    std::string image;
+    std::string imageFilled;
+    RootRouting::Route route;
+    AccessibilityIds::SideBar accesibility;
+    std::function<void()> customAction;
+
+    Id id() const { return Id{route}; }
 };
 
 }  // namespace tessaloom

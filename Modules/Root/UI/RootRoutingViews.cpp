@@ -5,6 +5,7 @@
 #include "AccessibilityIds/Screens.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "Modules/Auth/UI/AuthContainer.h"
+#include "Modules/HeaderBar/UI/HeaderBarContainer.h"
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/StandInScreen.h"
 #include "Modules/SideBar/UI/SideBarContainer.h"
@@ -58,15 +59,9 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
             label->setAccessibleName(QStringLiteral("help"));
             return label;
         }
-        case Route::Case::headerBar: {
-            auto header = std::make_unique<QLabel>();
-            header->setObjectName(identity);
-            header->setFixedHeight(56);
-            header->setContentsMargins(24, 0, 24, 0);
-            header->setText(QStringLiteral("Search, sign-in and profile appear here."));
-            header->setForegroundRole(QPalette::PlaceholderText);
-            return header;
-        }
+        case Route::Case::headerBar:
+            if (const auto store = appStore()) return std::make_unique<HeaderBarContainer>(store);
+            return standIn(identity, QStringLiteral("Header bar"), QStringLiteral("No store to follow."));
         case Route::Case::userProfile:
             if (const auto store = appStore()) return std::make_unique<UserProfileContainer>(store);
             return standIn(identity, QStringLiteral("Profile"), QStringLiteral("No store to follow."));

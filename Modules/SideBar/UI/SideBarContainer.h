@@ -8,14 +8,12 @@
 
 namespace tessaloom {
 
-// STAND-IN until the account screens' side bar is built here: lists the side-bar entries and writes
-// the chosen one to the root form's selection (a field update, so the reservation follows).
+// Binds the root form's selection to the side bar: it follows every write of the selection (other
+// screens write it too) and writes a clicked entry through the root form's field path, so the
+// reservation follows. It dispatches nothing of its own.
 class SideBarContainer final : public unaflow::Container<AppState, SideBarComponent> {
 public:
     explicit SideBarContainer(std::shared_ptr<Store> store, QWidget* parent = nullptr);
-
-    // The entries, in the side bar's order.
-    static std::vector<SideBarComponent::Item> items();
 
 protected:
     unaflow::Scope<AppState> scope() const override;

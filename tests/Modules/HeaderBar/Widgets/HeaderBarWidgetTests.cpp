@@ -1,0 +1,226 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "Code/Common/Actions/NavigationActions.h"
+#include "Code/Common/UI/RegisterFonts.h"
+#include "Code/Common/UI/StyledButton.h"
+#include "Modules/HeaderBar/UI/HeaderBarComponent.h"
+#include "Modules/HeaderBar/UI/HeaderBarContainer.h"
+#include "Modules/Root/UI/DarkPalette.h"
+#include "Unaflow/Qt/QtMainExecutor.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
+#include "UnaflowCore/runtime/ManualClock.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "tests/support/app/FakeServices.h"
+#include "tests/support/app/LiveScreens.h"
+#include "tests/support/app/RecordingAppMiddleware.h"
+
+namespace tessaloom {
+namespace {
+
+using namespace std::chrono_literals;
+using Props = HeaderBarComponent::Props;
+
+// Fixture props over a manual clock: what the search wrote and how often the profile was asked for.
+struct HeaderModel {
+    std::shared_ptr<unaflow::ManualClock> clock = std::make_shared<unaflow::ManualClock>();
+    std::shared_ptr<unaflow::ManualExecutor> main = std::make_shared<unaflow::ManualExecutor>(clock);
+    std::vector<std::string> searched;
+    int profileOpenings = 0;
+
+    Props props(std::optional<std::string> token = std::nullopt, std::string firstName = "Ann") {
+        Props props;
+        props.router = unaflow::Router<HeaderBarRoutingViews>(HeaderBarRoutingViews{});
+        props.searchQuery = [this](const std::string& text) { searched.push_back(text); };
+        props.isUserLoggedIn = token && !token->empty();
+        props.user = User(token, User::Id{1}, std::move(firstName), {});
+        props.profileAction = [this] { ++profileOpenings; };
+        props.main = main;
+        return props;
+    }
+
+    void advance(std::chrono::milliseconds step) {
+        for (auto left = step; left > 0ms; left -= 10ms) {
+            main->drain();
+            clock->advance(10ms);
+        }
+        main->drain();
+    }
+};
+
+template <class W = QWidget>
+W* control(QWidget& root, const char* name) {
+    return root.findChild<W*>(QString::fromLatin1(name));
+}
+
+TEST(HeaderBarComponent, TheAccountControlsFollowTheToken) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> token;
+        bool signedIn;
+    };
+    const std::vector<Row> rows = {
+        {"missing token", std::nullopt, false},
+        {"empty token", std::string(), false},
+        {"token", std::string("t0k"), true},
+    };
+    for (const auto& row : rows) {
+        HeaderModel model;
+        HeaderBarComponent header;
+        header.setProps(model.props(row.token, "Ann"));
+        header.show();
+        auto* logIn = control(header, "headerBar_buttonToSignIn");
+        auto* signUp = control(header, "headerBar_buttonToSignUp");
+        auto* profile = control<QAbstractButton>(header, "headerBar_buttonToProfile");
+        ASSERT_TRUE(logIn && signUp && profile) << row.name;
+        EXPECT_EQ(logIn->isVisible(), !row.signedIn) << row.name;
+        EXPECT_EQ(signUp->isVisible(), !row.signedIn) << row.name;
+        EXPECT_EQ(profile->isVisible(), row.signedIn) << row.name;
+        if (row.signedIn) {
+            EXPECT_EQ(profile->text(), QStringLiteral("Ann")) << row.name;
+        }
+    }
+}
+
+TEST(HeaderBarComponent, AUserWithoutFirstNameShowsAnEmptyLabel) {
+    HeaderModel model;
+    HeaderBarComponent header;
+    header.setProps(model.props(std::string("t"), ""));
+    EXPECT_EQ(control<QAbstractButton>(header, "headerBar_buttonToProfile")->text(), QString());
+}
+
+TEST(HeaderBarComponent, TheProfileButtonAsksEveryTime) {
+    HeaderModel model;
+    HeaderBarComponent header;
+    header.setProps(model.props(std::string("t")));
+    header.show();
+    auto* profile = control<QAbstractButton>(header, "headerBar_buttonToProfile");
+    QTest::mouseClick(profile, Qt::LeftButton);
+    QTest::mouseClick(profile, Qt::LeftButton);
+    EXPECT_EQ(model.profileOpenings, 2);
+}
+
+TEST(HeaderBarComponent, LogInAndSignUpOpenTheSheetOnTheirScreenAndWriteNothing) {
+    struct Row {
+        const char* button;
+        AuthRouting::Route::Id screen;
+    };
+    for (const auto& row : {Row{"headerBar_buttonToSignIn", AuthRouting::Route::Id::signIn},
+                            Row{"headerBar_buttonToSignUp", AuthRouting::Route::Id::signUp}}) {
+        HeaderModel model;
+        HeaderBarComponent header;
+        header.setProps(model.props());
+        header.show();
+        QTest::mouseClick(control(header, row.button), Qt::LeftButton);
+        ASSERT_TRUE(header.isAuthPresented().has_value()) << row.button;
+        EXPECT_EQ(*header.isAuthPresented(), row.screen) << row.button;
+        ASSERT_NE(header.presentedSheet(), nullptr) << row.button;
+        EXPECT_TRUE(header.presentedSheet()->isVisible()) << row.button;
+        model.advance(1s);
+        EXPECT_TRUE(model.searched.empty()) << row.button;
+        EXPECT_EQ(model.profileOpenings, 0) << row.button;
+        header.presentedSheet()->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(header.isAuthPresented().has_value()) << row.button;
+    }
+}
+
+TEST(HeaderBarComponent, TypingWritesTheNewestTextOncePerPause) {
+    HeaderModel model;
+    HeaderBarComponent header;
+    header.setProps(model.props());
+    header.show();
+    auto* field = control<QLineEdit>(header, "headerBar_searchTextField");
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    model.advance(590ms);
+    EXPECT_TRUE(model.searched.empty());
+    model.advance(20ms);
+    EXPECT_EQ(model.searched, (std::vector<std::string>{"abc"}));
+    auto* cross = control<QToolButton>(header, "headerBar_clearSearch");
+    ASSERT_TRUE(cross && cross->isVisible());
+    QTest::mouseClick(cross, Qt::LeftButton);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_FALSE(cross->isVisible());
+    model.advance(700ms);
+    EXPECT_EQ(model.searched, (std::vector<std::string>{"abc", ""}));
+}
+
+TEST(HeaderBarComponent, TheTypedTextSurvivesNewProps) {
+    HeaderModel model;
+    HeaderBarComponent header;
+    header.setProps(model.props());
+    header.show();
+    auto* field = control<QLineEdit>(header, "headerBar_searchTextField");
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    header.setProps(model.props(std::string("t"), "Bo"));
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    EXPECT_EQ(header.searchText(), "ab");
+    model.advance(700ms);
+    EXPECT_EQ(model.searched, (std::vector<std::string>{"ab"}));
+}
+
+TEST(HeaderBarComponent, TheFieldGivesUpTheWindowsFirstFocusShortlyAfterShowing) {
+    HeaderModel model;
+    HeaderBarComponent header;
+    header.setProps(model.props());
+    header.show();
+    QApplication::setActiveWindow(&header);
+    auto* field = control<QLineEdit>(header, "headerBar_searchTextField");
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    model.advance(110ms);
+    EXPECT_FALSE(field->hasFocus());
+}
+
+// A live store with a signed-in user and a recorder.
+struct LiveHeader {
+    roottest::FakeServices services;
+    std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
+    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
+    std::shared_ptr<testing::RecordingAppMiddleware> recorder;
+
+    LiveHeader() {
+        AppState state(services.services());
+        state.userForm.save(User(std::string("token"), User::Id{1}, "Ann", {}));
+        store = unaflow::EnvironmentStore<AppState>::create(std::move(state), {}, unaflow::StoreRuntime{main, pool, nullptr});
+        recorder = unaflow::subscribe<testing::RecordingAppMiddleware>(*store);
+    }
+    std::string selected() const {
+        const auto item = store->state()->rootForm.selectedMenuItem;
+        return item ? item->value.id() : std::string();
+    }
+};
+
+TEST(HeaderBarContainer, TypingOpensTheSearchRouteAndTheProfileButtonSelectsTheProfile) {
+    LiveHeader live;
+    HeaderBarContainer container(live.store);
+    container.show();
+    auto* profile = control<QAbstractButton>(container, "headerBar_buttonToProfile");
+    ASSERT_TRUE(testsupport::pumpUntil(live.main.get(), [&] { return profile->isVisible(); }));
+    QTest::keyClicks(control<QLineEdit>(container, "headerBar_searchTextField"), QStringLiteral("mo"));
+    ASSERT_TRUE(testsupport::pumpUntil(live.main.get(), [&] { return live.selected() == "search-mo"; }));
+    QTest::mouseClick(profile, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::pumpUntil(live.main.get(), [&] { return live.selected() == "Profile"; }));
+    const auto actions = live.recorder->actions();
+    EXPECT_EQ(testing::RecordingAppMiddleware::count<Actions::UpdateSearchQuery>(actions), 1U);
+}
+
+}  // namespace
+}  // namespace tessaloom
