@@ -63,5 +63,30 @@ TEST(FontsTest, WithoutTheFilesEveryStyleIsDejaVuSansAtTheSameSize) {
     registerFonts();  // leave the process as the other tests expect it
 }
 
+TEST(FontsTest, TheBodyFaceAddedAheadServesTheBodyAloneUntilTheRestAreRead) {
+    if (!kitFontsRegistered()) {
+        std::puts("The kit fonts are not embedded in this build (run scripts/setup): nothing to add ahead");
+        return;
+    }
+    EXPECT_FALSE(registerFonts(QStringLiteral("/nonexistent/fonts")));
+    ASSERT_TRUE(registerBodyFace());
+    EXPECT_FALSE(kitFontsRegistered());
+    EXPECT_EQ(resolve(Font::body()).family.toStdString(), familyName(FontFace::sourceSansProRegular));
+    EXPECT_EQ(resolve(Font::largeTitle()).family, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(resolve(Font::title3()).family, QStringLiteral("DejaVu Sans"));
+
+    EXPECT_TRUE(registerFonts());
+    EXPECT_EQ(resolve(Font::largeTitle()).family.toStdString(), familyName(FontFace::sourceSansProBold));
+    EXPECT_EQ(resolve(Font::body()).family.toStdString(), familyName(FontFace::sourceSansProRegular));
+}
+
+TEST(FontsTest, ABodyFaceFromAMissingFolderChangesNothing) {
+    EXPECT_FALSE(registerFonts(QStringLiteral("/nonexistent/fonts")));
+    EXPECT_FALSE(registerBodyFace(QStringLiteral("/nonexistent/fonts")));
+    EXPECT_FALSE(kitFaceRegistered(FontFace::sourceSansProRegular));
+    EXPECT_EQ(resolve(Font::body()).family, QStringLiteral("DejaVu Sans"));
+    registerFonts();  // leave the process as the other tests expect it
+}
+
 }  // namespace
 }  // namespace tessaloom
