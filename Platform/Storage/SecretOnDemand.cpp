@@ -83,47 +83,40 @@ void secretLibraryMissing(GError** error) {
     if (error != nullptr) *error = g_error_new_literal(g_quark_from_static_string("tessaloom-keychain"), 1, "libsecret could not be loaded");
 }
 
+// A call that reports failure through `error`: forwarded, or failed with `failed` when libsecret is missing.
+template <class Member, class Result, class... Arguments>
+Result forwardOrFail(Member SecretFunctions::*function, Result failed, GError** error, Arguments... arguments) {
+    const auto& functions = secretFunctions();
+    if (!functions.loaded) {
+        secretLibraryMissing(error);
+        return failed;
+    }
+    return (functions.*function)(arguments..., error);
+}
+
 }  // namespace
 
 extern "C" {
 
 SecretService* secret_service_get_sync(SecretServiceFlags flags, GCancellable* cancellable, GError** error) {
-    const auto& f = secretFunctions();
-    if (!f.loaded) {
-        secretLibraryMissing(error);
-        return nullptr;
-    }
-    return f.serviceGetSync(flags, cancellable, error);
+    return forwardOrFail(&SecretFunctions::serviceGetSync, static_cast<SecretService*>(nullptr), error, flags, cancellable);
 }
 
 GList* secret_service_search_sync(SecretService* service, const SecretSchema* schema, GHashTable* attributes,
                                   SecretSearchFlags flags, GCancellable* cancellable, GError** error) {
-    const auto& f = secretFunctions();
-    if (!f.loaded) {
-        secretLibraryMissing(error);
-        return nullptr;
-    }
-    return f.serviceSearchSync(service, schema, attributes, flags, cancellable, error);
+    return forwardOrFail(&SecretFunctions::serviceSearchSync, static_cast<GList*>(nullptr), error, service, schema, attributes,
+                         flags, cancellable);
 }
 
 gboolean secret_service_clear_sync(SecretService* service, const SecretSchema* schema, GHashTable* attributes,
                                    GCancellable* cancellable, GError** error) {
-    const auto& f = secretFunctions();
-    if (!f.loaded) {
-        secretLibraryMissing(error);
-        return FALSE;
-    }
-    return f.serviceClearSync(service, schema, attributes, cancellable, error);
+    return forwardOrFail(&SecretFunctions::serviceClearSync, gboolean(FALSE), error, service, schema, attributes, cancellable);
 }
 
 SecretCollection* secret_collection_for_alias_sync(SecretService* service, const gchar* alias, SecretCollectionFlags flags,
                                                    GCancellable* cancellable, GError** error) {
-    const auto& f = secretFunctions();
-    if (!f.loaded) {
-        secretLibraryMissing(error);
-        return nullptr;
-    }
-    return f.collectionForAliasSync(service, alias, flags, cancellable, error);
+    return forwardOrFail(&SecretFunctions::collectionForAliasSync, static_cast<SecretCollection*>(nullptr), error, service,
+                         alias, flags, cancellable);
 }
 
 gboolean secret_collection_get_locked(SecretCollection* self) {
@@ -134,12 +127,8 @@ gboolean secret_collection_get_locked(SecretCollection* self) {
 SecretItem* secret_item_create_sync(SecretCollection* collection, const SecretSchema* schema, GHashTable* attributes,
                                     const gchar* label, SecretValue* value, SecretItemCreateFlags flags,
                                     GCancellable* cancellable, GError** error) {
-    const auto& f = secretFunctions();
-    if (!f.loaded) {
-        secretLibraryMissing(error);
-        return nullptr;
-    }
-    return f.itemCreateSync(collection, schema, attributes, label, value, flags, cancellable, error);
+    return forwardOrFail(&SecretFunctions::itemCreateSync, static_cast<SecretItem*>(nullptr), error, collection, schema,
+                         attributes, label, value, flags, cancellable);
 }
 
 gboolean secret_item_get_locked(SecretItem* self) {
@@ -153,12 +142,7 @@ SecretValue* secret_item_get_secret(SecretItem* self) {
 }
 
 gboolean secret_item_load_secret_sync(SecretItem* self, GCancellable* cancellable, GError** error) {
-    const auto& f = secretFunctions();
-    if (!f.loaded) {
-        secretLibraryMissing(error);
-        return FALSE;
-    }
-    return f.itemLoadSecretSync(self, cancellable, error);
+    return forwardOrFail(&SecretFunctions::itemLoadSecretSync, gboolean(FALSE), error, self, cancellable);
 }
 
 SecretValue* secret_value_new(const gchar* secret, gssize length, const gchar* content_type) {
