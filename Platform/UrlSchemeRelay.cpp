@@ -78,7 +78,7 @@ bool UrlSchemeRelay::prepareFolder() const {
     return true;
 }
 
-UrlSchemeRelay::Role UrlSchemeRelay::start(const std::vector<std::string>& arguments) {
+UrlSchemeRelay::Role UrlSchemeRelay::start(const std::vector<std::string>& arguments, bool listenNow) {
     const auto url = urlArgument(arguments);
     if (!prepareFolder()) {
         launchURL_ = url;
@@ -89,18 +89,8 @@ UrlSchemeRelay::Role UrlSchemeRelay::start(const std::vector<std::string>& argum
         // tryLock removes a lock whose process has gone (a crash), so a crash never blocks a start.
         if (lock->tryLock(0)) {
             lock_ = std::move(lock);
-            context_ = std::make_unique<QObject>();
-            server_ = new QLocalServer(context_.get());
-            server_->setSocketOptions(QLocalServer::UserAccessOption);
-            if (!listen()) {
-                launchURL_ = url;
-                return Role::failed;
-            }
-            QObject::connect(server_, &QLocalServer::newConnection, context_.get(), [this] { receive(); });
-            auto* watch = new QTimer(context_.get());
-            QObject::connect(watch, &QTimer::timeout, context_.get(), [this] { keepListening(); });
-            watch->start(watchMilliseconds);
             launchURL_ = url;
+            if (listenNow && !startListening()) return Role::failed;
             return Role::primary;
         }
         // The first instance may still be starting its server, or re-opening it.
@@ -109,6 +99,24 @@ UrlSchemeRelay::Role UrlSchemeRelay::start(const std::vector<std::string>& argum
     }
     launchURL_ = url;
     return Role::failed;
+}
+
+bool UrlSchemeRelay::startListening() {
+    if (!lock_) return false;
+    if (server_) return true;
+    context_ = std::make_unique<QObject>();
+    server_ = new QLocalServer(context_.get());
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!listen()) {
+        server_ = nullptr;
+        context_.reset();
+        return false;
+    }
+    QObject::connect(server_, &QLocalServer::newConnection, context_.get(), [this] { receive(); });
+    auto* watch = new QTimer(context_.get());
+    QObject::connect(watch, &QTimer::timeout, context_.get(), [this] { keepListening(); });
+    watch->start(watchMilliseconds);
+    return true;
 }
 
 // Listens on a fresh socket file and remembers which file that is. Only the lock holder calls this,

@@ -52,8 +52,14 @@ public:
     static bool accepts(const std::string& url);
 
     // Becomes the first instance, or hands the URL among `arguments` to it. Needs a Qt application
-    // object; the first instance receives URLs in its event loop.
-    Role start(const std::vector<std::string>& arguments);
+    // object; the first instance receives URLs in its event loop. With `listenNow` false the first
+    // instance holds the lock but opens its socket only at startListening() (after its window
+    // shows): a later launch meanwhile finds no socket and tries again for about two seconds, so
+    // its link still arrives.
+    Role start(const std::vector<std::string>& arguments, bool listenNow = true);
+    // Opens the first instance's socket when start() left it closed (again: nothing happens). False
+    // when it cannot: the application runs on without a relay.
+    bool startListening();
 
     // The URL given at this instance's own launch, once; nothing afterwards.
     std::optional<std::string> takeLaunchURL();

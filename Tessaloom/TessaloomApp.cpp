@@ -101,8 +101,15 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
             std::make_shared<platform::DesktopWorkspace>(std::make_shared<platform::DesktopUrlOpener>()));
         SaveDialog::install(std::make_shared<QtSaveDialog>(std::make_shared<platform::QtFileDialogs>()));
     }
-    // The kit's faces, before the first window (without them the kit falls back to DejaVu Sans).
-    registerFonts();
+    // The kit's faces, before the first window (without them the kit falls back to DejaVu Sans). A
+    // window shown in its loading state draws only its menus, in the body face: the other faces are
+    // read once it is on screen, before any screen that uses them.
+    if (services_.readStoredStateInBackground) {
+        registerBodyFace();
+        otherFacesPending_ = true;
+    } else {
+        registerFonts();
+    }
     // The titles editor reads its settings and measures fonts through these from the first state on.
     EditTitlesEnvironment::setShared({services_.standardDefaults, services_.fontMetrics});
 
@@ -117,6 +124,19 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     }
     reading_ = std::make_shared<StoredStateReading>();
     reading_->app = this;
+    unreadServices_ = std::move(appServices);
+    // The read starts once the window is on screen (showWindow), or at the event loop's first turn
+    // without one, so that the keyring's answer and its decoding never compete with the first frame.
+    services_.mainExecutor->post([reading = reading_] {
+        const std::lock_guard lock(reading->mutex);
+        if (reading->app != nullptr) reading->app->startReadingStoredState();
+    });
+}
+
+void TessaloomApp::startReadingStoredState() {
+    if (!unreadServices_) return;
+    AppServices appServices = std::move(*unreadServices_);
+    unreadServices_.reset();
     // Detached: a keyring that never answers must not hold the application when it quits.
     std::thread([reading = reading_, appServices, main = services_.mainExecutor] {
         std::shared_ptr<AppState> state;
@@ -143,6 +163,7 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
 }
 
 void TessaloomApp::finishStart(AppState initial, const AppServices& appServices) {
+    registerOtherFaces();  // the screens and the launch steps' appearance draw in them
     step("createStore");
     launchAgent_ = appServices.launchAgent;
     store_ = Store::create(std::move(initial), services_.loggers, unaflow::StoreRuntime{services_.mainExecutor, services_.pool, nullptr});
@@ -298,14 +319,15 @@ const std::shared_ptr<UpdaterViewModel>& TessaloomApp::updaterViewModel() {
 
 MainWindow& TessaloomApp::showWindow() {
     if (!window_) {
+        // The loading state's appearance comes now rather than with the launch steps, so the window
+        // never changes colour when its screen arrives (applying it twice changes nothing); and before
+        // the window is built, so that its menu bar is made in the kit's style once, not restyled.
+        if (!store_) applyDarkAppearance();
         window_ = std::make_unique<MainWindow>(updaterViewModel());
         if (store_) {
             installRootScreen();
         } else {
             // The loading state: the window's own background until the stored state has been read.
-            // The appearance comes now rather than with the launch steps, so the window never
-            // changes colour when its screen arrives (applying it twice changes nothing).
-            applyDarkAppearance();
             auto* loading = new QWidget;
             loading->setObjectName(QStringLiteral("startupLoading"));
             window_->setCentralWidget(loading);
@@ -313,7 +335,15 @@ MainWindow& TessaloomApp::showWindow() {
         window_->resizeToFitScreen(QSize(1280, 800));
     }
     window_->show();
+    registerOtherFaces();
+    startReadingStoredState();
     return *window_;
+}
+
+void TessaloomApp::registerOtherFaces() {
+    if (!otherFacesPending_) return;
+    otherFacesPending_ = false;
+    registerFonts();
 }
 
 void TessaloomApp::installRootScreen() {

@@ -124,6 +124,10 @@ private:
 
     void finishStart(AppState initial, const AppServices& appServices);
     void installRootScreen();
+    // The kit's faces other than the body face, when they were left for after the first window.
+    void registerOtherFaces();
+    // Starts the thread that reads the stored state, once (background reading only).
+    void startReadingStoredState();
     void step(std::string_view name) const;
     void checkInstalledPlugins(const AppServices& appServices);
     void launchSteps();
@@ -140,6 +144,9 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::shared_ptr<StoredStateReading> reading_;
     std::vector<std::string> pendingURLs_;
+    bool otherFacesPending_ = false;
+    // What the stored-state read uses, until it starts.
+    std::optional<AppServices> unreadServices_;
 };
 
 }  // namespace tessaloom

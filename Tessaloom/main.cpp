@@ -29,12 +29,18 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
 
     auto launch = tessaloom::TessaloomApp::Launch::current(argc, argv);
+    // Whether this is the first instance is settled before any window; its socket opens once the
+    // window shows (a later launch meanwhile tries again until it does).
     platform::UrlSchemeRelay relay;
-    switch (relay.start(launch.arguments)) {
+    const auto noRelay = [] {
+        std::cout << "No link relay: a link opened while Tessaloom runs starts another instance" << std::endl;
+    };
+    const auto role = relay.start(launch.arguments, /*listenNow=*/false);
+    switch (role) {
         case platform::UrlSchemeRelay::Role::handedOver:
             return 0;
         case platform::UrlSchemeRelay::Role::failed:
-            std::cout << "No link relay: a link opened while Tessaloom runs starts another instance" << std::endl;
+            noRelay();
             break;
         case platform::UrlSchemeRelay::Role::primary:
             break;
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
     tessaloom::TessaloomApp tessaloom(tessaloom::TessaloomApp::Services::production(), std::move(launch));
     tessaloom::connectLaunchRelay(relay, tessaloom);
     tessaloom.showWindow();
+    if (role == platform::UrlSchemeRelay::Role::primary && !relay.startListening()) noRelay();
     if (const auto url = relay.takeLaunchURL()) tessaloom.openURL(*url);
 
     tessaloom::quitOnTerminationSignals();

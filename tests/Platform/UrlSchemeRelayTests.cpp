@@ -8,7 +8,9 @@
 #include <fstream>
 #include <algorithm>
 #include <memory>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -76,6 +78,26 @@ TEST_F(UrlSchemeRelayTest, ASecondLaunchHandsItsUrlToTheFirstOnce) {
     struct stat status {};
     ASSERT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST_F(UrlSchemeRelayTest, ALinkHandedOverBeforeTheFirstListensStillArrives) {
+    UrlSchemeRelay first(folder);
+    ASSERT_EQ(first.start({}, /*listenNow=*/false), UrlSchemeRelay::Role::primary);
+    std::vector<std::string> received;
+    first.setHandler([&](const std::string& url) { received.push_back(url); });
+    EXPECT_FALSE(fs::exists(first.socketPath()));
+
+    // A later launch while the first is still starting: it finds no socket yet and tries again.
+    UrlSchemeRelay::Role secondRole = UrlSchemeRelay::Role::failed;
+    std::thread second([&] { secondRole = UrlSchemeRelay(folder).start({"com.norlith.tessaloom://plugin/early"}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(first.startListening());
+    EXPECT_TRUE(first.startListening());  // once is enough
+    processEventsUntil([&] { return !received.empty(); });
+    second.join();
+
+    EXPECT_EQ(secondRole, UrlSchemeRelay::Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://plugin/early"});
 }
 
 TEST_F(UrlSchemeRelayTest, ForeignSchemesAndOverlongUrlsAreRefused) {

@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStyle>
+#include <QStyleFactory>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,26 @@ TEST(DarkAppearance, ListsScrollWithTheKitsThinBarWithoutArrows) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
     EXPECT_GT(bar->value(), 0);
     list.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/list-scrollbar.png"));
+}
+
+TEST(DarkAppearance, TheExtensionArrowsAreFusionsOnceAsked) {
+    // The kit's style reads these images only when they are first drawn; they are Fusion's then.
+    KitStyle kit;
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon deferred = kit.standardIcon(which);
+        const QIcon expected = fusion->standardIcon(which);
+        ASSERT_FALSE(deferred.isNull()) << which;
+        EXPECT_EQ(deferred.availableSizes(), expected.availableSizes()) << which;
+        const QImage drawn = deferred.pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(drawn.isNull()) << which;
+        EXPECT_EQ(drawn, expected.pixmap(QSize(16, 16)).toImage()) << which;
+    }
+    // Right to left, the horizontal arrow is Fusion's mirrored one.
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    EXPECT_EQ(kit.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rightToLeft).pixmap(QSize(16, 16)).toImage(),
+              fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rightToLeft).pixmap(QSize(16, 16)).toImage());
 }
 
 }  // namespace

@@ -151,6 +151,17 @@ TEST(TessaloomAppDeferredStart, TheWindowShowsWhileTheKeychainIsSilentAndTheStar
     EXPECT_EQ(actions.back().as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/early");
 }
 
+TEST(TessaloomAppDeferredStart, WithoutAWindowTheReadStartsWithTheEventLoop) {
+    DeferredHarness harness;
+    testing::storePlugins(harness.keychain->contents(), 2, 0);
+    harness.keychain->open();
+    TessaloomApp app(harness.services(), {});
+    EXPECT_FALSE(app.isStarted());  // nothing is read before the event loop turns
+    ASSERT_TRUE(harness.pumpUntil([&] { return app.isStarted(); }));
+    EXPECT_EQ(app.store()->state()->allPlugins.byId().size(), 2u);
+    EXPECT_EQ(app.window(), nullptr);
+}
+
 TEST(TessaloomAppDeferredStart, AnApplicationGoneBeforeTheKeychainAnswersIsLeftAlone) {
     DeferredHarness harness;
     {

@@ -8,7 +8,7 @@ namespace tessaloom {
 
 QFont Font::of(const FontSpec& spec) {
     QFont font;
-    if (kitFontsRegistered()) {
+    if (kitFaceRegistered(spec.face)) {
         const auto family = familyName(spec.face);
         font.setFamilies(QStringList{QString::fromUtf8(family.data(), qsizetype(family.size()))});
     } else {

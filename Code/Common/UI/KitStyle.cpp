@@ -1,10 +1,18 @@
 #include "Code/Common/UI/KitStyle.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QWidget>
 
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UIKit/NamedColors.h"
@@ -24,6 +32,36 @@ void drawFocusRing(QPainter* painter, const QRect& rect, double radius) {
     painter->drawRoundedRect(QRectF(rect).adjusted(half, half, -half, -half), radius, radius);
     painter->restore();
 }
+
+// An icon made by `make` the first time anything asks for its pixels or sizes.
+class DeferredIconEngine final : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, mode, state); }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    bool isNull() override { return icon().isNull(); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    QString key() const override { return QStringLiteral("KitDeferredIcon"); }
+
+private:
+    QIcon& icon() {
+        if (!made_) made_ = make_();
+        return *made_;
+    }
+
+    std::function<QIcon()> make_;
+    std::optional<QIcon> made_;
+};
 
 }  // namespace
 
@@ -99,6 +137,23 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     const double radius = std::min(handle.width(), handle.height()) / 2.0;
     painter->drawRoundedRect(QRectF(handle), radius, radius);
     painter->restore();
+}
+
+QIcon KitStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const {
+    if (standardIcon != SP_ToolBarHorizontalExtensionButton && standardIcon != SP_ToolBarVerticalExtensionButton) {
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
+    // Fusion adds its image files one by one, and the first brings up every image format plugin;
+    // nothing of it is needed until the arrow shows. The direction is the one asked for now.
+    const Qt::LayoutDirection direction = option ? option->direction : (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
+    const QPointer<QStyle> base = baseStyle();
+    return QIcon(new DeferredIconEngine([base, direction, which = standardIcon] {
+        QStyleOption directed;
+        directed.direction = direction;
+        if (base) return base->standardIcon(which, &directed, nullptr);
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        return fusion->standardIcon(which, &directed, nullptr);
+    }));
 }
 
 }  // namespace tessaloom

@@ -20,6 +20,10 @@ public:
                          const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    // The menu bar's and tool bars' extension arrows are read from their image files only when first
+    // drawn or measured: a window whose menu bar never overflows loads no image reader at start-up.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     static constexpr int scrollBarExtent = 10;
 };
