@@ -221,6 +221,14 @@ constexpr Entry englishTable[] = {
     {"mainCatalog_showMore", "Show more"},
     {"mainCatalog_category", "Category"},
     {"common_open_fcp", "Open Final Cut Pro"},
+    // The plugin page
+    {"pluginDetails_compatible", "Compatible with:"},
+    {"pluginDetails_showMore", "Show more"},
+    {"pluginDetails_captions_full_installed", "The captions tool is part of Tessaloom: open it from Final Cut Pro."},
+    {"text_preferences_open_in_fcp", "Open in Final Cut Pro"},
+    {"pluginDetails_userGuide", "User guide"},
+    {"pluginDetails_contactSupport", "Contact support"},
+    {"pluginDetails_recommended", "Recommended"},
 };
 
 constexpr bool keysAreUnique() {
