@@ -224,7 +224,7 @@ constexpr Entry englishTable[] = {
     // The plugin page
     {"pluginDetails_compatible", "Compatible with:"},
     {"pluginDetails_showMore", "Show more"},
-    {"pluginDetails_captions_full_installed", "The captions tool is part of Tessaloom: open it from Final Cut Pro."},
+    {"pluginDetails_captions_full_installed", "Included with Tessaloom: open it from Final Cut Pro."},
     {"text_preferences_open_in_fcp", "Open in Final Cut Pro"},
     {"pluginDetails_userGuide", "User guide"},
     {"pluginDetails_contactSupport", "Contact support"},

@@ -60,11 +60,42 @@ QLabel* pageLabel(const std::string& text, const QFont& font, const QColor& colo
     return label;
 }
 
+// A one-line text that ends in "…" where the width runs out (a long name is cut, never clipped mid-glyph).
+class PluginDetailsLineLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeading | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+QLabel* lineLabel(const std::string& text, const QFont& font, const QColor& colour, Id id) {
+    auto* label = new PluginDetailsLineLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(text));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    AccessibilityIds::setAccessiblityId(*label, id);
+    return label;
+}
+
 QFont pageFont(FontFace face, int size) { return Font::of(FontSpec{face, size}); }
 
 // Keeps a label to `lines` lines at its width: the text wraps and is cut after the last line.
 void limitLines(QLabel* label, int lines) {
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * lines + 2);
 }
 
@@ -293,6 +324,7 @@ void PluginDetailsComponent::rebuildPage() {
         delete item;
     }
     header_ = description_ = media_ = tutorial_ = recommended_ = nullptr;
+    descriptionVideo_ = descriptionColumn_ = tutorialColumn_ = tutorialVideo_ = nullptr;
     installArea_ = nullptr;
     sectionViews_.clear();
     lastAppeared_.reset();
@@ -322,12 +354,12 @@ void PluginDetailsComponent::rebuildPage() {
     titles->setSpacing(6);
     titles->setContentsMargins(0, 0, 0, 4);
     titles->addStretch();
-    name_ = pageLabel(plugin.name, pageFont(FontFace::sourceSansProBold, PluginDetailsLayout::nameFontSize(pageWidth_)), Qt::white,
+    name_ = lineLabel(plugin.name, pageFont(FontFace::sourceSansProBold, PluginDetailsLayout::nameFontSize(pageWidth_)), Qt::white,
                       Id::pluginName);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(name_);
     if (!plugin.shortDescription.empty()) {
-        auto* shortText = pageLabel(plugin.shortDescription, pageFont(FontFace::sourceSansProSemiBold, 20), qColor("grey70"),
+        auto* shortText = lineLabel(plugin.shortDescription, pageFont(FontFace::sourceSansProSemiBold, 20), qColor("grey70"),
                                     Id::pluginShortDescription);
         shortText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         titles->addWidget(shortText);
@@ -355,11 +387,12 @@ void PluginDetailsComponent::rebuildPage() {
         auto* text = pageLabel(platform::Localizer::localized("pluginDetails_captions_full_installed"),
                                pageFont(FontFace::sourceSansProBold, 16), qColor("grey70"), Id::captionsInstalledText);
         limitLines(text, 2);
-        text->setMaximumWidth(360);
+        text->setFixedWidth(300);
         row->addWidget(text);
         auto* open = new StyledButton(MainButtonStyle(), pageText("text_preferences_open_in_fcp"));
         AccessibilityIds::setAccessiblityId(*open, Id::openInFCPButton);
-        open->setFixedWidth(150);
+        // 150 wide, or wider when the label needs it: a cut label would hide what the button does.
+        open->setMinimumWidth(std::max(150, open->sizeHint().width()));
         open->setAction([this] {
             if (props_.openCaptions) props_.openCaptions();
         });
@@ -457,7 +490,7 @@ void PluginDetailsComponent::rebuildPage() {
         auto* tutorialBlock = new QVBoxLayout(tutorial_);
         tutorialBlock->setContentsMargins(0, 0, 0, 60);
         tutorialBlock->setSpacing(23);
-        auto* heading = pageLabel(tutorial.name, Font::title1(), Qt::white, Id::tutorialTitle);
+        auto* heading = lineLabel(tutorial.name, Font::title1(), Qt::white, Id::tutorialTitle);
         heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tutorialBlock->addWidget(heading);
         auto* tutorialRow = new QHBoxLayout;
@@ -465,6 +498,7 @@ void PluginDetailsComponent::rebuildPage() {
         if (const auto address = PluginDetailsLayout::videoAddress(tutorial.videoURL)) {
             auto* video = new YouTubePlayerView(*address, false, false, videoHosts(platform::BundleInfo::main()), props_.workspace);
             AccessibilityIds::setAccessiblityId(*video, Id::tutorialVideo);
+            tutorialVideo_ = video;
             tutorialRow->addWidget(video, 1);
         }
         tutorialColumn_ = new QWidget;
@@ -498,7 +532,7 @@ void PluginDetailsComponent::rebuildMedia() {
     auto* block = new QVBoxLayout(fresh);
     block->setContentsMargins(0, 0, 0, 60);
     block->setSpacing(24);
-    auto* title = pageLabel(props_.plugin->previewSectionTitle, Font::title1(), Qt::white, Id::mediaTitle);
+    auto* title = lineLabel(props_.plugin->previewSectionTitle, Font::title1(), Qt::white, Id::mediaTitle);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     block->addWidget(title);
     sectionViews_.clear();
@@ -612,6 +646,7 @@ void PluginDetailsComponent::applyPageWidth(double width) {
     if (descriptionColumn_) descriptionColumn_->setFixedHeight(static_cast<int>(videoHeight));
     if (descriptionRow_) descriptionRow_->setSpacing(spacing);
     if (tutorialColumn_) tutorialColumn_->setFixedHeight(static_cast<int>(videoHeight));
+    if (tutorialVideo_) tutorialVideo_->setFixedHeight(static_cast<int>(videoHeight));
     if (tutorialRow_) tutorialRow_->setSpacing(spacing);
     if (name_) name_->setFont(pageFont(FontFace::sourceSansProBold, PluginDetailsLayout::nameFontSize(width)));
 }

@@ -150,7 +150,7 @@ private:
     QPointer<QLabel> name_, compatibility_;
     QPointer<QHBoxLayout> descriptionRow_, tutorialRow_;
     QPointer<QVBoxLayout> descriptionColumnLayout_;
-    QPointer<QWidget> descriptionVideo_, descriptionColumn_, tutorialColumn_;
+    QPointer<QWidget> descriptionVideo_, descriptionColumn_, tutorialColumn_, tutorialVideo_;
     QPointer<QWidget> buttonsColumn_, buttonsRow_;
     QPointer<StyledButton> userGuide_, contactSupport_;
     QPointer<PluginDetailsTextView> descriptionText_;

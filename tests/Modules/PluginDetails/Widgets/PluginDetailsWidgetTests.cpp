@@ -102,6 +102,9 @@ protected:
         platform::PlatformPaths::redirectForTesting(folder_.path() / "root");
         auto entries = platform::BundleInfo::embedded().entries();
         entries.emplace_back("CAPTIONS_PLAGIN_ID", platform::InfoValue(captionsPluginId));
+        entries.emplace_back("VIDEO_EMBED_HOST", platform::InfoValue(std::string("embed.videos.example")));
+        entries.emplace_back("VIDEO_LINK_DOMAIN", platform::InfoValue(std::string("videos.example")));
+        entries.emplace_back("VIDEO_SHORT_LINK_DOMAIN", platform::InfoValue(std::string("vid.example")));
         platform::BundleInfo::setMain(platform::BundleInfo(std::move(entries)));
         AppServices services;
         services.keychain = std::make_shared<basekit::InMemorySafetyStorage>();
@@ -439,7 +442,7 @@ TEST_F(PluginDetailsViewTest, RendersEveryStateRegularAndCompact) {
     for (const auto& [name, made] : states) {
         for (const auto& [layout, width] : {std::pair{"regular", 1600}, std::pair{"compact", 1150}}) {
             SCOPED_TRACE(name + " " + layout);
-            const auto page = show(made, width, 1300);
+            const auto page = show(made, width, 2100);
             test_->runUntilIdle();
             settle();
             if (made.plugin) {
