@@ -66,12 +66,7 @@ protected:
     void SetUp() override {
         platform::PlatformPaths::redirectForTesting(folder_.path() / "root");
         detail::FileOperations::setForTesting(&operations_);
-        AppServices services;
-        services.keychain = std::make_shared<basekit::InMemorySafetyStorage>();
-        services.groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
-        services.launchAgent = std::make_shared<roottest::NoLaunchAgent>();
-        services.removeItem = [](const fs::path&) {};
-        test_ = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(std::move(services)));
+        test_ = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(roottest::FakeServices().services()));
         store_ = std::make_shared<PageDispatcher>(test_->dispatcher());
     }
     void TearDown() override {

@@ -106,12 +106,7 @@ protected:
         entries.emplace_back("VIDEO_LINK_DOMAIN", platform::InfoValue(std::string("videos.example")));
         entries.emplace_back("VIDEO_SHORT_LINK_DOMAIN", platform::InfoValue(std::string("vid.example")));
         platform::BundleInfo::setMain(platform::BundleInfo(std::move(entries)));
-        AppServices services;
-        services.keychain = std::make_shared<basekit::InMemorySafetyStorage>();
-        services.groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
-        services.launchAgent = std::make_shared<roottest::NoLaunchAgent>();
-        services.removeItem = [](const std::filesystem::path&) {};
-        test_ = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(std::move(services)));
+        test_ = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(roottest::FakeServices().services()));
         opener_ = std::make_shared<platform::RecordingUrlOpener>();
         workspace_ = std::make_shared<platform::DesktopWorkspace>(opener_);
     }
