@@ -139,6 +139,8 @@ public:
     PluginDetailsTextView(const std::string& text, const QFont& font, const QColor& colour, bool offersShowMore,
                           std::function<void()> showMore, Id id)
         : text_(QString::fromStdString(text)), colour_(colour), padding_(offersShowMore ? bottomPadding : 0) {
+        // The layout breaks lines only at line separators; the server's text breaks them with newlines.
+        text_.replace(QLatin1Char('\n'), QChar::LineSeparator);
         setFont(font);
         AccessibilityIds::setAccessiblityId(*this, id);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -153,7 +155,9 @@ public:
     // The height the whole text needs at `width`.
     static double fullHeight(const QString& text, const QFont& font, double width) {
         double height = 0;
-        forEachLine(text, font, width, [&height](const QTextLine& line) {
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        forEachLine(lines, font, width, [&height](const QTextLine& line) {
             height = line.y() + line.height();
             return true;
         });
