@@ -27,6 +27,7 @@
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/AccountScreenChecks.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/app/PluginFixtures.h"
 
 namespace tessaloom {
 namespace {
@@ -36,20 +37,8 @@ using unaflow::AnyAction;
 
 const ::Flows::Id pagePaginatorKey = PluginDetailsFlow::id();
 
-// The store as the page holds it, keeping every dispatch as it was made (a group stays one entry).
-class PageDispatcher final : public unaflow::Store<AppState> {
-public:
-    explicit PageDispatcher(std::shared_ptr<unaflow::Store<AppState>> inner) : inner_(std::move(inner)) {}
-    std::shared_ptr<const AppState> state() const override { return inner_->state(); }
-    void dispatchAction(AnyAction action, unaflow::ActionPriority priority, unaflow::SourcePos position) override {
-        dispatched.push_back(action);
-        inner_->dispatchAction(std::move(action), priority, std::move(position));
-    }
-    std::vector<AnyAction> dispatched;
-
-private:
-    std::shared_ptr<unaflow::Store<AppState>> inner_;
-};
+using plugintest::installedFile;
+using PageDispatcher = plugintest::RecordingDispatcher;
 
 // The real removal, failing for the file a test names.
 class StuckRemoval final : public detail::FileOperations {
@@ -76,19 +65,7 @@ protected:
         platform::PlatformPaths::resetRedirection();
     }
 
-    static fs::path installedFile(const std::string& name) {
-        const fs::path path = FilesManager::templatesRoot() / "Titles.localized" / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "template";
-        return path;
-    }
-    static Plugin plugin(std::int64_t id, std::vector<fs::path> files = {}) {
-        Plugin made;
-        made.id = Plugin::Id{id};
-        made.name = "Plugin " + std::to_string(id);
-        made.fileURLs = std::move(files);
-        return made;
-    }
+    static Plugin plugin(std::int64_t id, std::vector<fs::path> files = {}) { return plugintest::pluginWithFiles(id, std::move(files)); }
     static std::vector<PluginPreviewSection> sections(std::int64_t from, int count) {
         std::vector<PluginPreviewSection> made;
         for (int i = 0; i < count; ++i) {
