@@ -29,6 +29,7 @@ enum class Screens {
     help,
     search,
     generateCaptions,
+    pluginDetails,
 };
 
 template <>
@@ -52,6 +53,7 @@ struct Cases<Screens> {
         Case<Screens>{Screens::help, "help"},
         Case<Screens>{Screens::search, "search"},
         Case<Screens>{Screens::generateCaptions, "generateCaptions"},
+        Case<Screens>{Screens::pluginDetails, "pluginDetails"},
     };
 };
 

@@ -290,6 +290,15 @@ constexpr Entry englishTable[] = {
     {"sideBar_information", "Information"},
     {"sideBar_help", "Help"},
     {"sideBar_helpNotSet", "No help page is set in this build."},
+
+    // The plugin page
+    {"pluginDetails_compatible", "Compatible with:"},
+    {"pluginDetails_showMore", "Show more"},
+    {"pluginDetails_captions_full_installed", "Included with Tessaloom: open it from Final Cut Pro."},
+    {"text_preferences_open_in_fcp", "Open in Final Cut Pro"},
+    {"pluginDetails_userGuide", "User guide"},
+    {"pluginDetails_contactSupport", "Contact support"},
+    {"pluginDetails_recommended", "Recommended"},
 };
 
 constexpr bool keysAreUnique() {

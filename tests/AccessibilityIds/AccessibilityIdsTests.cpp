@@ -59,7 +59,7 @@ TEST(AccessibilityIds, screens) {
     EXPECT_EQ(raw, (std::vector<std::string>{"signIn", "signUp", "forgotPassword", "editName", "editPassword", "editEmail",
                                              "sideBar", "headerBar", "userProfile", "mainCatalog", "titles", "effects",
                                              "transactions", "myLibrary", "information", "help", "search",
-                                             "generateCaptions"}));
+                                             "generateCaptions", "pluginDetails"}));
     EXPECT_EQ(screenName(UserProfile::buttonForLogout), Screens::headerBar);
     EXPECT_EQ(elementValue(GenerateCaptions::buttonForCancel), "generateCaptions_buttonForCancel");
 }
@@ -105,8 +105,9 @@ TEST(AccessibilityIds, rawValuesAndCasesComeFromOneTable) {
     expectRawValuesRoundTrip<CaptionsRoot>();
     EXPECT_EQ(elementValue(CaptionsRoot::dropZone), "captionsRoot_dropZone");
     expectRawValuesRoundTrip<PluginMedia>();
+    expectRawValuesRoundTrip<PluginDetails>();
     static_assert(rawValue(SignIn::emailTextField) == "emailTextField");
-    static_assert(allCases<Screens>().size() == 18);
+    static_assert(allCases<Screens>().size() == 19);
 }
 
 // A stand-in for a widget: an object name and an accessible name of a Qt-like string type.

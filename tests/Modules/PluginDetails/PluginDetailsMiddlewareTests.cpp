@@ -15,6 +15,7 @@
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/Installation/LaunchAgentService.h"
 #include "Modules/PluginDetails/PluginDetailsMiddleware.h"
+#include "Modules/PluginDetails/PluginDetailsPage.h"
 #include "Modules/Root/AppServices.h"
 #include "Modules/Root/AppState.h"
 #include "Unaflow/actions/Error.h"
@@ -163,6 +164,28 @@ TEST_F(PluginDetailsMiddlewareTest, OpeningShowsStoredSectionsThenTheFirstPageDe
     EXPECT_EQ(recommended[0].queryValue("per_page"), "25");
     EXPECT_EQ(recommended[0].queryValue("items_limit"), "4");
     for (const auto& request : backend.requests()) EXPECT_EQ(request.header("Authorization"), token) << request.path;
+}
+
+TEST_F(PluginDetailsMiddlewareTest, ThePageOpenedThroughItsOwnGroupShowsWhatTheBackendSentAndAsksNoFurtherPage) {
+    start(backend.tokenFor(1));
+    test->dispatch(AnyAction(PluginDetailsPage::didLoadGroup(state(), Plugin::Id{1})));
+    settle();
+
+    const auto page = PluginDetailsPage::read(state(), Plugin::Id{1});
+    ASSERT_TRUE(page.plugin.has_value());
+    EXPECT_EQ(page.plugin->name, "Glitch Title");
+    EXPECT_EQ(page.sections, (std::vector<PluginPreviewSection::Id>{{11}, {12}}));
+    ASSERT_EQ(page.recommendations.size(), 2u) << "the recommended plugins are stored with their list";
+    EXPECT_EQ(page.recommendations[0].id, Plugin::Id{2});
+    EXPECT_FALSE(page.isInstalled);
+    EXPECT_TRUE(page.isUserLoggedIn);
+
+    // The backend's page held fewer than 25 sections: the list is complete.
+    const auto before = backend.requests().size();
+    auto store = test->dispatcher();
+    PluginDetailsPage::loadNewPageIfNeeded(*store);
+    settle();
+    EXPECT_EQ(backend.requests().size(), before);
 }
 
 TEST_F(PluginDetailsMiddlewareTest, SignedOutLoadsWithAnEmptyToken) {

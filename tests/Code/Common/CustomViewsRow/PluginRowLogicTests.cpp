@@ -26,26 +26,14 @@
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/AccountScreenChecks.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/app/PluginFixtures.h"
 
 namespace tessaloom {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The store as the card holds it, keeping every dispatch as it was made (a group stays one entry).
-class RecordingDispatcher final : public unaflow::Store<AppState> {
-public:
-    explicit RecordingDispatcher(std::shared_ptr<unaflow::Store<AppState>> inner) : inner_(std::move(inner)) {}
-    std::shared_ptr<const AppState> state() const override { return inner_->state(); }
-    void dispatchAction(unaflow::AnyAction action, unaflow::ActionPriority priority, unaflow::SourcePos position) override {
-        dispatched.push_back(action);
-        inner_->dispatchAction(std::move(action), priority, std::move(position));
-    }
-    std::vector<unaflow::AnyAction> dispatched;
-
-private:
-    std::shared_ptr<unaflow::Store<AppState>> inner_;
-};
+using plugintest::RecordingDispatcher;
 
 // The real removal, failing for the paths a test names.
 class FailingRemovals final : public detail::FileOperations {
@@ -87,21 +75,8 @@ protected:
         platform::PlatformPaths::resetRedirection();
     }
 
-    // A file under the Motion Templates folder, written now.
-    static fs::path installedFile(const std::string& name) {
-        const fs::path path = FilesManager::templatesRoot() / "Titles.localized" / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "template";
-        return path;
-    }
-
-    static Plugin plugin(std::int64_t id, std::vector<fs::path> files = {}) {
-        Plugin made;
-        made.id = Plugin::Id{id};
-        made.name = "Plugin " + std::to_string(id);
-        made.fileURLs = std::move(files);
-        return made;
-    }
+    static fs::path installedFile(const std::string& name) { return plugintest::installedFile(name); }
+    static Plugin plugin(std::int64_t id, std::vector<fs::path> files = {}) { return plugintest::pluginWithFiles(id, std::move(files)); }
 
     void store(const Plugin& stored) {
         test_->dispatch(unaflow::Actions::DidUpdateItem<Plugin>(stored));

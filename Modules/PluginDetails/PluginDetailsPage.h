@@ -1,0 +1,59 @@
+#pragma once
+
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "Code/Common/Models/Plugin.h"
+#include "Code/Common/Models/PluginPreviewSection.h"
+#include "Modules/PluginDetails/PluginDetailsForm.h"
+#include "Unaflow/alerts/AlertBuilder.h"
+#include "UnaflowCore/store/ActionGroup.h"
+#include "UnaflowCore/store/FieldPath.h"
+#include "UnaflowCore/store/Store.h"
+
+namespace tessaloom {
+
+struct AppState;
+
+namespace PluginDetailsFormFields {
+// The page's alert, written back when the user dismisses it.
+inline auto alert() { return UNAFLOW_FIELD(PluginDetailsForm, alert); }
+}  // namespace PluginDetailsFormFields
+
+// What the plugin page of `id` reads from the store and what it does to it; the container's logic
+// without widgets.
+struct PluginDetailsPage {
+    // The plugin as AllPlugins stores it; none when it is missing there (the page then shows only
+    // its navigation).
+    std::optional<Plugin> plugin;
+    std::vector<PluginPreviewSection::Id> sections;
+    // The recommended plugins AllPlugins holds, in the form's order; missing ones are skipped.
+    std::vector<Plugin> recommendations;
+    bool isInstalled = false;
+    bool isUserLoggedIn = false;
+    unaflow::AlertBuilder::AlertStatus alert;
+
+    static PluginDetailsPage read(const AppState& state, const Plugin::Id& id);
+
+    // What opening the page dispatches, in this order: the sections stored for the plugin (so they
+    // show before the first page arrives), LoadPluginDetails, the first section page, the
+    // recommendations, and the opening's analytics event (the stored name, "" when not stored).
+    static unaflow::ActionGroup didLoadGroup(const AppState& state, const Plugin::Id& id);
+
+    // The next section page, unless the list is on its last page or a page is on its way.
+    static void loadNewPageIfNeeded(unaflow::Store<AppState>& store);
+
+    // Installed (every stored file exists): the shared uninstall routine, whose failures become the
+    // page's alert. Otherwise one group: DownloadPlugin with the stored plugin, then ApluginInstall.
+    // Both with the origin pluginDetails. A plugin AllPlugins does not hold is left alone.
+    static void toggleInstall(const Plugin::Id& id, unaflow::Store<AppState>& store, std::ostream& out = std::cout);
+
+    // Opens the first Final Cut Pro the workspace finds under the cards' list of identifiers; none
+    // found (always so on Linux) raises "common_fcp_not_found" on the page's alert.
+    static void openCaptions(unaflow::Store<AppState>& store);
+
+    friend bool operator==(const PluginDetailsPage&, const PluginDetailsPage&) = default;
+};
+
+}  // namespace tessaloom
