@@ -21,6 +21,7 @@
 #include "Code/Common/CustomViews/Row/UI/CatalogPlaceholder.h"
 #include "Code/Common/CustomViews/Row/UI/RoundedMask.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
+#include "Code/Common/CustomViews/UI/MediaSectionView.h"
 #include "Code/Common/CustomViews/UI/SectionView.h"
 #include "Code/Common/CustomViews/UI/TextDetailsView.h"
 #include "Code/Common/CustomViews/UI/YouTubePlayerView.h"
@@ -103,27 +104,11 @@ void clipRounded(QWidget* widget, double radius) {
     if (!widget->size().isEmpty()) widget->setMask(roundedMask(widget->size(), radius));
 }
 
-// STAND-IN until the media section view lands: MediaSectionView(section, itemAction, showMoreAction).
-// The section's name, one button per preview and "show more".
-QWidget* mediaSectionStandIn(const PluginPreviewSection& section, std::function<void(const PluginPreview&)> itemAction,
-                             std::function<void()> showMoreAction) {
-    auto* view = new QWidget;
+// One media section: its name, "show more" when the server holds more, and the grid of its items.
+QWidget* pluginMediaSection(const PluginPreviewSection& section, std::function<void(const PluginPreview&)> itemAction,
+                            std::function<void()> showMoreAction) {
+    auto* view = new MediaSectionView(section, std::move(itemAction), std::move(showMoreAction));
     AccessibilityIds::setAccessiblityId(*view, Id::mediaSection);
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(pageLabel(section.name, Font::title2(), Qt::white, Id::mediaSection));
-    column->itemAt(0)->widget()->setObjectName(QString());
-    auto* row = new QHBoxLayout;
-    for (const PluginPreview& preview : section.pluginPreviews) {
-        auto* item = new StyledButton(SecondaryButtonStyle(), QString::fromStdString(preview.name));
-        item->setAction([itemAction, preview] { itemAction(preview); });
-        row->addWidget(item);
-    }
-    row->addStretch();
-    auto* more = new StyledButton(PlainButtonStyle(true), pageText("pluginDetails_showMore"));
-    more->setAction(std::move(showMoreAction));
-    row->addWidget(more);
-    column->addLayout(row);
     return view;
 }
 
@@ -543,7 +528,7 @@ void PluginDetailsComponent::rebuildMedia() {
     for (const auto& id : props_.sections) {
         const auto section = props_.sectionById ? props_.sectionById(id) : std::nullopt;
         if (!section) continue;  // not stored (yet): nothing to draw
-        QWidget* view = mediaSectionStandIn(
+        QWidget* view = pluginMediaSection(
             *section,
             [this](const PluginPreview& preview) { presentSheet(Route::previewDetails(preview.id), Id::previewSheet); },
             [this, id] {

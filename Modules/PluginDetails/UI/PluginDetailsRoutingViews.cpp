@@ -5,7 +5,9 @@
 
 #include "Modules/Auth/UI/AuthContainer.h"
 #include "Modules/Captions/UI/CaptionsContrainer.h"
+#include "Modules/MediaGallery/UI/MediaGalleryContainer.h"
 #include "Modules/PluginDetails/UI/PluginDetailsContainer.h"
+#include "Modules/PreviewDetails/UI/PreviewDetailsContainer.h"
 #include "Modules/Root/AppState.h"
 
 namespace tessaloom {
@@ -17,11 +19,15 @@ struct PluginDetailsRouteVisitor : F... {
     using F::operator()...;
 };
 
-std::unique_ptr<QWidget> pluginDetailsStandIn(const QString& text) {
-    auto label = std::make_unique<QLabel>(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumSize(600, 400);
-    return label;
+// A sheet's screen closes the window it sits in; the sheet may be gone when a late close arrives.
+template <class Screen, class Id>
+std::unique_ptr<QWidget> pluginDetailsSheet(const std::shared_ptr<unaflow::EnvironmentStore<AppState>>& store, Id id) {
+    auto self = std::make_shared<QPointer<QWidget>>();
+    auto screen = std::make_unique<Screen>(store, id, [self] {
+        if (*self) (*self)->window()->close();
+    });
+    *self = screen.get();
+    return screen;
 }
 
 }  // namespace
@@ -32,10 +38,12 @@ PluginDetailsRoutingViews::Destination PluginDetailsRoutingViews::view(const Rou
     return std::visit(
         PluginDetailsRouteVisitor{
             [this](const R::PluginDetails& page) -> Destination { return std::make_unique<PluginDetailsContainer>(store, page.id); },
-            // STAND-IN until the media gallery screen lands: MediaGalleryContainer(store, gallery.id).
-            [](const R::GalleryDetails& gallery) -> Destination { return pluginDetailsStandIn(QStringLiteral("Media gallery %1").arg(gallery.id.value)); },
-            // STAND-IN until the preview details screen lands: PreviewDetailsContainer(store, preview.id).
-            [](const R::PreviewDetails& preview) -> Destination { return pluginDetailsStandIn(QStringLiteral("Preview %1").arg(preview.id.value)); },
+            [this](const R::GalleryDetails& gallery) -> Destination {
+                return pluginDetailsSheet<MediaGalleryContainer>(store, gallery.id);
+            },
+            [this](const R::PreviewDetails& preview) -> Destination {
+                return pluginDetailsSheet<PreviewDetailsContainer>(store, preview.id);
+            },
             [this](const R::SignIn&) -> Destination {
                 // The switcher closes the sheet it sits in; the sheet may be gone when a late close arrives.
                 auto self = std::make_shared<QPointer<QWidget>>();

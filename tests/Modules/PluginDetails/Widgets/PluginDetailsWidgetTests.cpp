@@ -14,12 +14,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 
 #include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/PluginDetails.h"
 #include "Code/Common/Actions/AnalyticsActions.h"
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
+#include "Code/Common/CustomViews/UI/MediaItemRow.h"
 #include "Code/Common/CustomViews/UI/TextDetailsView.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Modules/PluginDetails/PluginDetailsPage.h"
@@ -320,7 +322,9 @@ TEST_F(PluginDetailsViewTest, TheLastMediaSectionAsksForMoreWhenItAppears) {
     // A tap on a preview opens its sheet.
     auto* section = page->findChildren<QWidget*>(idName(Id::mediaSection)).value(0);
     ASSERT_NE(section, nullptr);
-    section->findChildren<StyledButton*>().value(0)->click();
+    auto* card = section->findChildren<MediaItemRow*>().value(0);
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(30, 30));
     settle();
     ASSERT_NE(page->sheet(), nullptr);
     EXPECT_EQ(page->sheet()->objectName(), idName(Id::previewSheet));
