@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/PluginRow.h"
+#include "AccessibilityIds/PluginWidgets.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/CustomViews/Row/UI/PluginLargeRowComponent.h"
@@ -19,8 +20,11 @@
 #include "Code/Common/CustomViews/Row/UI/PluginMediumRowComponent.h"
 #include "Code/Common/CustomViews/Row/UI/PluginMediumRowContainer.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
+#include "Code/Common/CustomViews/UI/VideoPreviewImageView.h"
+#include "Code/Common/CustomViews/UI/YouTubePlayerView.h"  // completes the view's player pointers
 #include "Code/Common/Installation/FilesManager.h"
 #include "Code/Common/UI/StyledButton.h"
+#include "Code/Common/UI/WebImage.h"
 #include "Unaflow/actions/DidUpdateItem.h"
 #include "tests/Code/Common/CustomViewsRowWidgets/CardFixtures.h"
 #include "tests/support/app/AccountScreenChecks.h"
@@ -40,6 +44,32 @@ W* part(QWidget& card, PluginRow which) {
 
 void click(QWidget* widget, QPoint at = {}) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+    QApplication::processEvents();
+}
+
+constexpr const char* cardVideo = "https://vid.example/abc";
+
+Plugin withVideo(Plugin shown, std::string video = cardVideo) {
+    shown.descriptionVideoURL = std::move(video);
+    return shown;
+}
+
+std::unique_ptr<PluginRowView> makeCard(bool large) {
+    if (large) return std::make_unique<PluginLargeRowComponent>();
+    return std::make_unique<PluginMediumRowComponent>();
+}
+
+void hover(QWidget& card) {
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(&card, &enter);
+}
+
+// A pointer move as the application sees it while the pop-over holds the pointer.
+void movePointer(QWidget& card, QPoint onCard) {
+    QWidget* receiver = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &card;
+    const QPointF global = card.mapToGlobal(QPointF(onCard));
+    QMouseEvent move(QEvent::MouseMove, receiver->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &move);
     QApplication::processEvents();
 }
 
@@ -175,6 +205,80 @@ TEST_F(PluginCardComponentTest, LeavingTheCardClosesTheVideoPopover) {
     EXPECT_FALSE(card.showsVideoPopover());
 }
 
+// The preview's video: a card with one shows the play badge while hovered and its picture opens the
+// pop-over instead of the plugin; a card without one (no link or an empty one) is a plain picture that
+// opens the plugin like the rest of the card.
+TEST_F(PluginCardComponentTest, ThePreviewPlaysTheVideoOnlyWhenThePluginHasOne) {
+    const struct {
+        bool large;
+        std::string video;
+        bool hasVideo;
+    } cases[] = {
+        {false, cardVideo, true},
+        {true, cardVideo, true},
+        {false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.large ? "large" : "medium") << " video '" << c.video << "'");
+        std::vector<PluginActions> reported;
+        auto card = makeCard(c.large);
+        card->setProps(props(withVideo(plugin(1), c.video), &reported));
+        card->resize(c.large ? 1000 : 600, card->metrics().height);
+        card->show();
+        VideoPreviewImageView* preview = card->preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->size(), card->previewSize());
+        ASSERT_NE(preview->picture(), nullptr) << "the picture, over the placeholder until it loads";
+
+        const QString badgeId = QString::fromStdString(AccessibilityIds::elementValue(AccessibilityIds::PluginWidgets::videoPlayBadge));
+        QWidget* badge = card->findChild<QWidget*>(badgeId);
+        EXPECT_EQ(badge != nullptr, c.hasVideo);
+        if (badge) {
+            hover(*card);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return preview->badgeOpacity() == 1.0; }, 5000)) << "the badge shows on hover";
+        }
+
+        QTest::mouseClick(preview->picture(), Qt::LeftButton, {}, preview->picture()->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(card->showsVideoPopover(), c.hasVideo);
+        EXPECT_EQ(preview->popover() != nullptr, c.hasVideo);
+        EXPECT_EQ(reported, c.hasVideo ? std::vector<PluginActions>{} : std::vector<PluginActions>{PluginActions::openDetails()});
+        if (preview->popover()) {
+            QTest::mouseClick(preview->picture(), Qt::LeftButton, {}, preview->picture()->rect().center());
+            QApplication::processEvents();
+            EXPECT_FALSE(card->showsVideoPopover()) << "a second click closes it";
+        }
+    }
+}
+
+// Opening the pop-over hands it the pointer, which sends the card a leave on the spot: the pop-over must
+// stay open until the pointer really moves off the card, and then close.
+TEST_F(PluginCardComponentTest, ThePopoverStaysWhileThePointerIsOnTheCardAndClosesWhenItLeaves) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "medium");
+        std::vector<PluginActions> reported;
+        auto card = makeCard(large);
+        card->setProps(props(withVideo(plugin(1)), &reported));
+        card->resize(large ? 1000 : 600, card->metrics().height);
+        card->show();
+        hover(*card);
+        QTest::mouseClick(card->preview()->picture(), Qt::LeftButton, {}, card->preview()->picture()->rect().center());
+        QApplication::processEvents();
+        ASSERT_NE(card->preview()->popover(), nullptr);
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(card.get(), &leave);
+        movePointer(*card, QPoint(card->width() - 5, card->height() - 5));
+        EXPECT_NE(card->preview()->popover(), nullptr) << "the pointer is still on the card";
+        EXPECT_TRUE(card->showsVideoPopover());
+
+        movePointer(*card, QPoint(card->width() + 40, card->height() / 2));
+        EXPECT_EQ(card->preview()->popover(), nullptr);
+        EXPECT_FALSE(card->showsVideoPopover());
+        EXPECT_TRUE(reported.empty());
+    }
+}
+
 class PluginCardContainerTest : public cardtest::StoreTest {};
 
 TEST_F(PluginCardContainerTest, SignedOutTheContainersInstallDispatchesNothing) {
@@ -187,7 +291,12 @@ TEST_F(PluginCardContainerTest, SignedOutTheContainersInstallDispatchesNothing) 
     click(part<InstallButton>(card, PluginRow::pluginInstallButton)->button());
     test_->runUntilIdle();
     EXPECT_TRUE(card.component()->isSignInPresented());
-    EXPECT_TRUE(test_->reducedActions().empty());
+    // The sheet's sign-in screen clears its own form as it opens; nothing else may reach the store.
+    std::vector<std::string> dispatched;
+    for (const std::string& description : test_->reducedDescriptions()) {
+        if (description.rfind("UpdateFormField(keyPath: \\SignInForm.", 0) != 0) dispatched.push_back(description);
+    }
+    EXPECT_TRUE(dispatched.empty()) << testing::PrintToString(dispatched);
     EXPECT_TRUE(passed.empty());
     card.component()->signInSheet()->close();
 }
@@ -246,16 +355,28 @@ TEST_F(PluginCardContainerTest, RendersEveryStateToPNG) {
         {"signed_out", plugin(4, "Swipe Transitions", "Directional swipes.", {PluginType::transition}), false},
         {"captions", plugin(cardtest::captionsId, "Captions", "Generate captions for Final Cut Pro.", {}), true},
         {"long_texts", plugin(5, longText, longWords, {PluginType::title, PluginType::effect, PluginType::transition}), true},
+        {"video_hovered", withVideo(plugin(6, "Motion Promo", "Hover shows the play badge.", {PluginType::title})), true},
     };
     for (const bool large : {false, true}) {
         QWidget board;
         cardtest::paintDark(board);
         auto* column = new QVBoxLayout(&board);
         column->setSpacing(12);
+        PluginRowView* videoCard = nullptr;
         for (const auto& state : states) {
             const auto& store = state.signedIn ? test_->store() : signedOut.store();
-            QWidget* card = large ? static_cast<QWidget*>(new PluginLargeRowContainer(store, state.shown, nullptr, &board))
-                                  : static_cast<QWidget*>(new PluginMediumRowContainer(store, state.shown, nullptr, &board));
+            QWidget* card = nullptr;
+            PluginRowView* component = nullptr;
+            if (large) {
+                auto* made = new PluginLargeRowContainer(store, state.shown, nullptr, &board);
+                card = made;
+                component = made->component();
+            } else {
+                auto* made = new PluginMediumRowContainer(store, state.shown, nullptr, &board);
+                card = made;
+                component = made->component();
+            }
+            if (!state.shown.descriptionVideoURL.empty()) videoCard = component;
             card->setFixedWidth(large ? 1000 : 620);
             column->addWidget(card);
             card->show();
@@ -264,8 +385,17 @@ TEST_F(PluginCardContainerTest, RendersEveryStateToPNG) {
         board.show();
         board.adjustSize();
         QApplication::processEvents();
+        ASSERT_NE(videoCard, nullptr);
+        hover(*videoCard);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return videoCard->preview()->badgeOpacity() == 1.0; }, 5000));
         const QImage image = board.grab().toImage();
         ASSERT_TRUE(image.save(pngFolder() + (large ? QStringLiteral("/large_cards.png") : QStringLiteral("/medium_cards.png"))));
+        if (large) continue;
+        QTest::mouseClick(videoCard->preview()->picture(), Qt::LeftButton, {},
+                          videoCard->preview()->picture()->rect().center());
+        QApplication::processEvents();
+        ASSERT_NE(videoCard->preview()->popover(), nullptr);
+        ASSERT_TRUE(videoCard->preview()->popover()->grab().toImage().save(pngFolder() + QStringLiteral("/video_popover.png")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,16 +15,18 @@
 
 #include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
-#include "Code/Common/CustomViews/Row/UI/CatalogPlaceholder.h"
-#include "Code/Common/CustomViews/Row/UI/RoundedMask.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
+#include "Code/Common/CustomViews/UI/VideoPreviewImageView.h"
+#include "Code/Common/CustomViews/UI/YouTubePlayerView.h"  // completes the view's player pointers
+#include "Code/Common/CustomViews/VideoLinks.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UI/StyledButton.h"
-#include "Code/Common/UI/WebImage.h"
 #include "Code/Common/UI/WebImageLoaders.h"
+#include "Platform/BundleInfo.h"
 #include "Platform/Localizer.h"
+#include "Platform/Workspace.h"
 
 namespace tessaloom {
 
@@ -77,13 +80,6 @@ PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) :
     setFixedHeight(metrics_.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    WebImage::Options options;
-    options.placeholderMode = ContentMode::fill;
-    options.contentMode = ContentMode::fill;
-    preview_ = new WebImage(std::nullopt, catalogPlaceholder(), unaflow::Binding<std::optional<QImage>>::constant(std::nullopt),
-                            options, this);
-    AccessibilityIds::setAccessiblityId(*preview_, PluginRow::pluginPreview);
-
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);  // server text
     name_->setFont(Font::of(FontSpec{FontFace::sourceSansProBold, 24}));
@@ -111,16 +107,19 @@ PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) :
     openFCP_->hide();
 }
 
+PluginRowView::~PluginRowView() {
+    qApp->removeEventFilter(this);
+    // The preview goes first, so that its pop-over's closing reaches a whole card.
+    delete preview_;
+}
+
 void PluginRowView::setProps(const Props& props) {
     const bool typesChanged = props.plugin.type != props_.plugin.type || chips_.empty() != props.plugin.type.empty();
     props_ = props;
     const auto scaled = props_.plugin.image
                             ? scaledImageURL(*props_.plugin.image, QSizeF(metrics_.imageRequestWidth, metrics_.imageRequestHeight))
                             : std::nullopt;
-    if (scaled != imageURL_) {
-        imageURL_ = scaled;
-        preview_->setUrl(imageURL_);
-    }
+    imageURL_ = scaled;
     install_->setInputs(InstallButton::Inputs{props_.isInstalled, props_.installProgress, props_.isUserLoggedIn,
                                               props_.downloadFailures});
     install_->setVisible(!props_.isCaptionsEntry);
@@ -179,8 +178,8 @@ void PluginRowView::resizeEvent(QResizeEvent* event) {
 void PluginRowView::layoutContent() {
     const QSize preview = previewSize();
     const int pad = metrics_.padding;
-    preview_->setGeometry(pad, (height() - preview.height()) / 2, preview.width(), preview.height());
-    if (preview.width() > 0) preview_->setMask(roundedMask(preview, metrics_.previewCornerRadius));
+    updatePreview(preview);
+    preview_->move(pad, (height() - preview.height()) / 2);
 
     const int left = pad + preview.width() + metrics_.spacing;
     const int textWidth = std::max(0, width() - left - pad);
@@ -224,15 +223,67 @@ void PluginRowView::paintEvent(QPaintEvent*) {
     painter.drawPath(RoundedCornersShape{static_cast<double>(metrics_.cornerRadius), RectCorner::allCorners()}.path(QRectF(rect())));
 }
 
+void PluginRowView::updatePreview(QSize size) {
+    PreviewInputs inputs{imageURL_, props_.plugin.descriptionVideoURL, props_.plugin.name, size, props_.usePopoverVideo};
+    if (preview_ && previewInputs_ == inputs) return;
+    // The view takes its inputs once: a new picture, video or size makes a new view. Its open
+    // pop-over goes with it; the flag follows, so the card never claims a pop-over it does not show.
+    delete preview_;
+    if (showVideoPopover_) setPopoverFlag(false);
+
+    VideoPreviewImageView::Inputs made;
+    made.imageURL = inputs.imageURL;
+    if (!inputs.videoURL.empty()) made.videoURL = inputs.videoURL;
+    made.pluginName = inputs.pluginName;
+    made.frameWidth = size.width();
+    made.frameHeight = size.height();
+    made.cornerRadius = metrics_.previewCornerRadius;
+    made.usePopoverVideo = inputs.usePopoverVideo;
+    unaflow::Binding<bool> popover([this] { return showVideoPopover_; }, [this](const bool& shown) { setPopoverFlag(shown); });
+    unaflow::Binding<bool> hovering([this] { return isHovering_; }, [this](const bool& over) { isHovering_ = over; });
+    preview_ = new VideoPreviewImageView(std::move(made), {}, std::move(popover), std::move(hovering),
+                                         videoHosts(platform::BundleInfo::main()), platform::Workspace::current(), this);
+    AccessibilityIds::setAccessiblityId(*preview_, PluginRow::pluginPreview);
+    previewInputs_ = std::move(inputs);
+    if (isVisible()) preview_->show();
+}
+
+// While the pop-over is open it takes the pointer's events, and the card is sent a leave as soon as it
+// opens although the pointer has not moved off the card. So the card then follows the pointer itself:
+// every move the application sees while the pop-over is open.
+void PluginRowView::setPopoverFlag(bool shown) {
+    showVideoPopover_ = shown;
+    if (shown) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool PluginRowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove && showVideoPopover_) {
+        const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
+        if (!rect().contains(mapFromGlobal(global.toPoint()))) pointerLeft();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PluginRowView::pointerLeft() {
+    isHovering_ = false;
+    setPopoverFlag(false);
+    if (preview_) preview_->refresh();
+}
+
 void PluginRowView::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     isHovering_ = true;
+    if (preview_) preview_->refresh();
 }
 
 void PluginRowView::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    isHovering_ = false;
-    showVideoPopover_ = false;
+    if (preview_ && preview_->popover()) return;  // the pop-over took the pointer; its moves decide
+    pointerLeft();
 }
 
 void PluginRowView::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -20,7 +21,7 @@ namespace tessaloom {
 
 class InstallButton;
 class StyledButton;
-class WebImage;
+class VideoPreviewImageView;
 
 // What a plugin card is drawn from; the same for the medium and the large card.
 struct PluginRowProps {
@@ -49,11 +50,17 @@ struct PluginRowProps {
 // captions entry. A click anywhere else opens the plugin; a signed-out install tap opens the sign-in
 // sheet and reports nothing; leaving the card closes the video pop-over. The two card sizes differ
 // only in their metrics.
+//
+// The preview is the plugin's picture with its video: with a video, a play badge shows while the
+// pointer is over the card and a click on the picture opens or closes the video pop-over instead of
+// the plugin; without one it is the picture alone (the placeholder until it loads) and a click on it
+// opens the plugin like anywhere else.
 class PluginRowView : public QWidget {
 public:
     using Props = PluginRowProps;
 
     explicit PluginRowView(const PluginRowMetrics& metrics, QWidget* parent = nullptr);
+    ~PluginRowView() override;
 
     void setProps(const Props& props);
     const Props& props() const { return props_; }
@@ -63,9 +70,13 @@ public:
     // The address the picture is asked at; none without an image or when it cannot be built.
     const std::optional<QUrl>& imageURL() const { return imageURL_; }
 
+    // Made at the first layout, and again when the picture, the video or the preview's size changes.
+    VideoPreviewImageView* preview() const { return preview_; }
+
     bool isHovering() const { return isHovering_; }
     bool showsVideoPopover() const { return showVideoPopover_; }
-    void setShowVideoPopover(bool shown) { showVideoPopover_ = shown; }
+    // Sets the flag as the preview does; the pop-over follows at the preview's next refresh.
+    void setShowVideoPopover(bool shown) { setPopoverFlag(shown); }
     bool isSignInPresented() const { return !sheet_.isNull(); }
     QDialog* signInSheet() const { return sheet_; }
 
@@ -78,8 +89,21 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the preview is made from; a change makes a new one.
+    struct PreviewInputs {
+        std::optional<QUrl> imageURL;
+        std::string videoURL;
+        std::string pluginName;
+        QSize size;
+        bool usePopoverVideo = false;
+        friend bool operator==(const PreviewInputs&, const PreviewInputs&) = default;
+    };
+    void updatePreview(QSize size);
+    void setPopoverFlag(bool shown);
+    void pointerLeft();
     void send(const PluginActions& action) const;
     void toggleInstall();
     void presentSignIn();
@@ -89,7 +113,8 @@ private:
     const PluginRowMetrics& metrics_;
     Props props_;
     std::optional<QUrl> imageURL_;
-    WebImage* preview_;
+    VideoPreviewImageView* preview_ = nullptr;
+    std::optional<PreviewInputs> previewInputs_;
     QLabel* name_;
     QLabel* description_;
     QLabel* categoryLabel_;
