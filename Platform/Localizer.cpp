@@ -280,6 +280,8 @@ constexpr Entry englishTable[] = {
     {"text_preferences_tracking", "Tracking"},
     {"text_preferences_baseline", "Baseline"},
     {"text_preferences_position", "Position"},
+    {"userLibrary_deletePluginTitle", "Delete from your library?"},
+    {"userLibrary_deletePluginDescription", "The template leaves your account and its installed files are removed from this computer."},
 };
 
 constexpr bool keysAreUnique() {
