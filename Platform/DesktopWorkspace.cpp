@@ -16,6 +16,12 @@ std::optional<std::string> DesktopWorkspace::browserURL(const std::string& url) 
     return parsed.toString(QUrl::FullyEncoded).toStdString();
 }
 
+std::optional<std::string> DesktopWorkspace::applicationSchemeURL(const std::string& url) {
+    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme().toLower() != QStringLiteral("com.norlith.tessaloom")) return std::nullopt;
+    return url;
+}
+
 bool DesktopWorkspace::isFinalCutPro(const std::string& bundleIdentifier) {
     return QString::fromStdString(bundleIdentifier).toLower().startsWith("com.apple.finalcut");
 }
@@ -26,6 +32,12 @@ bool DesktopWorkspace::openBrowserURL(const std::string& url) {
     const auto link = browserURL(url);
     if (!link || !opener_) return false;
     return opener_->openUrl(*link);
+}
+
+bool DesktopWorkspace::openApplicationSchemeURL(const std::string& url) {
+    const auto address = applicationSchemeURL(url);
+    if (!address || !opener_) return false;
+    return opener_->openUrl(*address);
 }
 
 bool DesktopWorkspace::openFile(const std::filesystem::path& file) {

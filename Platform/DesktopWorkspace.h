@@ -14,10 +14,13 @@ public:
 
     // The address when it is a link the browser may open (http or https with a host), else nothing.
     static std::optional<std::string> browserURL(const std::string& url);
+    // The address when it is of Tessaloom's own scheme (any letter case), else nothing.
+    static std::optional<std::string> applicationSchemeURL(const std::string& url);
     static bool isFinalCutPro(const std::string& bundleIdentifier);
 
     bool isAvailable() const override;
     bool openBrowserURL(const std::string& url) override;
+    bool openApplicationSchemeURL(const std::string& url) override;
     bool openFile(const std::filesystem::path& file) override;
     std::optional<std::filesystem::path> applicationURL(const std::vector<std::string>& bundleIdentifiers) const override;
 

@@ -299,6 +299,9 @@ constexpr Entry englishTable[] = {
     {"pluginDetails_userGuide", "User guide"},
     {"pluginDetails_contactSupport", "Contact support"},
     {"pluginDetails_recommended", "Recommended"},
+
+    {"userLibrary_deletePluginTitle", "Delete from your library?"},
+    {"userLibrary_deletePluginDescription", "The template leaves your account and its installed files are removed from this computer."},
 };
 
 constexpr bool keysAreUnique() {

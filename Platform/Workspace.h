@@ -22,6 +22,9 @@ public:
     virtual bool isAvailable() const = 0;
     // Opens an http or https link in the browser; any other address is refused (false).
     virtual bool openBrowserURL(const std::string& url) = 0;
+    // Opens an address of Tessaloom's own scheme ("com.norlith.Tessaloom://…"), which brings the
+    // application up; any other address is refused (false). Refuses everything unless overridden.
+    virtual bool openApplicationSchemeURL(const std::string& url);
     // Opens a local file with the application the desktop associates with it.
     virtual bool openFile(const std::filesystem::path& file) = 0;
     // The application with one of these identifiers; nothing when none is found. Final Cut Pro is

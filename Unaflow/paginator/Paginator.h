@@ -141,6 +141,12 @@ public:
         while (static_cast<std::int64_t>(identifiers.size()) > keep) identifiers.pop_back();
     }
 
+    // Drops one identifier, wherever it stands; the page and loading are unchanged. For an item that
+    // is gone for good (deleted), where reloading its page would not take it out of earlier pages.
+    void remove(const ItemId& id) {
+        if (items_->count(id) != 0) items_.mutate().erase(id);
+    }
+
     void removeAllItems() {
         page_ = PaginationPage::number(initialPage_);
         if (!items_->empty()) items_.mutate().clear();

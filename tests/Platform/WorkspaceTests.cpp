@@ -33,6 +33,29 @@ TEST(Workspace, OnlyHttpAndHttpsLinksReachTheBrowser) {
     }
 }
 
+TEST(Workspace, OnlyTessaloomsOwnSchemeBringsTheApplicationUp) {
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"com.norlith.Tessaloom://", true},
+        {"com.norlith.tessaloom://plugin/3", true},
+        {"https://tessaloom.example/", false},
+        {"com.norlith.tessaloomx://", false},
+        {"com.norlith.loomcut://", false},
+        {"file:///usr/bin/tessaloom", false},
+        {"", false},
+    };
+    for (const auto& [url, opens] : cases) {
+        auto opener = std::make_shared<RecordingUrlOpener>();
+        DesktopWorkspace workspace(opener);
+        EXPECT_EQ(workspace.openApplicationSchemeURL(url), opens) << url;
+        EXPECT_EQ(opener->opened, opens ? std::vector<std::string>{url} : std::vector<std::string>{}) << url;
+    }
+    EXPECT_FALSE(DesktopWorkspace(nullptr).openApplicationSchemeURL("com.norlith.Tessaloom://"));
+}
+
 TEST(Workspace, AFileOpensWithItsApplicationThroughItsFileURL) {
     auto opener = std::make_shared<RecordingUrlOpener>();
     DesktopWorkspace workspace(opener);
