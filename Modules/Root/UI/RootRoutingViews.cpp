@@ -9,6 +9,7 @@
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/StandInScreen.h"
 #include "Modules/SideBar/UI/SideBarContainer.h"
+#include "Modules/UserLibrary/UI/UserLibraryContainer.h"
 #include "Modules/UserProfile/UI/UserProfileContainer.h"
 #include "Platform/Localizer.h"
 
@@ -44,7 +45,12 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
         case Route::Case::transactions:
             return standIn(identity, text("sideBar_transactions"), QStringLiteral("Transition plugins appear here."));
         case Route::Case::myLibrary:
-            return standIn(identity, QStringLiteral("My library"), QStringLiteral("Your plugins appear here."));
+            if (const auto store = appStore()) {
+                auto library = std::make_unique<UserLibraryContainer>(store, ScreenType::app);
+                library->setObjectName(identity);
+                return library;
+            }
+            return standIn(identity, QStringLiteral("My library"), QStringLiteral("No store to follow."));
         case Route::Case::settings: {
             auto screen = std::make_unique<StandInScreen>(QStringLiteral("Information"),
                                                           QStringLiteral("Settings and support links appear here."));

@@ -5,14 +5,13 @@
 
 #include "Modules/Auth/UI/AuthContainer.h"
 #include "Modules/Root/AppStore.h"
-#include "Modules/Root/UI/StandInScreen.h"
+#include "Modules/PluginDetails/UI/PluginDetailsContainer.h"
 
 namespace tessaloom {
 
 UserLibraryRoutingViews::Destination UserLibraryRoutingViews::view(const Route& route) const {
     if (route.kind == Route::Case::pluginDetails) {
-        // STAND-IN until the plugin page's container lands: PluginDetailsContainer for route.plugin, no back action.
-        return std::make_unique<StandInScreen>(QStringLiteral("Plugin"), QStringLiteral("The plugin's page appears here."));
+        return std::make_unique<PluginDetailsContainer>(appStore(), route.plugin);
     }
     // The sheet is the container's window, known only once the container is shown in one.
     auto shown = std::make_shared<QPointer<QWidget>>();
