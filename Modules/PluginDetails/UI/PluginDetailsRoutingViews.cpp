@@ -53,7 +53,11 @@ PluginDetailsRoutingViews::Destination PluginDetailsRoutingViews::view(const Rou
                 *self = auth.get();
                 return auth;
             },
-            [](const R::Captions&) -> Destination { return std::make_unique<CaptionsContrainer>(nullptr); },
+            // The tool without a way back; nothing on the page presents it yet, and the clean-up
+            // agent's registration is refreshed by the window's own captions tool, which has the service.
+            [this](const R::Captions&) -> Destination {
+                return std::make_unique<CaptionsContrainer>(store, std::nullopt, nullptr);
+            },
         },
         route.value);
 }
