@@ -280,6 +280,19 @@ constexpr Entry englishTable[] = {
     {"text_preferences_tracking", "Tracking"},
     {"text_preferences_baseline", "Baseline"},
     {"text_preferences_position", "Position"},
+    {"text_preferences_screen_title", "Edit Titles"},
+    {"text_preferences_title", "File:"},
+    {"text_preferences_language", "Language"},
+    {"text_preferences_regenerate_captions", "Regenerate captions"},
+    {"common_restart", "Restart"},
+    {"text_preferences_frame_rate", "Frame rate"},
+    {"text_preferences_open_in_fcp", "Open in Final Cut Pro"},
+    {"text_preferences_export_fcpxml", "Export FCPXML"},
+    {"text_preferences_export_srt", "Export SRT"},
+    {"text_preferences_start_new_generation", "Start new generation"},
+    {"edit_titles_alert_reset_all_title", "Reset all text preferences?"},
+    {"edit_titles_alert_reset_all_message", "Font, size, alignment, spacing and position go back to their defaults."},
+    {"subtitles_list_time_range", "%1->%2"},
 };
 
 constexpr bool keysAreUnique() {
