@@ -466,7 +466,8 @@ void savePicture(QWidget& widget, const std::string& name) {
         if (!picture) continue;
         EXPECT_TRUE(QTest::qWaitFor([picture] { return !picture->isRendering(); }, 60000)) << name;
     }
-    QApplication::processEvents();
+    // Buttons fade to a new look while shown; let the fades end so the picture shows the final look.
+    QTest::qWait(400);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((editTitlesPictures() / name).string()))) << name;
 }
 
@@ -507,6 +508,8 @@ TEST(EditTitlesPictures, RendersTheScreenInItsStates) {
     };
     for (const Row& row : rows) {
         Screen screen(row.setUp);
+        const bool exportable = EditTitlesCommands::exportFileURL(screen.form()).has_value();
+        EXPECT_EQ(screen.find<QAbstractButton>(Captions::editTitlesExportSRT)->isEnabled(), exportable) << row.file;
         savePicture(*screen.container, row.file);
     }
 }
