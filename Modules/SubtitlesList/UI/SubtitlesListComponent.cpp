@@ -1,11 +1,13 @@
 #include "Modules/SubtitlesList/UI/SubtitlesListComponent.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QListView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "AccessibilityIds/Captions.h"
@@ -81,16 +83,26 @@ public:
         painter->setPen(timeColor);
         painter->drawText(QRect(area.left(), area.top(), area.width(), timeHeight), Qt::AlignLeft | Qt::AlignVCenter,
                           index.data(CueListModel::timeTextRole).toString());
-        painter->setFont(textFont);
         painter->setPen(textColor);
-        // Whole lines only: a cue longer than the row shows its first lines, never a cut one.
-        const int lineSpacing = std::max(1, QFontMetrics(textFont).lineSpacing());
-        const int wholeLines = std::max(1, (area.height() - timeHeight) / lineSpacing);
-        const QRect textArea(area.left(), area.top() + timeHeight, area.width(), wholeLines * lineSpacing);
-        painter->setClipRect(textArea);
-        // drawText with a rectangle never interprets markup: the text is shown as it is.
-        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere,
-                          index.data(CueListModel::cueTextRole).toString());
+        // Laid out line by line and drawn as plain text (never markup); only whole lines that fit the
+        // row are drawn, so a huge cue shows its first lines and never a cut one.
+        QTextLayout layout(index.data(CueListModel::cueTextRole).toString().left(4000), textFont);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        const qreal room = area.height() - timeHeight;
+        std::vector<QTextLine> shown;
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            if (y + line.height() > room + 0.5) break;
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            shown.push_back(line);
+        }
+        layout.endLayout();
+        for (const QTextLine& line : shown) line.draw(painter, QPointF(area.left(), area.top() + timeHeight));
         painter->restore();
     }
 
@@ -102,7 +114,7 @@ public:
         const int maximum = textMetrics.lineSpacing() * cueListMaximumTextLines;
         // Only a bounded prefix is measured: a row never grows past its maximum anyway.
         const QRect bounds = textMetrics.boundingRect(QRect(0, 0, width, maximum),
-                                                      Qt::AlignLeft | Qt::TextWrapAnywhere, text.left(2000));
+                                                      Qt::AlignLeft | Qt::TextWordWrap | Qt::TextWrapAnywhere, text.left(2000));
         const int textHeight = std::clamp(bounds.height(), textMetrics.height(), maximum);
         return {option.rect.width(), timeMetrics.height() + textHeight};
     }
