@@ -24,6 +24,20 @@ enum class Captions {
     titlesPreviewPrevious,
     titlesPreviewNext,
     titlesPreviewCueList,
+    subtitlesList,
+    subtitlesListVeil,
+    editTitlesFileName,
+    editTitlesLanguageRow,
+    editTitlesRestart,
+    editTitlesFrameRate,
+    editTitlesEditors,
+    editTitlesOpenInFCP,
+    editTitlesExportFCPXML,
+    editTitlesExportSRT,
+    editTitlesResolutionLandscape,
+    editTitlesResolutionVertical,
+    editTitlesResetConfirmation,
+    editTitlesStartNewGeneration,
 };
 
 template <>
@@ -42,6 +56,20 @@ struct Cases<Captions> {
         Case<Captions>{Captions::titlesPreviewPrevious, "titlesPreviewPrevious"},
         Case<Captions>{Captions::titlesPreviewNext, "titlesPreviewNext"},
         Case<Captions>{Captions::titlesPreviewCueList, "titlesPreviewCueList"},
+        Case<Captions>{Captions::subtitlesList, "subtitlesList"},
+        Case<Captions>{Captions::subtitlesListVeil, "subtitlesListVeil"},
+        Case<Captions>{Captions::editTitlesFileName, "editTitlesFileName"},
+        Case<Captions>{Captions::editTitlesLanguageRow, "editTitlesLanguageRow"},
+        Case<Captions>{Captions::editTitlesRestart, "editTitlesRestart"},
+        Case<Captions>{Captions::editTitlesFrameRate, "editTitlesFrameRate"},
+        Case<Captions>{Captions::editTitlesEditors, "editTitlesEditors"},
+        Case<Captions>{Captions::editTitlesOpenInFCP, "editTitlesOpenInFCP"},
+        Case<Captions>{Captions::editTitlesExportFCPXML, "editTitlesExportFCPXML"},
+        Case<Captions>{Captions::editTitlesExportSRT, "editTitlesExportSRT"},
+        Case<Captions>{Captions::editTitlesResolutionLandscape, "editTitlesResolutionLandscape"},
+        Case<Captions>{Captions::editTitlesResolutionVertical, "editTitlesResolutionVertical"},
+        Case<Captions>{Captions::editTitlesResetConfirmation, "editTitlesResetConfirmation"},
+        Case<Captions>{Captions::editTitlesStartNewGeneration, "editTitlesStartNewGeneration"},
     };
 };
 

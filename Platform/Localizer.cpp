@@ -302,6 +302,19 @@ constexpr Entry englishTable[] = {
 
     {"userLibrary_deletePluginTitle", "Delete from your library?"},
     {"userLibrary_deletePluginDescription", "The template leaves your account and its installed files are removed from this computer."},
+
+    {"text_preferences_screen_title", "Edit Titles"},
+    {"text_preferences_title", "File:"},
+    {"text_preferences_language", "Language"},
+    {"text_preferences_regenerate_captions", "Regenerate captions"},
+    {"common_restart", "Restart"},
+    {"text_preferences_frame_rate", "Frame rate"},
+    {"text_preferences_export_fcpxml", "Export FCPXML"},
+    {"text_preferences_export_srt", "Export SRT"},
+    {"text_preferences_start_new_generation", "Start new generation"},
+    {"edit_titles_alert_reset_all_title", "Reset all text preferences?"},
+    {"edit_titles_alert_reset_all_message", "Font, size, alignment, spacing and position go back to their defaults."},
+    {"subtitles_list_time_range", "%1->%2"},
 };
 
 constexpr bool keysAreUnique() {

@@ -5,15 +5,21 @@
 #include <QWidget>
 
 #include "Modules/EditTitles/EditTitlesRouting.h"
+#include "Modules/Root/AppState.h"
+#include "UnaflowCore/store/EnvironmentStore.h"
 
 namespace tessaloom {
 
-// STAND-IN until the edit-titles screen is built: every route gives a labelled placeholder. The
-// screen's own routing replaces this in place, keeping its name; until then the titles preview can be
-// given a router whose replacement views stand for the cue list.
+// The edit-titles screen's panels: every route gives a new container of its panel, which reads what
+// it needs from the store itself. The store is the application's unless one is given (the screen
+// hands down its own, so a screen built over another store shows panels of that store). It is held
+// weakly: the props that carry this routing live in the store's subscriptions.
 struct EditTitlesRoutingViews {
     using Route = EditTitlesRouting::Route;
     using Destination = std::unique_ptr<QWidget>;
+    using Store = unaflow::EnvironmentStore<AppState>;
+
+    std::weak_ptr<Store> store;
 
     Destination view(const Route& route) const;
 };

@@ -5,16 +5,14 @@
 #include <QWidget>
 
 #include "Code/Common/Captions/CaptionsInfo.h"
-#include "Modules/Root/UI/StandInScreen.h"
+#include "Modules/EditTitles/UI/EditTitlesContainer.h"
+#include "Modules/Root/AppStore.h"
 
 namespace tessaloom {
 
-// STAND-IN until the edit-titles screen is built: a labelled placeholder for a generation's result.
+// The edit-titles screen for a generation's result, on the application's store.
 inline std::unique_ptr<QWidget> makeEditTitlesScreen(const CaptionsInfo& captions) {
-    return std::make_unique<StandInScreen>(
-        QStringLiteral("Edit titles"),
-        QStringLiteral("The titles made from %1 are edited here.")
-            .arg(QString::fromStdString(captions.srtFileURL.filename().string())));
+    return std::make_unique<EditTitlesContainer>(appStore(), captions);
 }
 
 }  // namespace tessaloom

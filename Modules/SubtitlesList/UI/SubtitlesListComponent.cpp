@@ -1,0 +1,169 @@
+#include "Modules/SubtitlesList/UI/SubtitlesListComponent.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QListView>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTimer>
+
+#include "AccessibilityIds/Captions.h"
+#include "Code/Common/UI/AccessibilityIdentifier.h"
+#include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/KitColor.h"
+#include "Modules/SubtitlesList/UI/CueListModel.h"
+
+namespace tessaloom {
+
+// The veil over the list while an export runs: black at 0.3 and a turning arc in the middle.
+class CueListVeil final : public QWidget {
+public:
+    explicit CueListVeil(QWidget* parent) : QWidget(parent) {
+        timer_.setInterval(40);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            angle_ = (angle_ + 12) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        timer_.start();
+    }
+    void hideEvent(QHideEvent* event) override {
+        QWidget::hideEvent(event);
+        timer_.stop();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(0.3 * 255)));
+        const int side = 28;
+        const QRectF ring(width() / 2.0 - side / 2.0, height() / 2.0 - side / 2.0, side, side);
+        QPen track(QColor(255, 255, 255, 60), 3);
+        painter.setPen(track);
+        painter.drawEllipse(ring);
+        QPen arc(Qt::white, 3, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(arc);
+        painter.drawArc(ring, -angle_ * 16, 100 * 16);
+    }
+
+private:
+    QTimer timer_;
+    int angle_ = 90;
+};
+
+namespace {
+
+constexpr int cueListMaximumTextLines = 12;  // a huge cue shows its start, the row stays a row
+
+class CueRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = index.data(CueListModel::isSelectedRole).toBool();
+        const QRect area = option.rect.adjusted(SubtitlesListComponent::horizontalPadding, 0,
+                                                -SubtitlesListComponent::horizontalPadding, 0);
+        painter->save();
+        QColor timeColor = qColor("tlYellow");
+        QColor textColor = selected ? qColor("white") : QColor(Qt::white);
+        if (!selected) {
+            timeColor.setAlphaF(timeColor.alphaF() * 0.5F);
+            textColor.setAlphaF(0.5F);
+        }
+        const QFont timeFont = Font::footnote();
+        const QFont textFont = Font::callout2();
+        const int timeHeight = QFontMetrics(timeFont).height();
+        painter->setFont(timeFont);
+        painter->setPen(timeColor);
+        painter->drawText(QRect(area.left(), area.top(), area.width(), timeHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(CueListModel::timeTextRole).toString());
+        painter->setPen(textColor);
+        // Laid out line by line and drawn as plain text (never markup); only whole lines that fit the
+        // row are drawn, so a huge cue shows its first lines and never a cut one.
+        QTextLayout layout(index.data(CueListModel::cueTextRole).toString().left(4000), textFont);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        const qreal room = area.height() - timeHeight;
+        std::vector<QTextLine> shown;
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            if (y + line.height() > room + 0.5) break;
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            shown.push_back(line);
+        }
+        layout.endLayout();
+        for (const QTextLine& line : shown) line.draw(painter, QPointF(area.left(), area.top() + timeHeight));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int width = std::max(1, option.rect.width() - 2 * SubtitlesListComponent::horizontalPadding);
+        const QFontMetrics timeMetrics(Font::footnote());
+        const QFontMetrics textMetrics(Font::callout2());
+        const QString text = index.data(CueListModel::cueTextRole).toString();
+        const int maximum = textMetrics.lineSpacing() * cueListMaximumTextLines;
+        // Only a bounded prefix is measured: a row never grows past its maximum anyway.
+        const QRect bounds = textMetrics.boundingRect(QRect(0, 0, width, maximum),
+                                                      Qt::AlignLeft | Qt::TextWordWrap | Qt::TextWrapAnywhere, text.left(2000));
+        const int textHeight = std::clamp(bounds.height(), textMetrics.height(), maximum);
+        return {option.rect.width(), timeMetrics.height() + textHeight};
+    }
+};
+
+}  // namespace
+
+SubtitlesListComponent::SubtitlesListComponent(QWidget* parent)
+    : QWidget(parent), list_(new QListView(this)), model_(new CueListModel(this)), veil_(new CueListVeil(this)) {
+    setAttribute(Qt::WA_StyledBackground, true);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, qColor("grey20"));
+    palette.setColor(QPalette::Base, qColor("grey20"));
+    setPalette(palette);
+    list_->setModel(model_);
+    list_->setItemDelegate(new CueRowDelegate(list_));
+    list_->setSpacing(rowSpacing / 2);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setMouseTracking(false);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setAccessibilityIdentifier(list_, AccessibilityIds::Captions::subtitlesList);
+    setAccessibilityIdentifier(veil_, AccessibilityIds::Captions::subtitlesListVeil);
+    QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && props_.selectCue) props_.selectCue(static_cast<std::int64_t>(index.row()) + 1);
+    });
+    veil_->hide();
+}
+
+QWidget* SubtitlesListComponent::veil() const { return veil_; }
+
+void SubtitlesListComponent::setProps(const Props& props) {
+    props_ = props;
+    model_->update(props.subtitles, props.selectedCuePosition);
+    veil_->setVisible(props.isConvertingSRT);
+    if (props.isConvertingSRT) veil_->raise();
+}
+
+void SubtitlesListComponent::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    list_->setGeometry(rect());
+    veil_->setGeometry(rect());
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,528 @@
+// The edit-titles screen over a test store: loading, the commands and their buttons, the header, the
+// reset confirmation, the navigation-bar button, the cue list and its selection, panels that survive
+// edits, and PNG renders under the build folder (edit-titles/<case>.png) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "AccessibilityIds/Captions.h"
+#include "Code/Common/Actions/CaptionsActions.h"
+#include "Code/Common/UI/TrailingNavigationBar.h"
+#include "Modules/Captions/Middlewares/FCPXMLConvertionFlow.h"
+#include "Modules/EditTitles/UI/EditTitlesContainer.h"
+#include "Modules/SubtitlesList/UI/CueListModel.h"
+#include "Modules/SubtitlesList/UI/SubtitlesListContainer.h"
+#include "Modules/TextBackground/UI/TextBackgroundContainer.h"
+#include "Modules/TextEffects/Renderer/UI/TextEffectsPreviewView.h"
+#include "Modules/TextEffects/DropShadow/UI/DropShadowEffectContainer.h"
+#include "Modules/TextEffects/Face/UI/FaceEffectContainer.h"
+#include "Modules/TextEffects/Glow/UI/GlowEffectContainer.h"
+#include "Modules/TextEffects/Outline/UI/OutlineEffectContainer.h"
+#include "Modules/TextPreferences/UI/TextPreferencesContainer.h"
+#include "Modules/TitlesPreview/UI/TitlesPreviewContainer.h"
+#include "Modules/TitlesSettings/UI/TitlesSettingsContainer.h"
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
+#include "UnaflowCore/runtime/ManualExecutor.h"
+#include "UnaflowCore/runtime/ThreadPool.h"
+#include "UnaflowCore/store/UpdateFormField.h"
+#include "tests/support/app/FakeServices.h"
+#include "tests/support/app/RecordingAppMiddleware.h"
+
+namespace tessaloom {
+namespace {
+
+namespace fs = std::filesystem;
+using AccessibilityIds::Captions;
+using testing::RecordingAppMiddleware;
+
+template <class W>
+W* part(const QWidget& root, Captions id) {
+    auto* found = root.findChild<W*>(QString::fromStdString(AccessibilityIds::elementValue(id)));
+    EXPECT_TRUE(found) << AccessibilityIds::elementValue(id);
+    return found;
+}
+
+captions::Subtitles numberedCues(const std::vector<std::int64_t>& positions, const std::string& text = "") {
+    captions::Subtitles subtitles;
+    std::uint64_t second = 0;
+    for (const std::int64_t position : positions) {
+        captions::Subtitles::Cue cue;
+        cue.position = position;
+        cue.startTime = captions::Subtitles::Time::fromFields(0, 0, second, 0);
+        cue.endTime = captions::Subtitles::Time::fromFields(0, 0, second + 2, 500);
+        cue.text = text.empty() ? "Cue number " + std::to_string(position) + " says something" : text;
+        subtitles.cues.push_back(cue);
+        second += 3;
+    }
+    return subtitles;
+}
+
+captions::Subtitles cuesOf(int count) {
+    std::vector<std::int64_t> positions;
+    for (int i = 1; i <= count; ++i) positions.push_back(i);
+    return numberedCues(positions);
+}
+
+constexpr const char* fixtureSRT =
+    "1\n00:00:01,000 --> 00:00:03,000\nWelcome to the show\n\n"
+    "2\n00:00:03,500 --> 00:00:06,000\nToday we cut titles\n\n"
+    "3\n00:00:06,500 --> 00:00:09,000\nfor a whole film\n";
+
+// A store whose state starts as `setUp` leaves it, with a recorder of every action.
+struct TestStore {
+    std::shared_ptr<unaflow::ManualExecutor> main = std::make_shared<unaflow::ManualExecutor>();
+    std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
+    std::shared_ptr<RecordingAppMiddleware> recorder;
+
+    explicit TestStore(const std::function<void(AppState&)>& setUp = {}) {
+        AppState state(roottest::FakeServices().services());
+        state.editTitlesForm.isFirstTimeOpeningInFCP.setWrappedValue(false);
+        if (setUp) setUp(state);
+        store = unaflow::EnvironmentStore<AppState>::create(
+            std::move(state), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+        recorder = unaflow::subscribe<RecordingAppMiddleware>(*store);
+    }
+    const AppState& state() const { return *store->state(); }
+    const EditTitlesForm& form() const { return store->state()->editTitlesForm; }
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            main->drain();
+        }
+    }
+    template <class A>
+    std::size_t count() const {
+        return RecordingAppMiddleware::count<A>(recorder->actions());
+    }
+};
+
+// The whole screen over a store, shown at 1400 × 900.
+struct Screen : TestStore {
+    std::unique_ptr<EditTitlesContainer> container;
+
+    explicit Screen(const std::function<void(AppState&)>& setUp = {}, CaptionsInfo captions = {}) : TestStore(setUp) {
+        if (captions.captions.empty()) {
+            captions.captions = fixtureSRT;
+            captions.srtFileURL = "/cache/interview.srt";
+        }
+        container = std::make_unique<EditTitlesContainer>(store, std::move(captions));
+        container->resize(1400, 900);
+        container->show();
+        settle();
+    }
+    EditTitlesComponent& view() const { return *container->component(); }
+    template <class W>
+    W* find(Captions id) const {
+        return part<W>(*container, id);
+    }
+};
+
+void withLoadedCues(AppState& state) {
+    state.editTitlesForm.subtitles = numberedCues({1, 2, 3, 4, 5, 6});
+    state.editTitlesForm.subtitlesURL = fs::path("/cache/interview.srt");
+    state.selectFileForm.selectedFile = AudioFile{"interview.mp4", "/media/interview.mp4"};
+    state.generateCaptionsForm.selectedLanguage = ModelLanguageType::en;
+}
+
+// --- loading -------------------------------------------------------------------------------------
+
+TEST(EditTitlesScreen, LoadingFillsAnEmptyFormOnceAndLeavesLoadedCuesAlone) {
+    Screen fresh;
+    ASSERT_TRUE(fresh.form().subtitles);
+    EXPECT_EQ(fresh.form().subtitles->cues.size(), 3U);
+    EXPECT_EQ(fresh.form().subtitlesURL, fs::path("/cache/interview.srt"));
+
+    Screen restored(withLoadedCues);
+    EXPECT_TRUE(restored.recorder->actions().empty()) << "a form holding cues is not loaded again";
+    EXPECT_EQ(restored.form().subtitles->cues.size(), 6U);
+}
+
+TEST(EditTitlesScreen, UndecodableCaptionsShowTheAlertAndChangeNothing) {
+    CaptionsInfo broken;
+    broken.captions = "1\nthis is no time line\nHello\n";
+    broken.srtFileURL = "/cache/broken.srt";
+    Screen screen({}, broken);
+    EXPECT_EQ(screen.count<unaflow::Actions::Error>(), 1U);
+    EXPECT_FALSE(screen.form().subtitles);
+    EXPECT_FALSE(screen.form().subtitlesURL);
+    EXPECT_TRUE(screen.form().alert.status.isPresented());
+    EXPECT_TRUE(screen.find<QAbstractButton>(Captions::editTitlesRestart)->isEnabled()) << "the way out stays";
+}
+
+// --- the conversion buttons ----------------------------------------------------------------------
+
+TEST(EditTitlesScreen, ButtonsConvertTheExportFileAndAreOffWithoutOne) {
+    Screen screen([](AppState& state) {
+        withLoadedCues(state);
+        state.editTitlesForm.isFirstTimeOpeningInFCP.setWrappedValue(true);
+    });
+    const Captions buttons[] = {Captions::editTitlesOpenInFCP, Captions::editTitlesExportFCPXML,
+                                Captions::editTitlesExportSRT};
+    for (const Captions id : buttons) {
+        auto* button = screen.find<QAbstractButton>(id);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+    }
+    screen.settle();
+    std::vector<Actions::ConvertSRT> sent;
+    for (const auto& action : screen.recorder->actions()) {
+        if (const auto* convert = action.as<Actions::ConvertSRT>()) sent.push_back(*convert);
+    }
+    using ActionType = Actions::ConvertSRT::ActionType;
+    const std::optional<fs::path> file = fs::path("/cache/interview.srt");
+    EXPECT_EQ(sent, (std::vector<Actions::ConvertSRT>{{file, ActionType::open, true},
+                                                       {file, ActionType::export_, true},
+                                                       {file, ActionType::exportSRT, false}}));
+
+    // Multi-line on without a re-flowed file: no export file, the buttons go off.
+    screen.store->dispatch(unaflow::Actions::UpdateFormField(EditTitlesFormFields::isMultilineEnabled(), true));
+    screen.settle();
+    for (const Captions id : buttons) EXPECT_FALSE(screen.find<QAbstractButton>(id)->isEnabled());
+}
+
+TEST(EditTitlesScreen, ACommandWithoutExportFileOnlyPrintsItsReport) {
+    Screen screen([](AppState& state) {
+        withLoadedCues(state);
+        state.editTitlesForm.isMultilineEnabled = true;
+    });
+    const auto before = screen.recorder->actions().size();
+    ::testing::internal::CaptureStdout();
+    screen.container->convert(EditTitlesCommands::Conversion::exportSRT);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    screen.settle();
+    EXPECT_NE(printed.find("[DEBUG-TS-NOOP] exportSRT: getSubtitlesURL was nil\n- isMultilineEnabled: true\n"
+                           "- subtitlesURL: /cache/interview.srt\n- modifiedSubtitlesURL: nil\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(screen.recorder->actions().size(), before) << "nothing dispatched, no alert";
+    EXPECT_FALSE(screen.form().alert.status.isPresented());
+}
+
+// --- the header and the switches -----------------------------------------------------------------
+
+TEST(EditTitlesScreen, HeaderControlsWriteTheForm) {
+    Screen screen(withLoadedCues);
+    auto* frameRate = screen.find<QComboBox>(Captions::editTitlesFrameRate);
+    ASSERT_TRUE(frameRate);
+    QStringList labels;
+    for (int i = 0; i < frameRate->count(); ++i) labels << frameRate->itemText(i);
+    EXPECT_EQ(labels, (QStringList{"23.98p", "24p", "25p", "29.97p", "30p", "50p", "59.94p", "60p"}));
+    for (std::size_t i = 0; i < captions::allFPSOptions.size(); ++i) {
+        frameRate->setCurrentIndex(static_cast<int>(i));
+        emit frameRate->activated(static_cast<int>(i));
+        screen.settle();
+        EXPECT_EQ(screen.form().preferredFrameRate, captions::allFPSOptions[i]);
+        EXPECT_EQ(frameRate->currentIndex(), static_cast<int>(i));
+    }
+
+    auto* landscape = screen.find<QAbstractButton>(Captions::editTitlesResolutionLandscape);
+    auto* vertical = screen.find<QAbstractButton>(Captions::editTitlesResolutionVertical);
+    EXPECT_TRUE(landscape->isChecked());
+    EXPECT_FALSE(vertical->isChecked());
+    vertical->click();
+    screen.settle();
+    EXPECT_EQ(screen.form().selectedResolution, captions::Resolution::verticalUltraHD);
+    EXPECT_TRUE(vertical->isChecked());
+    EXPECT_FALSE(landscape->isChecked());
+
+    screen.find<QAbstractButton>(Captions::editTitlesRestart)->click();
+    screen.settle();
+    EXPECT_EQ(screen.count<Actions::GoToStartCaptions>(), 1U);
+}
+
+TEST(EditTitlesScreen, LanguageRowOnlyWithALanguage) {
+    Screen with(withLoadedCues);
+    EXPECT_TRUE(with.find<QWidget>(Captions::editTitlesLanguageRow)->isVisible());
+    Screen without([](AppState& state) {
+        withLoadedCues(state);
+        state.generateCaptionsForm.selectedLanguage = std::nullopt;
+        state.selectFileForm.selectedFile = std::nullopt;
+    });
+    EXPECT_FALSE(without.find<QWidget>(Captions::editTitlesLanguageRow)->isVisible());
+    EXPECT_TRUE(without.find<QWidget>(Captions::editTitlesRestart)->isVisible());
+}
+
+// --- the reset confirmation ----------------------------------------------------------------------
+
+TEST(EditTitlesScreen, ResetConfirmationCancelsOrResets) {
+    Screen screen([](AppState& state) {
+        withLoadedCues(state);
+        state.editTitlesForm.fontSize = 90;
+    });
+    EXPECT_FALSE(screen.view().confirmation());
+    const auto ask = [&] {
+        screen.store->dispatch(unaflow::Actions::UpdateFormField(EditTitlesFormFields::resetPreferencesIntent(), true));
+        screen.settle();
+        EXPECT_TRUE(screen.view().confirmation() && screen.view().confirmation()->isVisible());
+    };
+    ask();
+    auto* cancel = screen.view().confirmation()->findChild<QAbstractButton*>("alertAction0");
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    cancel->click();
+    screen.settle();
+    EXPECT_FALSE(screen.form().resetPreferencesIntent);
+    EXPECT_FALSE(screen.view().confirmation());
+    EXPECT_EQ(screen.form().fontSize, 90) << "cancel leaves the preferences";
+
+    ask();
+    screen.view().confirmation()->findChild<QAbstractButton*>("alertAction1")->click();
+    screen.settle();
+    EXPECT_EQ(screen.count<Actions::ResetTextPreferences>(), 1U);
+    EXPECT_FALSE(screen.form().resetPreferencesIntent);
+    EXPECT_FALSE(screen.view().confirmation());
+    EXPECT_NE(screen.form().fontSize, 90);
+}
+
+// --- the navigation-bar button -------------------------------------------------------------------
+
+TEST(EditTitlesScreen, TrailingButtonFollowsTheScreen) {
+    Screen screen(withLoadedCues);
+    TrailingNavigationBar* bar = TrailingNavigationBar::of(screen.container.get());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_DOUBLE_EQ(bar->offset(), -720);
+    ASSERT_TRUE(bar->content());
+    std::unique_ptr<QWidget> button(bar->content()());
+    auto* start = qobject_cast<QAbstractButton*>(button.get());
+    ASSERT_TRUE(start);
+    start->click();
+    screen.settle();
+    EXPECT_EQ(screen.count<Actions::ResetCaptions>(), 1U);
+
+    screen.container->resize(1000, 900);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(bar->offset(), -520);
+    screen.container->hide();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_DOUBLE_EQ(bar->offset(), 0);
+}
+
+// --- the routing and the panels ------------------------------------------------------------------
+
+TEST(EditTitlesRoutingViews, EveryRouteBuildsItsPanel) {
+    TestStore store(withLoadedCues);
+    const EditTitlesRoutingViews routing{store.store};
+    using Route = EditTitlesRouting::Route;
+    const std::vector<std::pair<Route, std::function<bool(QWidget*)>>> expected{
+        {Route::textPreferences, [](QWidget* w) { return dynamic_cast<TextPreferencesContainer*>(w); }},
+        {Route::textBackground, [](QWidget* w) { return dynamic_cast<TextBackgroundContainer*>(w); }},
+        {Route::titlesSettings, [](QWidget* w) { return dynamic_cast<TitlesSettingsContainer*>(w); }},
+        {Route::titlesPreview, [](QWidget* w) { return dynamic_cast<TitlesPreviewContainer*>(w); }},
+        {Route::subtitlesList, [](QWidget* w) { return dynamic_cast<SubtitlesListContainer*>(w); }},
+        {Route::outlineEffect, [](QWidget* w) { return dynamic_cast<OutlineEffectContainer*>(w); }},
+        {Route::faceEffect, [](QWidget* w) { return dynamic_cast<FaceEffectContainer*>(w); }},
+        {Route::glowEffect, [](QWidget* w) { return dynamic_cast<GlowEffectContainer*>(w); }},
+        {Route::dropShadowEffect, [](QWidget* w) { return dynamic_cast<DropShadowEffectContainer*>(w); }},
+    };
+    for (const auto& [route, isRight] : expected) {
+        const auto view = routing.view(route);
+        EXPECT_TRUE(view && isRight(view.get())) << static_cast<int>(route);
+    }
+}
+
+TEST(EditTitlesScreen, AnEditLeavesThePanelsAndTheirScrollingAsTheyWere) {
+    Screen screen(withLoadedCues);
+    QScrollArea* editors = screen.view().editors();
+    ASSERT_TRUE(editors);
+    const QList<QWidget*> panels = editors->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const int scrolled = editors->verticalScrollBar()->maximum() / 2;
+    ASSERT_GT(scrolled, 20) << "the seven panels overflow the column";
+    editors->verticalScrollBar()->setValue(scrolled);
+    for (double size = 51; size < 56; ++size) {
+        screen.store->dispatch(unaflow::Actions::UpdateFormField(EditTitlesFormFields::fontSize(), size));
+        screen.settle();
+    }
+    EXPECT_EQ(editors->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(editors->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), panels);
+    EXPECT_EQ(screen.form().fontSize, 55);
+}
+
+// --- the cue list --------------------------------------------------------------------------------
+
+SubtitlesListComponent::Props cueProps(captions::Subtitles subtitles, std::int64_t selection = 1,
+                                      bool converting = false) {
+    SubtitlesListComponent::Props props;
+    props.subtitles = std::move(subtitles);
+    props.selectedCuePosition = selection;
+    props.isConvertingSRT = converting;
+    return props;
+}
+
+struct CueList {
+    SubtitlesListComponent list;
+    std::vector<std::int64_t> taps;
+
+    explicit CueList(SubtitlesListComponent::Props props) {
+        props.selectCue = [this](std::int64_t place) { taps.push_back(place); };
+        list.resize(420, 360);
+        list.setProps(props);
+        list.show();
+        QApplication::processEvents();
+    }
+    std::vector<bool> selectedRows() const {
+        std::vector<bool> rows;
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            rows.push_back(list.model()->data(list.model()->index(row), CueListModel::isSelectedRole).toBool());
+        }
+        return rows;
+    }
+    void tap(int row) {
+        const QRect area = list.listView()->visualRect(list.model()->index(row));
+        QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, area.center());
+    }
+};
+
+TEST(SubtitlesListComponent, RowsAreSelectedAndTappedByPlace) {
+    CueList numbered(cueProps(numberedCues({5, 6, 7}), 1));
+    EXPECT_EQ(numbered.selectedRows(), (std::vector<bool>{true, false, false}));
+    numbered.tap(0);
+    numbered.tap(2);
+    EXPECT_EQ(numbered.taps, (std::vector<std::int64_t>{1, 3}));
+
+    CueList duplicates(cueProps(numberedCues({1, 1, 2}), 2));
+    EXPECT_EQ(duplicates.selectedRows(), (std::vector<bool>{false, true, false}));
+}
+
+TEST(SubtitlesListComponent, ShowsTheTimeSpanAndTheVeilWhileConverting) {
+    captions::Subtitles subtitles;
+    subtitles.cues.push_back({1, captions::Subtitles::Time::fromFields(1, 2, 3, 4),
+                              captions::Subtitles::Time::fromFields(1, 2, 8, 504), "<b>not bold</b>", {}});
+    CueList list(cueProps(subtitles));
+    EXPECT_EQ(list.list.model()->data(list.list.model()->index(0), CueListModel::timeTextRole).toString(),
+              "01:02:03.004->01:02:08.504");
+    EXPECT_EQ(list.list.model()->data(list.list.model()->index(0), CueListModel::cueTextRole).toString(),
+              "<b>not bold</b>");
+    EXPECT_FALSE(list.list.veil()->isVisible());
+    list.list.setProps(cueProps(subtitles, 1, true));
+    EXPECT_TRUE(list.list.veil()->isVisible());
+    EXPECT_EQ(list.list.veil()->geometry(), list.list.rect());
+}
+
+TEST(SubtitlesListContainer, SwitchingToFewerCuesSelectsTheLastOfThemAndTapsWriteThePlace) {
+    TestStore store([](AppState& state) {
+        state.editTitlesForm.subtitles = cuesOf(10);
+        state.editTitlesForm.modifiedSubtitles = cuesOf(4);
+        state.editTitlesForm.selectedCuePosition = 8;
+    });
+    SubtitlesListContainer container(store.store);
+    container.resize(420, 500);
+    container.show();
+    store.settle();
+    CueListModel* model = container.component()->model();
+    EXPECT_TRUE(model->data(model->index(7), CueListModel::isSelectedRole).toBool());
+    store.store->dispatch(unaflow::Actions::UpdateFormField(EditTitlesFormFields::isMultilineEnabled(), true));
+    store.settle();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_TRUE(model->data(model->index(3), CueListModel::isSelectedRole).toBool());
+
+    const QRect second = container.component()->listView()->visualRect(model->index(1));
+    QTest::mouseClick(container.component()->listView()->viewport(), Qt::LeftButton, {}, second.center());
+    store.settle();
+    EXPECT_EQ(store.form().selectedCuePosition, 2);
+}
+
+TEST(TitlesPreviewContainer, ArrowsStopAtBothEnds) {
+    TestStore store([](AppState& state) { state.editTitlesForm.subtitles = cuesOf(3); });
+    TitlesPreviewContainer preview(store.store);
+    preview.load();
+    store.settle();
+    preview.changeSelectedCue(false);
+    store.settle();
+    EXPECT_EQ(store.form().selectedCuePosition, 1);
+    for (int i = 0; i < 5; ++i) {
+        preview.changeSelectedCue(true);
+        store.settle();
+    }
+    EXPECT_EQ(store.form().selectedCuePosition, 3);
+}
+
+// --- pictures ------------------------------------------------------------------------------------
+
+fs::path editTitlesPictures() {
+    const auto folder = fs::path(TESSALOOM_BINARY_DIR) / "edit-titles";
+    fs::create_directories(folder);
+    return folder;
+}
+
+void savePicture(QWidget& widget, const std::string& name) {
+    QApplication::processEvents();
+    // The title is drawn on a worker thread: wait for the frame (a broken render fails here, not by time).
+    for (QWidget* child : widget.findChildren<QWidget*>()) {
+        auto* picture = dynamic_cast<TextEffectsPreviewView*>(child);  // the class has no meta-object of its own
+        if (!picture) continue;
+        EXPECT_TRUE(QTest::qWaitFor([picture] { return !picture->isRendering(); }, 60000)) << name;
+    }
+    // Buttons fade to a new look while shown; let the fades end so the picture shows the final look.
+    QTest::qWait(400);
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString((editTitlesPictures() / name).string()))) << name;
+}
+
+TEST(EditTitlesPictures, RendersTheScreenInItsStates) {
+    struct Row {
+        const char* file;
+        std::function<void(AppState&)> setUp;
+    };
+    const std::vector<Row> rows{
+        {"screen-landscape.png", withLoadedCues},
+        {"screen-vertical.png",
+         [](AppState& state) {
+             withLoadedCues(state);
+             state.editTitlesForm.selectedResolution = captions::Resolution::verticalUltraHD;
+             state.editTitlesForm.selectedCuePosition = 2;
+         }},
+        {"screen-no-cues.png",
+         [](AppState& state) {
+             withLoadedCues(state);
+             state.editTitlesForm.isMultilineEnabled = true;
+         }},
+        {"screen-no-export-file.png",
+         [](AppState& state) {
+             withLoadedCues(state);
+             state.editTitlesForm.subtitlesURL = std::nullopt;
+             state.generateCaptionsForm.selectedLanguage = std::nullopt;
+         }},
+        {"screen-converting.png",
+         [](AppState& state) {
+             withLoadedCues(state);
+             state.fcpxmlConvertionFlow.state = FCPXMLConvertionFlow::State::converting;
+         }},
+        {"screen-reset-confirmation.png",
+         [](AppState& state) {
+             withLoadedCues(state);
+             state.editTitlesForm.resetPreferencesIntent = true;
+         }},
+    };
+    for (const Row& row : rows) {
+        Screen screen(row.setUp);
+        const bool exportable = EditTitlesCommands::exportFileURL(screen.form()).has_value();
+        EXPECT_EQ(screen.find<QAbstractButton>(Captions::editTitlesExportSRT)->isEnabled(), exportable) << row.file;
+        savePicture(*screen.container, row.file);
+    }
+}
+
+TEST(EditTitlesPictures, RendersHugeAndEmptyCues) {
+    captions::Subtitles subtitles = numberedCues({1, 2, 3});
+    subtitles.cues[0].text = std::string(10000, 'W');
+    subtitles.cues[1].text = "";
+    subtitles.cues[2].startTime = captions::Subtitles::Time::fromFields(123, 4, 5, 6);
+    subtitles.cues[2].endTime = captions::Subtitles::Time::fromFields(123, 4, 9, 6);
+    CueList list(cueProps(subtitles, 3));
+    savePicture(list.list, "cue-list-huge-cues.png");
+}
+
+}  // namespace
+}  // namespace tessaloom
