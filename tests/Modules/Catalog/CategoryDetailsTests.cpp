@@ -11,9 +11,7 @@
 #include "Modules/Root/AppState.h"
 #include "Unaflow/actions/LoadPage.h"
 #include "UnaflowCore/store/XCTestStore.h"
-#include "tests/support/app/BackendClients.h"
-#include "tests/support/app/FakeServices.h"
-#include "tests/support/backend/TestBackend.h"
+#include "tests/Modules/Catalog/CatalogScreenTest.h"
 
 namespace tessaloom {
 namespace {
@@ -38,14 +36,8 @@ std::string categoryPluginsBody(int count, std::int64_t from) {
 // The category page against a fresh loopback backend. In the fixture category 4 holds plugins 2
 // ("Neon Lower Third") and 6 ("Chromatic Split"), category 1 plugins 1 and 2; newest first gives
 // 6, 2 and 2, 1.
-class CategoryDetailsTest : public ::testing::Test {
+class CategoryDetailsTest : public catalogtest::CatalogScreenTest<CategoryDetailsMiddleware> {
 protected:
-    void SetUp() override {
-        testsupport::pointClientsAt(backend);
-        test = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(services.services()));
-        middleware = test->attach<CategoryDetailsMiddleware>("CategoryDetailsMiddleware");
-    }
-
     void open(std::int64_t category) {
         test->dispatch(AnyAction(CategoryDetailsMiddleware::openingActions(state(), Category::Id{category})));
     }
@@ -53,11 +45,7 @@ protected:
     void stallNext(std::int64_t category, std::string body) {
         backend.injectFault("GET", categoryPluginsPath(category), testsupport::BackendFault::stall(std::move(body), 1));
     }
-    void settle() {
-        ASSERT_TRUE(testsupport::settleUntil(*test, [this] { return middleware->cancelations().empty(); }));
-    }
 
-    const AppState& state() const { return *test->state(); }
     const CategoryDetailsForm& form() const { return state().categoryDetailsForm; }
     std::vector<std::int64_t> shown() const {
         std::vector<std::int64_t> ids;
@@ -71,11 +59,6 @@ protected:
         }
         return values;
     }
-
-    testsupport::TestBackend backend;
-    roottest::FakeServices services;
-    std::unique_ptr<unaflow::XCTestStore<AppState>> test;
-    std::shared_ptr<CategoryDetailsMiddleware> middleware;
 };
 
 TEST_F(CategoryDetailsTest, OpeningAsksForPageOneWithTheSortAndShowsWhatWasRecordedAtOnceOnTheSecondVisit) {
@@ -142,8 +125,7 @@ TEST_F(CategoryDetailsTest, AFailedPageThreeShowsTheAlertAndIsAskedForAgain) {
 TEST_F(CategoryDetailsTest, ALateAnswerForAnOldCategoryIsDropped) {
     stallNext(4, categoryPluginsBody(3, 900));
     open(4);
-    test->runUntilIdle();
-    ASSERT_TRUE(backend.waitForStall());
+    settleIntoStall();
     open(1);
     settle();
     backend.releaseStalls();
@@ -158,8 +140,7 @@ TEST_F(CategoryDetailsTest, ALateAnswerInTheOldSortIsDropped) {
     settle();
     stallNext(1, categoryPluginsBody(3, 900));
     sortBy(PluginSortedType::oldest);
-    test->runUntilIdle();
-    ASSERT_TRUE(backend.waitForStall());
+    settleIntoStall();
     sortBy(PluginSortedType::aToZ);
     settle();
     backend.releaseStalls();

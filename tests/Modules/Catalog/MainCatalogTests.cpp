@@ -14,9 +14,7 @@
 #include "Unaflow/actions/LoadPage.h"
 #include "Unaflow/alerts/AlertBuilder.h"
 #include "UnaflowCore/store/XCTestStore.h"
-#include "tests/support/app/BackendClients.h"
-#include "tests/support/app/FakeServices.h"
-#include "tests/support/backend/TestBackend.h"
+#include "tests/Modules/Catalog/CatalogScreenTest.h"
 
 namespace tessaloom {
 namespace {
@@ -41,26 +39,10 @@ std::string catalogSectionsBody(int count, std::int64_t from) {
 
 // The main catalog against a fresh loopback backend: the application's state and the catalog's
 // middleware, signed out unless a token is given. The fixture holds three sections.
-class MainCatalogTest : public ::testing::Test {
+class MainCatalogTest : public catalogtest::CatalogScreenTest<MainCatalogMiddleware> {
 protected:
-    void SetUp() override { testsupport::pointClientsAt(backend); }
-
-    void start(std::optional<std::string> token = std::nullopt) {
-        AppState initial(services.services());
-        if (token) {
-            User user = initial.userForm.user();
-            user.token = token;
-            initial.userForm.save(user);
-        }
-        test = std::make_unique<unaflow::XCTestStore<AppState>>(std::move(initial));
-        middleware = test->attach<MainCatalogMiddleware>("MainCatalogMiddleware");
-    }
     void load(int page) { test->dispatch(AnyAction(unaflow::Actions::LoadPage(page, MainCatalogFlow::id()))); }
-    void settle() {
-        ASSERT_TRUE(testsupport::settleUntil(*test, [this] { return middleware->cancelations().empty(); }));
-    }
 
-    const AppState& state() const { return *test->state(); }
     const MainCatalogForm& form() const { return state().mainCatalogForm; }
     std::optional<int> next() const { return form().nextPage(state().mainCatalogFlow); }
     std::vector<std::string> pagesAsked() const {
@@ -70,11 +52,6 @@ protected:
         }
         return pages;
     }
-
-    testsupport::TestBackend backend;
-    roottest::FakeServices services;
-    std::unique_ptr<unaflow::XCTestStore<AppState>> test;
-    std::shared_ptr<MainCatalogMiddleware> middleware;
 };
 
 TEST_F(MainCatalogTest, TheFirstPageFillsTheSectionsTheirItemsAndThePaginatorWithTheRequestsParameters) {

@@ -10,9 +10,7 @@
 #include "Unaflow/actions/DidLoadItems.h"
 #include "Unaflow/actions/LoadPage.h"
 #include "UnaflowCore/store/XCTestStore.h"
-#include "tests/support/app/BackendClients.h"
-#include "tests/support/app/FakeServices.h"
-#include "tests/support/backend/TestBackend.h"
+#include "tests/Modules/Catalog/CatalogScreenTest.h"
 
 namespace tessaloom {
 namespace {
@@ -26,34 +24,19 @@ std::string categoryKey(std::int64_t id) { return "categoryId(value: " + std::to
 
 // The section page against a fresh loopback backend. In the fixture section 1 lists plugins 6, 2, 5
 // and 1 (newest first: 6, 5, 2, 1; by name: 6, 1, 2, 5), section 2 categories 3, 2 and 1 newest first.
-class SectionDetailsTest : public ::testing::Test {
+class SectionDetailsTest : public catalogtest::CatalogScreenTest<SectionDetailsMiddleware> {
 protected:
-    void SetUp() override {
-        testsupport::pointClientsAt(backend);
-        test = std::make_unique<unaflow::XCTestStore<AppState>>(AppState(services.services()));
-        middleware = test->attach<SectionDetailsMiddleware>("SectionDetailsMiddleware");
-    }
-
     void open(std::int64_t section) {
         test->dispatch(AnyAction(SectionDetailsMiddleware::openingActions(state(), Section::Id{section})));
     }
     void sortBy(PluginSortedType type) { test->dispatch(AnyAction(SectionDetailsMiddleware::sortChangeActions(type))); }
-    void settle() {
-        ASSERT_TRUE(testsupport::settleUntil(*test, [this] { return middleware->cancelations().empty(); }));
-    }
 
-    const AppState& state() const { return *test->state(); }
     const SectionDetailsForm& form() const { return state().sectionDetailsForm; }
     std::vector<std::string> shown() const {
         std::vector<std::string> ids;
         for (const auto& id : form().paginator.items()) ids.push_back(id.value);
         return ids;
     }
-
-    testsupport::TestBackend backend;
-    roottest::FakeServices services;
-    std::unique_ptr<unaflow::XCTestStore<AppState>> test;
-    std::shared_ptr<SectionDetailsMiddleware> middleware;
 };
 
 TEST_F(SectionDetailsTest, TheSectionsOwnItemsShowAtOnceThenPageOneReplacesThem) {
@@ -97,8 +80,7 @@ TEST_F(SectionDetailsTest, WithoutASectionNothingIsAskedAndTheAlertSaysSo) {
 TEST_F(SectionDetailsTest, ALateAnswerForAnOldSectionIsDropped) {
     backend.injectFault("GET", sectionItemsPath(2), testsupport::BackendFault::stall(R"({"items":[]})", 1));
     open(2);
-    test->runUntilIdle();
-    ASSERT_TRUE(backend.waitForStall());
+    settleIntoStall();
     open(1);
     settle();
     backend.releaseStalls();
@@ -113,8 +95,7 @@ TEST_F(SectionDetailsTest, ALateAnswerInTheOldSortIsDropped) {
     settle();
     backend.injectFault("GET", sectionItemsPath(1), testsupport::BackendFault::stall(R"({"items":[]})", 1));
     sortBy(PluginSortedType::oldest);
-    test->runUntilIdle();
-    ASSERT_TRUE(backend.waitForStall());
+    settleIntoStall();
     sortBy(PluginSortedType::aToZ);
     settle();
     backend.releaseStalls();
