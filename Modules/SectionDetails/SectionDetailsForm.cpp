@@ -1,0 +1,24 @@
+#include "Modules/SectionDetails/SectionDetailsForm.h"
+
+#include "Unaflow/actions/Error.h"
+#include "Unaflow/alerts/UpdateAlertStatus.h"
+#include "Unaflow/paginator/PagedRequests.h"
+#include "UnaflowCore/store/Reducing.h"
+
+namespace tessaloom {
+
+void SectionDetailsForm::reduce(const unaflow::AnyAction& action) {
+    unaflow::reducePart(paginator, action);
+    const auto pageId = SectionDetailsFlow::id();
+    if (const auto* error = action.as<unaflow::Actions::Error>()) {
+        if (error->id == pageId) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
+    } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
+        if (update->id == pageId) alert = update->status;
+    }
+}
+
+std::optional<int> SectionDetailsForm::nextPage(const SectionDetailsFlow& flow) const {
+    return unaflow::nextPage(paginator, flow.value);
+}
+
+}  // namespace tessaloom
