@@ -89,7 +89,8 @@ endfunction()
 # main (tests/support/WidgetTestMain.cpp) and, where the widgets are built, the application's look
 # (kit fonts, application font, dark palette: tests/support/appearance); it never goes with CORE, as a core-only build has no
 # widget layer. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
-# (compile definitions) and write what a person may want to inspect under the latter.
+# (compile definitions, relative to the test's build folder, which is where ctest runs it) and write
+# what a person may want to inspect under the latter.
 function(tessaloom_test)
   cmake_parse_arguments(ARG "CORE;WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   if(ARG_CORE AND ARG_WIDGETS)
@@ -117,9 +118,15 @@ function(tessaloom_test)
   if(ARG_CORE)
     set(labels core)
   endif()
+  # Relative to the folder the test runs in (its build folder, where ctest starts it): an absolute
+  # path compiled in would make every test object of a clone in another folder a ccache miss.
+  file(RELATIVE_PATH source_from_test "${CMAKE_CURRENT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+  if(source_from_test STREQUAL "")
+    set(source_from_test ".")
+  endif()
   target_compile_definitions(${ARG_NAME} PRIVATE
-    TESSALOOM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TESSALOOM_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    TESSALOOM_SOURCE_DIR="${source_from_test}"
+    TESSALOOM_BINARY_DIR=".")
   set(env "TESSALOOM_TEST=1")
   if(ARG_WIDGETS)
     # Only one variable fits through gtest_discover_tests' property list. The widget test main sets
