@@ -315,6 +315,8 @@ constexpr Entry englishTable[] = {
     {"edit_titles_alert_reset_all_title", "Reset all text preferences?"},
     {"edit_titles_alert_reset_all_message", "Font, size, alignment, spacing and position go back to their defaults."},
     {"subtitles_list_time_range", "%1->%2"},
+    // The preview page's only route view shows this placeholder word.
+    {"Some", "Some"},
 };
 
 constexpr bool keysAreUnique() {

@@ -551,7 +551,7 @@ void PluginDetailsComponent::rebuildMedia() {
 void PluginDetailsComponent::rebuildRecommended() {
     if (!recommended_) return;
     QWidget* fresh = nullptr;
-    if (!props_.recommendations.empty() && props_.cardsStore) {
+    if (!props_.recommendations.empty() && props_.makeSection) {
         Section section;
         section.id = Section::Id{-1};
         section.name = platform::Localizer::localized("pluginDetails_recommended");
@@ -568,7 +568,7 @@ void PluginDetailsComponent::rebuildRecommended() {
         actions.categoryAction = [](const Category::Id&) {};
         actions.showMoreAction = [] {};
         actions.loadMoreAction = [] {};
-        auto* view = new SectionView(props_.cardsStore, section, actions, pageFont(FontFace::sourceSansProBold, 38));
+        QWidget* view = props_.makeSection(section, actions, pageFont(FontFace::sourceSansProBold, 38));
         view->setContentsMargins(0, 0, 0, 70);
         fresh = view;
     } else {

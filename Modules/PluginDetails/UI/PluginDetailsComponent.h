@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Code/Common/CustomViews/UI/SectionView.h"
 #include "Code/Common/Models/Plugin.h"
 #include "Code/Common/Models/PluginPreview.h"
 #include "Code/Common/Models/PluginPreviewSection.h"
@@ -18,7 +19,6 @@
 #include "Unaflow/flows/Router.h"
 #include "UnaflowCore/runtime/Executor.h"
 #include "UnaflowCore/store/Binding.h"
-#include "UnaflowCore/store/EnvironmentStore.h"
 
 #include "Code/Common/UI/StackNavigationView.h"
 
@@ -84,8 +84,9 @@ public:
         std::function<void()> contactSupportButton;
         std::function<void()> openCaptions;
         unaflow::Router<PluginDetailsRoutingViews> router;
-        // The recommended cards follow the store themselves.
-        std::shared_ptr<unaflow::EnvironmentStore<AppState>> cardsStore;
+        // Makes the recommended section: its cards follow the store themselves, which only the
+        // container holds. None: no recommendations are shown.
+        std::function<QWidget*(const Section&, SectionView::Actions, const QFont&)> makeSection;
         std::shared_ptr<platform::Workspace> workspace;
         std::string contactFormURL;
 

@@ -73,7 +73,9 @@ PluginDetailsContainer::Props PluginDetailsContainer::map(const AppState& state)
         if (auto strong = weak.lock()) PluginDetailsPage::openCaptions(*strong);
     };
     props.router = unaflow::Router<PluginDetailsRoutingViews>(PluginDetailsRoutingViews{store});
-    props.cardsStore = store;
+    props.makeSection = [store](const Section& section, SectionView::Actions actions, const QFont& titleFont) -> QWidget* {
+        return new SectionView(store, section, std::move(actions), titleFont);
+    };
     props.workspace = platform::Workspace::current();
     props.contactFormURL = platform::BundleInfo::main().string("CONTACT_FORM_URL").value_or("");
     return props;

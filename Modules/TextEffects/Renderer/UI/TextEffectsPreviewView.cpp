@@ -14,8 +14,12 @@ TextEffectsPreviewView::TextEffectsPreviewView(QWidget* parent)
     connect(watcher_, &QFutureWatcherBase::finished, this, [this] { frameRendered(); });
 }
 
-// The watcher goes with the view; a render still running finishes on its own and its frame is dropped.
-TextEffectsPreviewView::~TextEffectsPreviewView() = default;
+// A render still running is waited for (a frame takes at most a few tenths of a second) and its frame
+// dropped: left running, it could outlive the application, and drawing text then aborts the process.
+TextEffectsPreviewView::~TextEffectsPreviewView() {
+    watcher_->disconnect(this);
+    watcher_->waitForFinished();
+}
 
 void TextEffectsPreviewView::resizeEvent(QResizeEvent* event) {
     // The host always covers the whole view, also before the view is first shown.

@@ -21,7 +21,8 @@
 #include "Code/Common/Actions/AnalyticsActions.h"
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
-#include "Code/Common/CustomViews/UI/MediaItemRow.h"
+#include "Code/Common/CustomViews/UI/MediaItemsGrid.h"
+#include "Code/Common/CustomViews/UI/MediaSectionView.h"
 #include "Code/Common/CustomViews/UI/TextDetailsView.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Modules/PluginDetails/PluginDetailsPage.h"
@@ -132,7 +133,10 @@ protected:
         made.userGuideButton = [this] { ++calls_.userGuide; };
         made.contactSupportButton = [this] { ++calls_.contactSupport; };
         made.isUserLoggedIn = true;
-        made.cardsStore = test_->store();
+        made.makeSection = [store = test_->store()](const Section& section, SectionView::Actions actions,
+                                                    const QFont& titleFont) -> QWidget* {
+            return new SectionView(store, section, std::move(actions), titleFont);
+        };
         made.workspace = workspace_;
         made.contactFormURL = "https://www.tessaloom.invalid/contact-form-1";
         return made;
@@ -322,9 +326,11 @@ TEST_F(PluginDetailsViewTest, TheLastMediaSectionAsksForMoreWhenItAppears) {
     // A tap on a preview opens its sheet.
     auto* section = page->findChildren<QWidget*>(idName(Id::mediaSection)).value(0);
     ASSERT_NE(section, nullptr);
-    auto* card = section->findChildren<MediaItemRow*>().value(0);
-    ASSERT_NE(card, nullptr);
-    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(30, 30));
+    auto* media = dynamic_cast<MediaSectionView*>(section);
+    ASSERT_NE(media, nullptr);
+    const auto live = media->grid()->liveCells();
+    ASSERT_FALSE(live.empty()) << "the section's cards are on screen";
+    QTest::mouseClick(live.front().second, Qt::LeftButton, {}, QPoint(30, 30));
     settle();
     ASSERT_NE(page->sheet(), nullptr);
     EXPECT_EQ(page->sheet()->objectName(), idName(Id::previewSheet));
