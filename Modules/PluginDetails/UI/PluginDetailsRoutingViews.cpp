@@ -45,13 +45,7 @@ PluginDetailsRoutingViews::Destination PluginDetailsRoutingViews::view(const Rou
                 return pluginDetailsSheet<PreviewDetailsContainer>(store, preview.id);
             },
             [this](const R::SignIn&) -> Destination {
-                // The switcher closes the sheet it sits in; the sheet may be gone when a late close arrives.
-                auto self = std::make_shared<QPointer<QWidget>>();
-                auto auth = std::make_unique<AuthContainer>(store, AuthRouting::Route::Id::signIn, [self] {
-                    if (*self) (*self)->window()->close();
-                });
-                *self = auth.get();
-                return auth;
+                return pluginDetailsSheet<AuthContainer>(store, AuthRouting::Route::Id::signIn);
             },
             // The tool without a way back; nothing on the page presents it yet, and the clean-up
             // agent's registration is refreshed by the window's own captions tool, which has the service.
