@@ -7,16 +7,17 @@
 
 namespace tessaloom {
 
-std::vector<TranscriptionWindow> transcriptionWindows(double duration) {
+std::vector<TranscriptionWindow> transcriptionWindows(double duration, double chunkDuration) {
     std::vector<TranscriptionWindow> windows;
     if (!(duration > 0)) return windows;
-    constexpr double step = TranscriptionWindow::chunkDuration - TranscriptionWindow::overlapDuration;
+    if (!(chunkDuration > TranscriptionWindow::overlapDuration)) chunkDuration = TranscriptionWindow::chunkDuration;
+    const double step = chunkDuration - TranscriptionWindow::overlapDuration;
     const auto count =
         static_cast<std::int64_t>(std::max(1.0, std::ceil((duration - TranscriptionWindow::overlapDuration) / step)));
     windows.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         const double start = std::max(0.0, static_cast<double>(i) * step);
-        const double end = std::min(duration, start + TranscriptionWindow::chunkDuration);
+        const double end = std::min(duration, start + chunkDuration);
         windows.push_back(TranscriptionWindow{start, end, static_cast<std::int64_t>(std::llround(start * 1000.0))});
     }
     return windows;

@@ -28,8 +28,10 @@ struct TranscriptionWindow {
 
 // The windows of a recording of `duration` seconds: none for 0 (or less), otherwise
 // max(1, ceil((duration - 1) / 1799)) of them, window i covering
-// [i × 1799, min(duration, i × 1799 + 1800)].
-std::vector<TranscriptionWindow> transcriptionWindows(double duration);
+// [i × 1799, min(duration, i × 1799 + 1800)]. A shorter `chunkDuration` (longer than the overlap)
+// cuts the same way with windows of that length; only tests ask for one.
+std::vector<TranscriptionWindow> transcriptionWindows(double duration,
+                                                      double chunkDuration = TranscriptionWindow::chunkDuration);
 
 // The window's segments moved to the recording's time (segments and their tokens), keeping only
 // those that start before they end, in the order given.

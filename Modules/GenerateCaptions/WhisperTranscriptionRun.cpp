@@ -201,7 +201,7 @@ void WhisperTranscriptionRun::transcribe(std::stop_token stop) {
         whisper_ = engine;
     }
 
-    const auto windows = transcriptionWindows(captions::PCMAudioFile::pcmDuration(pcm));
+    const auto windows = transcriptionWindows(captions::PCMAudioFile::pcmDuration(pcm), services_.windowSeconds);
     services_.progressQueue->sync([&] {
         numberOfChunks_ = windows.size();
         completedChunks_ = 0;

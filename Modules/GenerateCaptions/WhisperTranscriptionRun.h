@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Code/Common/Captions/WhisperModelType.h"
+#include "Modules/GenerateCaptions/TranscriptionWindow.h"
 #include "UnaflowCore/runtime/DispatchQueue.h"
 #include "UnaflowCore/runtime/MainExecutor.h"
 #include "UnaflowCore/runtime/TaskHandle.h"
@@ -48,6 +49,9 @@ public:
         std::shared_ptr<unaflow::DispatchQueue> progressQueue;
         std::shared_ptr<unaflow::TaskPool> taskPool;  // null: the shared task pool
         int recogniserThreads = 0;                    // threads of each recogniser run; 0: its default
+        // Seconds of audio handed to the recogniser at once. Tests shorten it so that a recording
+        // of a few seconds takes several windows instead of one of half an hour.
+        double windowSeconds = TranscriptionWindow::chunkDuration;
     };
 
     WhisperTranscriptionRun(Services services, Dispatch dispatch, WhisperModelType model, std::filesystem::path media);

@@ -31,6 +31,17 @@ TEST(TranscriptionWindows, PlanAndOffsetsForTypicalLengths) {
     }
 }
 
+// The short windows the run's tests use cut the same way; a length no longer than the overlap
+// would never advance, so it falls back to the real one.
+TEST(TranscriptionWindows, AShorterWindowCutsTheSameWayAndADegenerateOneFallsBack) {
+    EXPECT_EQ(tessaloom::transcriptionWindows(4, 3), (std::vector<TranscriptionWindow>{{0, 3, 0}, {2, 4, 2000}}));
+    EXPECT_EQ(tessaloom::transcriptionWindows(3, 3), (std::vector<TranscriptionWindow>{{0, 3, 0}}));
+    for (const double length : {1.0, 0.0, -5.0}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(tessaloom::transcriptionWindows(1801, length), tessaloom::transcriptionWindows(1801));
+    }
+}
+
 TEST(TranscriptionWindows, SegmentsMoveWithTheirTokensAndOnlyThoseThatStartBeforeTheyEndStay) {
     std::vector<Segment> window{
         Segment{0, 1500, " kept", {Token{" kept", 100, 1400, 0.9f, 0, 0, 0, 0}}},

@@ -134,9 +134,12 @@ protected:
 
     // A few seconds of something like speech, stereo at 44.1 kHz, as a user's file would be.
     static fs::path shortMedia() { return testmedia::ffmpeg("whisper-speech.wav", testmedia::speechSource(44100, 3)); }
-    // Silence a second longer than one window, so the recording takes two.
+    // Windows as long as the real ones would need half an hour of audio (and twice 58 MB of disk)
+    // per test; these tests cut a recording into windows of `shortWindow` seconds instead.
+    static constexpr double shortWindow = 3;
+    // Silence a second longer than one short window, so the recording takes two.
     static fs::path twoWindowMedia() {
-        return testmedia::ffmpeg("whisper-two-windows.wav", "-f lavfi -i anullsrc=r=16000:cl=mono -t 1801 -c:a pcm_s16le");
+        return testmedia::ffmpeg("whisper-two-short-windows.wav", "-f lavfi -i anullsrc=r=16000:cl=mono -t 4 -c:a pcm_s16le");
     }
 
     // Runs the main executor until `done` holds.

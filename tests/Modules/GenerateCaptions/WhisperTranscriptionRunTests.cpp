@@ -42,6 +42,7 @@ class WhisperTranscriptionRunTest : public WhisperRunFixture {
 protected:
     std::shared_ptr<WhisperTranscriptionRun> makeRun(const fs::path& media, WhisperModelType model = WhisperModelType::base) {
         WhisperTranscriptionRun::Services services{api, main, progressQueue, pool};
+        services.windowSeconds = shortWindow;
         return std::make_shared<WhisperTranscriptionRun>(
             services, [this](unaflow::AnyAction action) { recorder.record(action); }, model, media);
     }
@@ -105,12 +106,12 @@ TEST_F(WhisperTranscriptionRunTest, TwoWindowsOverlapByASecondAndTheSecondIsShif
     finish(run);
 
     EXPECT_EQ(recorder.lines(), (Lines{"processingAudio", "generatingCaptions 0.50", "generatingCaptions 1.00", "finished"}));
-    EXPECT_EQ(api->sampleCounts(), (std::vector<int>{1800 * 16000, 2 * 16000}));
+    EXPECT_EQ(api->sampleCounts(), (std::vector<int>{3 * 16000, 2 * 16000}));
     const auto info = recorder.finished();
     ASSERT_TRUE(info.has_value());
     ASSERT_EQ(info->originalSubtitles->cues.size(), 2u);
-    EXPECT_EQ(info->originalSubtitles->cues[1].startTime.wholeMilliseconds(), 1'799'000u);
-    EXPECT_EQ(info->originalSubtitles->cues[1].endTime.wholeMilliseconds(), 1'800'000u);
+    EXPECT_EQ(info->originalSubtitles->cues[1].startTime.wholeMilliseconds(), 2'000u);
+    EXPECT_EQ(info->originalSubtitles->cues[1].endTime.wholeMilliseconds(), 3'000u);
 }
 
 TEST_F(WhisperTranscriptionRunTest, AMissingModelIsDownloadedFirst) {
