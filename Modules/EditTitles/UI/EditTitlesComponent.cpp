@@ -23,6 +23,7 @@
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/TessaloomAlertView.h"
 #include "Code/Common/UI/TrailingNavigationBar.h"
+#include "Modules/Captions/UI/CaptionsAlertOverlay.h"
 #include "Platform/Localizer.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 
@@ -77,37 +78,6 @@ private:
     captions::Resolution resolution_;
 };
 
-// Black at 0.6 over the whole screen with the reset confirmation in the middle.
-class ResetConfirmation final : public QWidget {
-public:
-    ResetConfirmation(unaflow::Binding<bool> isPresented, std::function<void()> reset, QWidget* parent)
-        : QWidget(parent) {
-        setAccessibilityIdentifier(this, AccessibilityIds::Captions::editTitlesResetConfirmation);
-        TessaloomAlertType type{TessaloomAlertType::Actionable{{
-            TessaloomActionData::destructive("Cancel"),
-            TessaloomActionData::primary(platform::Localizer::localized("common_reset"), std::move(reset)),
-        }}};
-        card_ = new TessaloomAlertView(std::move(isPresented),
-                                       platform::Localizer::localized("edit_titles_alert_reset_all_title"),
-                                       platform::Localizer::localized("edit_titles_alert_reset_all_message"),
-                                       std::move(type), this);
-        card_->setFixedSize(EditTitlesComponent::confirmationWidth, EditTitlesComponent::confirmationHeight);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(0.6 * 255)));
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        card_->move((width() - card_->width()) / 2, (height() - card_->height()) / 2);
-    }
-
-private:
-    TessaloomAlertView* card_;
-};
-
 QWidget* editTitlesRule(QWidget* parent) {
     auto* rule = new QFrame(parent);
     rule->setFixedHeight(1);
@@ -144,6 +114,7 @@ EditTitlesComponent::EditTitlesComponent(QWidget* parent) : QWidget(parent) {
     left->addWidget(buildBottomBar());
     row->addWidget(leftColumn_, 1);
     row->addWidget(buildRightColumn(), 1);
+    buildConfirmation();
 }
 
 EditTitlesComponent::~EditTitlesComponent() = default;
@@ -275,6 +246,27 @@ QWidget* EditTitlesComponent::buildRightColumn() {
     return rightColumn_;
 }
 
+void EditTitlesComponent::buildConfirmation() {
+    // The card reads and writes the intent through the latest props, so it is built once.
+    unaflow::Binding<bool> isPresented([this] { return props_ && props_->values.resetPreferencesIntent; },
+                                       [this](const bool& presented) {
+                                           if (props_) props_->resetPreferencesIntent.set(presented);
+                                       });
+    TessaloomAlertType type{TessaloomAlertType::Actionable{{
+        TessaloomActionData::destructive("Cancel"),
+        TessaloomActionData::primary(platform::Localizer::localized("common_reset"),
+                                     [this] {
+                                         if (props_ && props_->resetPreferences) props_->resetPreferences();
+                                     }),
+    }}};
+    auto* card = new TessaloomAlertView(std::move(isPresented),
+                                        platform::Localizer::localized("edit_titles_alert_reset_all_title"),
+                                        platform::Localizer::localized("edit_titles_alert_reset_all_message"),
+                                        std::move(type));
+    confirmation_ = new CaptionsAlertOverlay(card, QSize(confirmationWidth, confirmationHeight), this);
+    setAccessibilityIdentifier(confirmation_, AccessibilityIds::Captions::editTitlesResetConfirmation);
+}
+
 void EditTitlesComponent::buildPanels() {
     using Route = EditTitlesRouting::Route;
     auto* column = static_cast<QVBoxLayout*>(editorColumn_->layout());
@@ -333,17 +325,9 @@ void EditTitlesComponent::refresh() {
 }
 
 void EditTitlesComponent::refreshConfirmation() {
-    const bool wanted = props_ && props_->values.resetPreferencesIntent;
-    if (wanted && !confirmation_) {
-        confirmation_ = new ResetConfirmation(props_->resetPreferencesIntent, props_->resetPreferences, this);
-        confirmation_->setGeometry(rect());
-        confirmation_->show();
-        confirmation_->raise();
-    } else if (!wanted && confirmation_) {
-        confirmation_->hide();
-        confirmation_->deleteLater();
-        confirmation_ = nullptr;
-    }
+    // It fades in and out on the spring; a hidden screen changes at once.
+    confirmation_->setPresented(props_ && props_->values.resetPreferencesIntent);
+    if (confirmation_->isPresented()) confirmation_->raise();
 }
 
 void EditTitlesComponent::showTrailingButton() {
@@ -378,7 +362,6 @@ void EditTitlesComponent::hideEvent(QHideEvent* event) {
 void EditTitlesComponent::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (shown_ && event->oldSize().width() != width()) TrailingNavigationBar::of(this)->setOffset(trailingOffset(width()));
-    if (confirmation_) confirmation_->setGeometry(rect());
     if (props_) {
         fileName_->setText(QFontMetrics(fileName_->font())
                                .elidedText(QString::fromStdString(props_->selectedFileName.value_or(std::string())),

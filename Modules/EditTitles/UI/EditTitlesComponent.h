@@ -27,6 +27,7 @@ class AlertPresenter;
 
 namespace tessaloom {
 
+class CaptionsAlertOverlay;
 class StyledButton;
 class TrailingNavigationBar;
 
@@ -88,7 +89,8 @@ public:
 
     QScrollArea* editors() const { return editors_; }
     QWidget* titlesPreview() const { return preview_; }
-    QWidget* confirmation() const { return confirmation_; }
+    // The reset confirmation over the whole screen; shown while the intent is set, and while it fades out.
+    CaptionsAlertOverlay* confirmation() const { return confirmation_; }
     unaflow::AlertPresenter* alertPresenter() const { return alert_.get(); }
 
 protected:
@@ -100,6 +102,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildBottomBar();
     QWidget* buildRightColumn();
+    void buildConfirmation();
     void buildPanels();
     void refresh();
     void refreshConfirmation();
@@ -121,7 +124,7 @@ private:
     QAbstractButton* vertical_ = nullptr;
     QWidget* rightColumn_ = nullptr;
     QWidget* preview_ = nullptr;
-    QWidget* confirmation_ = nullptr;
+    CaptionsAlertOverlay* confirmation_ = nullptr;
     std::unique_ptr<unaflow::AlertPresenter> alert_;
     bool shown_ = false;
 };

@@ -12,15 +12,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QListView>
+#include <QMessageBox>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "AccessibilityIds/Captions.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/UI/TrailingNavigationBar.h"
 #include "Modules/Captions/Middlewares/FCPXMLConvertionFlow.h"
+#include "Modules/Captions/UI/CaptionsAlertOverlay.h"
 #include "Modules/EditTitles/UI/EditTitlesContainer.h"
 #include "Modules/SubtitlesList/UI/CueListModel.h"
 #include "Modules/SubtitlesList/UI/SubtitlesListContainer.h"
@@ -33,6 +38,7 @@
 #include "Modules/TextPreferences/UI/TextPreferencesContainer.h"
 #include "Modules/TitlesPreview/UI/TitlesPreviewContainer.h"
 #include "Modules/TitlesSettings/UI/TitlesSettingsContainer.h"
+#include "Platform/Localizer.h"
 #include "Unaflow/actions/Error.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
@@ -258,34 +264,96 @@ TEST(EditTitlesScreen, LanguageRowOnlyWithALanguage) {
 
 // --- the reset confirmation ----------------------------------------------------------------------
 
+// Runs the confirmation's fade to its end.
+void endFade(CaptionsAlertOverlay& confirmation) {
+    QVariantAnimation* fade = confirmation.fade();
+    if (fade->state() != QAbstractAnimation::Running) return;
+    fade->setCurrentTime(fade->direction() == QAbstractAnimation::Forward ? fade->duration() : 0);
+    QApplication::processEvents();
+}
+
 TEST(EditTitlesScreen, ResetConfirmationCancelsOrResets) {
     Screen screen([](AppState& state) {
         withLoadedCues(state);
         state.editTitlesForm.fontSize = 90;
     });
-    EXPECT_FALSE(screen.view().confirmation());
+    CaptionsAlertOverlay& confirmation = *screen.view().confirmation();
+    EXPECT_FALSE(confirmation.isVisible()) << "no dimming without the intent";
     const auto ask = [&] {
         screen.store->dispatch(unaflow::Actions::UpdateFormField(EditTitlesFormFields::resetPreferencesIntent(), true));
         screen.settle();
-        EXPECT_TRUE(screen.view().confirmation() && screen.view().confirmation()->isVisible());
+        EXPECT_TRUE(confirmation.isPresented() && confirmation.isVisible());
+        endFade(confirmation);
     };
     ask();
-    auto* cancel = screen.view().confirmation()->findChild<QAbstractButton*>("alertAction0");
+    EXPECT_EQ(confirmation.card()->size(), QSize(352, 158));
+    EXPECT_EQ(confirmation.geometry(), screen.view().rect());
+    auto* cancel = confirmation.findChild<QAbstractButton*>("alertAction0");
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->text(), "Cancel");
     cancel->click();
     screen.settle();
     EXPECT_FALSE(screen.form().resetPreferencesIntent);
-    EXPECT_FALSE(screen.view().confirmation());
+    EXPECT_FALSE(confirmation.isPresented());
+    endFade(confirmation);
+    EXPECT_FALSE(confirmation.isVisible());
     EXPECT_EQ(screen.form().fontSize, 90) << "cancel leaves the preferences";
 
     ask();
-    screen.view().confirmation()->findChild<QAbstractButton*>("alertAction1")->click();
+    confirmation.findChild<QAbstractButton*>("alertAction1")->click();
     screen.settle();
     EXPECT_EQ(screen.count<Actions::ResetTextPreferences>(), 1U);
     EXPECT_FALSE(screen.form().resetPreferencesIntent);
-    EXPECT_FALSE(screen.view().confirmation());
+    EXPECT_FALSE(confirmation.isPresented());
+    endFade(confirmation);
+    EXPECT_FALSE(confirmation.isVisible());
     EXPECT_NE(screen.form().fontSize, 90);
+}
+
+TEST(EditTitlesScreen, ResetConfirmationFadesInAndOut) {
+    Screen screen(withLoadedCues);
+    CaptionsAlertOverlay& confirmation = *screen.view().confirmation();
+    QVariantAnimation* fade = confirmation.fade();
+    const auto opacity = [&] {
+        auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(confirmation.graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    const auto intent = [&](bool wanted) {
+        screen.store->dispatch(unaflow::Actions::UpdateFormField(EditTitlesFormFields::resetPreferencesIntent(), wanted));
+        screen.settle();
+    };
+
+    intent(true);
+    ASSERT_EQ(fade->state(), QAbstractAnimation::Running) << "a shown screen fades the confirmation in";
+    fade->setCurrentTime(fade->duration() / 4);
+    const double quarter = opacity();
+    EXPECT_GT(quarter, 0.0);
+    EXPECT_LT(quarter, 1.0);
+    fade->setCurrentTime(fade->duration() / 2);
+    EXPECT_GT(opacity(), quarter) << "the fade moves one way";
+    endFade(confirmation);
+    EXPECT_DOUBLE_EQ(opacity(), 1.0);
+
+    intent(false);
+    EXPECT_TRUE(confirmation.isVisible()) << "it stays while it fades out";
+    ASSERT_EQ(fade->direction(), QAbstractAnimation::Backward);
+    fade->setCurrentTime(fade->duration() / 2);
+    EXPECT_LT(opacity(), 1.0);
+    endFade(confirmation);
+    EXPECT_FALSE(confirmation.isVisible());
+
+    // Asked again half way out: it turns back from where it is, neither from nothing nor at once.
+    intent(true);
+    endFade(confirmation);
+    intent(false);
+    fade->setCurrentTime(fade->duration() / 2);
+    const double halfWayOut = opacity();
+    intent(true);
+    EXPECT_EQ(fade->direction(), QAbstractAnimation::Forward);
+    EXPECT_GE(opacity(), halfWayOut);
+    EXPECT_LT(opacity(), 1.0);
+    endFade(confirmation);
+    EXPECT_TRUE(confirmation.isVisible());
 }
 
 // --- the navigation-bar button -------------------------------------------------------------------
@@ -468,13 +536,22 @@ void savePicture(QWidget& widget, const std::string& name) {
     }
     // Buttons fade to a new look while shown; let the fades end so the picture shows the final look.
     QTest::qWait(400);
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString((editTitlesPictures() / name).string()))) << name;
+    QImage image = widget.grab().toImage();
+    // An alert is a window of its own: draw it over the middle as the window system would.
+    if (auto* box = widget.findChild<QMessageBox*>(); box && box->isVisible()) {
+        const QImage alert = box->grab().toImage();
+        QPainter painter(&image);
+        painter.drawImage(QPoint((image.width() - alert.width()) / 2, (image.height() - alert.height()) / 2), alert);
+    }
+    EXPECT_TRUE(image.save(QString::fromStdString((editTitlesPictures() / name).string()))) << name;
 }
 
 TEST(EditTitlesPictures, RendersTheScreenInItsStates) {
     struct Row {
         const char* file;
         std::function<void(AppState&)> setUp;
+        // What happens once the screen is up.
+        std::function<void(Screen&)> then = {};
     };
     const std::vector<Row> rows{
         {"screen-landscape.png", withLoadedCues},
@@ -505,9 +582,19 @@ TEST(EditTitlesPictures, RendersTheScreenInItsStates) {
              withLoadedCues(state);
              state.editTitlesForm.resetPreferencesIntent = true;
          }},
+        {"screen-export-alert.png", withLoadedCues,
+         [](Screen& screen) {
+             screen.store->dispatch(unaflow::Actions::Error(platform::Localizer::localized("common_fcp_not_found"),
+                                                            FCPXMLConvertionFlow::id()));
+             screen.settle();
+             auto* box = screen.container->findChild<QMessageBox*>();
+             ASSERT_TRUE(box && box->isVisible()) << "the export's failure is shown over the screen";
+             EXPECT_TRUE(box->text().contains("Final Cut Pro") || box->informativeText().contains("Final Cut Pro"));
+         }},
     };
     for (const Row& row : rows) {
         Screen screen(row.setUp);
+        if (row.then) row.then(screen);
         const bool exportable = EditTitlesCommands::exportFileURL(screen.form()).has_value();
         EXPECT_EQ(screen.find<QAbstractButton>(Captions::editTitlesExportSRT)->isEnabled(), exportable) << row.file;
         savePicture(*screen.container, row.file);
