@@ -313,7 +313,7 @@ constexpr Entry englishTable[] = {
     {"text_preferences_export_srt", "Export SRT"},
     {"text_preferences_start_new_generation", "Start new generation"},
     {"edit_titles_alert_reset_all_title", "Reset all text preferences?"},
-    {"edit_titles_alert_reset_all_message", "Font, size, alignment, spacing and position go back to their defaults."},
+    {"edit_titles_alert_reset_all_message", "This can't be undone."},
     {"subtitles_list_time_range", "%1->%2"},
     // The preview page's only route view shows this placeholder word.
     {"Some", "Some"},

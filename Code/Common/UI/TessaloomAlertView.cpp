@@ -52,7 +52,10 @@ TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::
     // An empty message is still a message: only none leaves it out.
     if (message) {
         auto* messageLabel = whiteLabel(*message, Font::body(), "alertMessage", this);
-        body->addWidget(messageLabel, 0, Qt::AlignHCenter);
+        // The whole width, text centred: a wrapping label placed by its own size hint wraps early
+        // and its last line falls below the card.
+        messageLabel->setAlignment(Qt::AlignHCenter);
+        body->addWidget(messageLabel);
     }
     // An empty row is left out altogether: a layout that is never added has no owner.
     const auto* actionable = std::get_if<TessaloomAlertType::Actionable>(&type_.kind);

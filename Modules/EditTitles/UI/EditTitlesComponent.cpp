@@ -160,6 +160,8 @@ QWidget* EditTitlesComponent::buildHeader() {
     restartRow->addStretch(1);
     auto* restart = new StyledButton(PlainButtonStyle(true), editTitlesText("common_restart"), header);
     restart->setFont(Font::callout2());
+    // Room for the keyboard's focus ring, which is drawn inside the button, around the word.
+    restart->setExtraPadding(QMargins(6, 2, 6, 2));
     QPalette restartPalette = restart->palette();
     restartPalette.setColor(QPalette::ButtonText, qColor("tlSecondary"));
     restart->setPalette(restartPalette);

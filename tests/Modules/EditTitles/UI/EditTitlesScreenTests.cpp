@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include <QVariantAnimation>
 
 #include "AccessibilityIds/Captions.h"
+#include "AccessibilityIds/TextEffects.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/UI/TrailingNavigationBar.h"
 #include "Modules/Captions/Middlewares/FCPXMLConvertionFlow.h"
@@ -34,6 +36,7 @@
 #include "Modules/TextEffects/DropShadow/UI/DropShadowEffectContainer.h"
 #include "Modules/TextEffects/Face/UI/FaceEffectContainer.h"
 #include "Modules/TextEffects/Glow/UI/GlowEffectContainer.h"
+#include "Modules/TextEffects/Outline/UI/OutlineEffectComponent.h"
 #include "Modules/TextEffects/Outline/UI/OutlineEffectContainer.h"
 #include "Modules/TextPreferences/UI/TextPreferencesContainer.h"
 #include "Modules/TitlesPreview/UI/TitlesPreviewContainer.h"
@@ -407,6 +410,27 @@ TEST(EditTitlesScreen, AnEditLeavesThePanelsAndTheirScrollingAsTheyWere) {
     QScrollArea* editors = screen.view().editors();
     ASSERT_TRUE(editors);
     const QList<QWidget*> panels = editors->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+
+    // Open the outline's section and put the keyboard in a field of the text panel.
+    EffectEditorSection* outline = nullptr;
+    for (QWidget* child : editors->widget()->findChildren<QWidget*>()) {
+        if (auto* section = dynamic_cast<OutlineEffectComponent*>(child)) outline = section;
+    }
+    ASSERT_TRUE(outline);
+    auto* chevron = outline->findChild<QAbstractButton*>(
+        QString::fromStdString(AccessibilityIds::elementValue(AccessibilityIds::TextEffects::sectionChevron)));
+    ASSERT_TRUE(chevron);
+    chevron->click();
+    screen.settle();
+    ASSERT_TRUE(outline->isExpanded());
+    screen.container->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.container.get()));
+    auto* field = editors->widget()->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
     const int scrolled = editors->verticalScrollBar()->maximum() / 2;
     ASSERT_GT(scrolled, 20) << "the seven panels overflow the column";
     editors->verticalScrollBar()->setValue(scrolled);
@@ -416,6 +440,8 @@ TEST(EditTitlesScreen, AnEditLeavesThePanelsAndTheirScrollingAsTheyWere) {
     }
     EXPECT_EQ(editors->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(editors->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), panels);
+    EXPECT_TRUE(outline->isExpanded()) << "an open section stays open";
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the focused field keeps the keyboard";
     EXPECT_EQ(screen.form().fontSize, 55);
 }
 
