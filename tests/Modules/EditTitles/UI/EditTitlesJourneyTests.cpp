@@ -17,7 +17,6 @@
 #include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/Captions.h"
 #include "AccessibilityIds/GenerateCaptions.h"
-#include "BaseKit/InMemoryUserDefaults.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Modules/Captions/Core/SRTConverter.h"
 #include "Modules/Captions/Core/Subtitles.h"
@@ -30,14 +29,10 @@
 #include "Modules/SubtitlesList/UI/CueListModel.h"
 #include "Modules/SubtitlesList/UI/SubtitlesListComponent.h"
 #include "Platform/PlatformPaths.h"
-#include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/actions/Error.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/API/BackendTestCase.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/app/FakeServices.h"
-#include "tests/support/app/PumpMainUntil.h"
+#include "tests/Modules/CaptionsRootWidgets/CaptionsRootFixture.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 
 namespace tessaloom {
@@ -68,79 +63,53 @@ private:
     fs::path answer_;
 };
 
-template <class W = QWidget, class Id>
-W* journeyControl(const QWidget& root, Id id) {
-    return root.findChild<W*>(QString::fromStdString(AccessibilityIds::elementValue(id)));
-}
-
-template <class T>
-T* journeyDescendant(const QWidget& root) {
-    for (QWidget* child : root.findChildren<QWidget*>()) {
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    }
-    return nullptr;
-}
-
 class CaptionsJourney : public BackendTestCase {
 protected:
+    // The state the application starts with, a user signed in and the file chosen, in a store set as
+    // the application's, so the screens its routings build share it.
+    CaptionsJourney()
+        : live_([](AppState& state) {
+              state.userForm.save(User(backend().tokenFor(ann), User::Id{ann}, "Ann", {}));
+              state.selectFileForm.selectedFile = AudioFile{"interview.mov", PlatformPaths::home() / "interview.mov"};
+          }) {}
+
     void SetUp() override {
         BackendTestCase::SetUp();
-        PlatformPaths::redirectForTesting(root_.path());
-        media_ = PlatformPaths::home() / "interview.mov";
-        fs::create_directories(media_.parent_path());
-        std::ofstream(media_, std::ios::binary) << "media bytes";
-
-        // The state the application starts with, a user signed in and the file chosen; the store is
-        // the application's, so the screens its routings build share it.
-        AppState state(services_.services());
-        state.userForm.save(User(backend().tokenFor(ann), User::Id{ann}, "Ann", {}));
-        state.selectFileForm.selectedFile = AudioFile{"interview.mov", media_};
-        store_ = unaflow::EnvironmentStore<AppState>::create(std::move(state), {},
-                                                             unaflow::StoreRuntime{main_, pool_, nullptr});
-        setAppStore(store_);
-        recorder_ = unaflow::subscribe<testing::RecordingAppMiddleware>(*store_);
+        const fs::path media = PlatformPaths::home() / "interview.mov";
+        fs::create_directories(media.parent_path());
+        std::ofstream(media, std::ios::binary) << "media bytes";
         // The backend finishes a job on its second poll; the polls follow each other at once.
         unaflow::subscribe<GenerateCaptionsAssemblyMiddleware>(
-            *store_, GenerateCaptionsAssemblyEnvironment{[](unaflow::Clock::duration, std::stop_token) {}});
+            *live_.store, GenerateCaptionsAssemblyEnvironment{[](unaflow::Clock::duration, std::stop_token) {}});
         FCPXMLConvertionEnvironment exporting;
         exporting.workspace = std::make_shared<JourneyWorkspace>();
         exporting.saveDialog = dialog_;
-        exporting.mainExecutor = main_;
-        exporting.standardDefaults = std::make_shared<basekit::InMemoryUserDefaults>();
-        unaflow::subscribe<FCPXMLConvertionMiddleware>(*store_, exporting);
+        exporting.mainExecutor = live_.main;
+        exporting.standardDefaults = live_.defaults;
+        unaflow::subscribe<FCPXMLConvertionMiddleware>(*live_.store, exporting);
     }
-    void TearDown() override {
-        setAppStore(nullptr);
-        PlatformPaths::resetRedirection();
-    }
+    void TearDown() override { setAppStore(nullptr); }
 
-    bool pumpUntil(const std::function<bool()>& done) { return testing::pumpMainUntil(main_.get(), done); }
-
-    testsupport::TemporaryDirectory root_;
-    roottest::FakeServices services_;
-    fs::path media_;
-    std::shared_ptr<JourneySaveDialog> dialog_ = std::make_shared<JourneySaveDialog>(root_.path() / "delivered.srt");
-    std::shared_ptr<unaflow::QtMainExecutor> main_ = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool_ = std::make_shared<unaflow::ThreadPool>(4);
-    std::shared_ptr<unaflow::EnvironmentStore<AppState>> store_;
-    std::shared_ptr<testing::RecordingAppMiddleware> recorder_;
+    captionsroottest::LiveCaptionsStore live_;
+    std::shared_ptr<JourneySaveDialog> dialog_ =
+        std::make_shared<JourneySaveDialog>(live_.root.path() / "delivered.srt");
 };
 
 TEST_F(CaptionsJourney, AFinishedRunShowsTheEditorInsideTheGenerateScreenAndItsCuesExport) {
-    GenerateCaptionsContrainer generate(store_);
+    GenerateCaptionsContrainer generate(live_.store);
     generate.resize(1400, 900);
     generate.show();
-    ASSERT_TRUE(pumpUntil([&] { return dynamic_cast<GenerateCaptionsSetupView*>(generate.component()->stageView()); }));
-    auto* processing = journeyControl(generate, AccessibilityIds::GenerateCaptions::processingTypePicker);
+    ASSERT_TRUE(live_.pumpUntil([&] { return dynamic_cast<GenerateCaptionsSetupView*>(generate.component()->stageView()); }));
+    auto* processing = captionsroottest::captionsControl(generate, AccessibilityIds::GenerateCaptions::processingTypePicker);
     ASSERT_NE(processing, nullptr);
     QTest::mouseClick(processing->findChildren<QAbstractButton*>().at(1), Qt::LeftButton);  // in the cloud
-    QTest::mouseClick(journeyControl<QAbstractButton>(generate, AccessibilityIds::GenerateCaptions::buttonForContinue),
+    QTest::mouseClick(captionsroottest::captionsControl<QAbstractButton>(generate, AccessibilityIds::GenerateCaptions::buttonForContinue),
                       Qt::LeftButton);
 
     EditTitlesContainer* editor = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(live_.pumpUntil([&] {
         editor = dynamic_cast<EditTitlesContainer*>(generate.component()->stageView());
-        return editor && editor->isVisible() && store_->state()->editTitlesForm.subtitles.has_value();
+        return editor && editor->isVisible() && live_.store->state()->editTitlesForm.subtitles.has_value();
     })) << "the finished run shows the edit-titles screen in place of the progress";
     EXPECT_FALSE(generate.component()->filePanel()->isVisible());
 
@@ -148,21 +117,21 @@ TEST_F(CaptionsJourney, AFinishedRunShowsTheEditorInsideTheGenerateScreenAndItsC
     const auto transcript = captions::Subtitles::Coder().decodeFile(testsupport::TestBackend::defaultFixtures() /
                                                                     "transcript.srt");
     const fs::path generated = captions::SRTConverter::srtFilesDirectory() / "interview.srt";
-    EXPECT_EQ(*store_->state()->editTitlesForm.subtitles, transcript);
-    EXPECT_EQ(store_->state()->editTitlesForm.subtitlesURL, generated);
-    auto* list = journeyDescendant<SubtitlesListComponent>(*editor);
+    EXPECT_EQ(*live_.store->state()->editTitlesForm.subtitles, transcript);
+    EXPECT_EQ(live_.store->state()->editTitlesForm.subtitlesURL, generated);
+    auto* list = captionsroottest::descendantOfType<SubtitlesListComponent>(*editor);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return list->model()->rowCount() == static_cast<int>(transcript.cues.size()); }));
+    ASSERT_TRUE(live_.pumpUntil([&] { return list->model()->rowCount() == static_cast<int>(transcript.cues.size()); }));
     EXPECT_TRUE(list->model()->data(list->model()->index(0), CueListModel::isSelectedRole).toBool());
 
-    auto* exportSRT = journeyControl<QAbstractButton>(*editor, AccessibilityIds::Captions::editTitlesExportSRT);
+    auto* exportSRT = captionsroottest::captionsControl<QAbstractButton>(*editor, AccessibilityIds::Captions::editTitlesExportSRT);
     ASSERT_NE(exportSRT, nullptr);
     ASSERT_TRUE(exportSRT->isEnabled());
     QTest::mouseClick(exportSRT, Qt::LeftButton);
-    const fs::path delivered = root_.path() / "delivered.srt";
-    ASSERT_TRUE(pumpUntil([&] { return fs::exists(delivered) && !dialog_->asked.empty(); }));
-    EXPECT_EQ(testing::RecordingAppMiddleware::count<Actions::DidFinishConvertingSRT>(recorder_->actions()), 1U);
-    EXPECT_EQ(testing::RecordingAppMiddleware::count<unaflow::Actions::Error>(recorder_->actions()), 0U);
+    const fs::path delivered = live_.root.path() / "delivered.srt";
+    ASSERT_TRUE(live_.pumpUntil([&] { return fs::exists(delivered) && !dialog_->asked.empty(); }));
+    EXPECT_EQ(testing::RecordingAppMiddleware::count<Actions::DidFinishConvertingSRT>(live_.recorder->actions()), 1U);
+    EXPECT_EQ(testing::RecordingAppMiddleware::count<unaflow::Actions::Error>(live_.recorder->actions()), 0U);
     ASSERT_EQ(dialog_->asked.size(), 1U);
     EXPECT_EQ(dialog_->asked[0].proposedName, "interview.mov") << "named after the chosen file";
     EXPECT_EQ(captions::Subtitles::Coder().decodeFile(delivered), transcript);
