@@ -34,6 +34,7 @@
 #include "tests/API/BackendTestCase.h"
 #include "tests/Modules/CaptionsRootWidgets/CaptionsRootFixture.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "EditTitlesPictures.h"
 
 namespace tessaloom {
 namespace {
@@ -123,6 +124,7 @@ TEST_F(CaptionsJourney, AFinishedRunShowsTheEditorInsideTheGenerateScreenAndItsC
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(live_.pumpUntil([&] { return list->model()->rowCount() == static_cast<int>(transcript.cues.size()); }));
     EXPECT_TRUE(list->model()->data(list->model()->index(0), CueListModel::isSelectedRole).toBool());
+    edittitlestest::savePicture(generate, "journey-finished-run.png");
 
     auto* exportSRT = captionsroottest::captionsControl<QAbstractButton>(*editor, AccessibilityIds::Captions::editTitlesExportSRT);
     ASSERT_NE(exportSRT, nullptr);

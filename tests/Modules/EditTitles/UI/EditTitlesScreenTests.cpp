@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -32,7 +31,6 @@
 #include "Modules/SubtitlesList/UI/CueListModel.h"
 #include "Modules/SubtitlesList/UI/SubtitlesListContainer.h"
 #include "Modules/TextBackground/UI/TextBackgroundContainer.h"
-#include "Modules/TextEffects/Renderer/UI/TextEffectsPreviewView.h"
 #include "Modules/TextEffects/DropShadow/UI/DropShadowEffectContainer.h"
 #include "Modules/TextEffects/Face/UI/FaceEffectContainer.h"
 #include "Modules/TextEffects/Glow/UI/GlowEffectContainer.h"
@@ -48,6 +46,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/FakeServices.h"
+#include "EditTitlesPictures.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 
 namespace tessaloom {
@@ -546,32 +545,6 @@ TEST(TitlesPreviewContainer, ArrowsStopAtBothEnds) {
 
 // --- pictures ------------------------------------------------------------------------------------
 
-fs::path editTitlesPictures() {
-    const auto folder = fs::path(TESSALOOM_BINARY_DIR) / "edit-titles";
-    fs::create_directories(folder);
-    return folder;
-}
-
-void savePicture(QWidget& widget, const std::string& name) {
-    QApplication::processEvents();
-    // The title is drawn on a worker thread: wait for the frame (a broken render fails here, not by time).
-    for (QWidget* child : widget.findChildren<QWidget*>()) {
-        auto* picture = dynamic_cast<TextEffectsPreviewView*>(child);  // the class has no meta-object of its own
-        if (!picture) continue;
-        EXPECT_TRUE(QTest::qWaitFor([picture] { return !picture->isRendering(); }, 60000)) << name;
-    }
-    // Buttons fade to a new look while shown; let the fades end so the picture shows the final look.
-    QTest::qWait(400);
-    QImage image = widget.grab().toImage();
-    // An alert is a window of its own: draw it over the middle as the window system would.
-    if (auto* box = widget.findChild<QMessageBox*>(); box && box->isVisible()) {
-        const QImage alert = box->grab().toImage();
-        QPainter painter(&image);
-        painter.drawImage(QPoint((image.width() - alert.width()) / 2, (image.height() - alert.height()) / 2), alert);
-    }
-    EXPECT_TRUE(image.save(QString::fromStdString((editTitlesPictures() / name).string()))) << name;
-}
-
 TEST(EditTitlesPictures, RendersTheScreenInItsStates) {
     struct Row {
         const char* file;
@@ -623,7 +596,7 @@ TEST(EditTitlesPictures, RendersTheScreenInItsStates) {
         if (row.then) row.then(screen);
         const bool exportable = EditTitlesCommands::exportFileURL(screen.form()).has_value();
         EXPECT_EQ(screen.find<QAbstractButton>(Captions::editTitlesExportSRT)->isEnabled(), exportable) << row.file;
-        savePicture(*screen.container, row.file);
+        edittitlestest::savePicture(*screen.container, row.file);
     }
 }
 
@@ -634,7 +607,7 @@ TEST(EditTitlesPictures, RendersHugeAndEmptyCues) {
     subtitles.cues[2].startTime = captions::Subtitles::Time::fromFields(123, 4, 5, 6);
     subtitles.cues[2].endTime = captions::Subtitles::Time::fromFields(123, 4, 9, 6);
     CueList list(cueProps(subtitles, 3));
-    savePicture(list.list, "cue-list-huge-cues.png");
+    edittitlestest::savePicture(list.list, "cue-list-huge-cues.png");
 }
 
 }  // namespace
