@@ -7,21 +7,22 @@
 
 namespace tessaloom {
 
-void CueListModel::update(const std::optional<captions::Subtitles>& subtitles, std::int64_t selection) {
+bool CueListModel::update(const std::optional<captions::Subtitles>& subtitles, std::int64_t selection) {
     if (subtitles != subtitles_) {
         beginResetModel();
         subtitles_ = subtitles;
         selection_ = selection;
         endResetModel();
-        return;
+        return true;
     }
     const auto before = selectedRow();
     selection_ = selection;
     const auto after = selectedRow();
-    if (before == after) return;
+    if (before == after) return false;
     for (const auto row : {before, after}) {
         if (row) emit dataChanged(index(*row), index(*row), {isSelectedRole});
     }
+    return false;
 }
 
 std::optional<int> CueListModel::selectedRow() const {

@@ -17,14 +17,16 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void update(const std::optional<captions::Subtitles>& subtitles, std::int64_t selection);
+    // True when the cue set changed, so the rows started over.
+    bool update(const std::optional<captions::Subtitles>& subtitles, std::int64_t selection);
+    // The row of the selection, clamped to the rows; none without rows.
+    std::optional<int> selectedRow() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
     std::size_t count() const { return subtitles_ ? subtitles_->cues.size() : 0; }
-    std::optional<int> selectedRow() const;
 
     std::optional<captions::Subtitles> subtitles_;
     std::int64_t selection_ = 1;

@@ -1,6 +1,7 @@
 #include "Modules/SubtitlesList/UI/SubtitlesListComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QListView>
@@ -9,8 +10,10 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include "AccessibilityIds/Captions.h"
+#include "Code/Common/CustomViews/SpringCurve.h"
 #include "Code/Common/UI/AccessibilityIdentifier.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
@@ -60,22 +63,27 @@ private:
 namespace {
 
 constexpr int cueListMaximumTextLines = 12;  // a huge cue shows its start, the row stays a row
+constexpr double cueListSpringResponse = 0.5;
 
 class CueRowDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CueRowDelegate(const SubtitlesListComponent* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const bool selected = index.data(CueListModel::isSelectedRole).toBool();
+        const double emphasis = list_->rowEmphasis(index.row());
         const QRect area = option.rect.adjusted(SubtitlesListComponent::horizontalPadding, 0,
                                                 -SubtitlesListComponent::horizontalPadding, 0);
         painter->save();
+        // Selected: "tlYellow" and the colour "white"; otherwise plain white, both at half opacity.
+        const double opacity = 0.5 + 0.5 * emphasis;
         QColor timeColor = qColor("tlYellow");
-        QColor textColor = selected ? qColor("white") : QColor(Qt::white);
-        if (!selected) {
-            timeColor.setAlphaF(timeColor.alphaF() * 0.5F);
-            textColor.setAlphaF(0.5F);
-        }
+        timeColor.setAlphaF(static_cast<float>(timeColor.alphaF() * opacity));
+        const QColor named = qColor("white");
+        const auto mix = [emphasis](double plain, double asset) { return plain + (asset - plain) * emphasis; };
+        const QColor textColor = QColor::fromRgbF(static_cast<float>(mix(1, named.redF())),
+                                                  static_cast<float>(mix(1, named.greenF())),
+                                                  static_cast<float>(mix(1, named.blueF())),
+                                                  static_cast<float>(named.alphaF() * opacity));
         const QFont timeFont = Font::footnote();
         const QFont textFont = Font::callout2();
         const int timeHeight = QFontMetrics(timeFont).height();
@@ -118,12 +126,19 @@ public:
         const int textHeight = std::clamp(bounds.height(), textMetrics.height(), maximum);
         return {option.rect.width(), timeMetrics.height() + textHeight};
     }
+
+private:
+    const SubtitlesListComponent* list_;
 };
 
 }  // namespace
 
 SubtitlesListComponent::SubtitlesListComponent(QWidget* parent)
-    : QWidget(parent), list_(new QListView(this)), model_(new CueListModel(this)), veil_(new CueListVeil(this)) {
+    : QWidget(parent),
+      list_(new QListView(this)),
+      model_(new CueListModel(this)),
+      veil_(new CueListVeil(this)),
+      emphasisFade_(new QVariantAnimation(this)) {
     setAttribute(Qt::WA_StyledBackground, true);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -131,7 +146,7 @@ SubtitlesListComponent::SubtitlesListComponent(QWidget* parent)
     palette.setColor(QPalette::Base, qColor("grey20"));
     setPalette(palette);
     list_->setModel(model_);
-    list_->setItemDelegate(new CueRowDelegate(list_));
+    list_->setItemDelegate(new CueRowDelegate(this, list_));
     list_->setSpacing(rowSpacing / 2);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -149,15 +164,54 @@ SubtitlesListComponent::SubtitlesListComponent(QWidget* parent)
         if (index.isValid() && props_.selectCue) props_.selectCue(static_cast<std::int64_t>(index.row()) + 1);
     });
     veil_->hide();
+    emphasisFade_->setStartValue(0.0);
+    emphasisFade_->setEndValue(1.0);
+    emphasisFade_->setDuration(static_cast<int>(std::lround(SpringCurve{cueListSpringResponse}.duration() * 1000)));
+    QObject::connect(emphasisFade_, &QVariantAnimation::valueChanged, this, [this] { list_->viewport()->update(); });
+    QObject::connect(emphasisFade_, &QVariantAnimation::finished, this, [this] {
+        fallingRow_ = -1;
+        list_->viewport()->update();
+    });
 }
 
 QWidget* SubtitlesListComponent::veil() const { return veil_; }
 
 void SubtitlesListComponent::setProps(const Props& props) {
     props_ = props;
-    model_->update(props.subtitles, props.selectedCuePosition);
+    const std::optional<int> before = model_->selectedRow();
+    const bool startedOver = model_->update(props.subtitles, props.selectedCuePosition);
+    followSelection(startedOver, before, model_->selectedRow());
     veil_->setVisible(props.isConvertingSRT);
     if (props.isConvertingSRT) veil_->raise();
+}
+
+double SubtitlesListComponent::rowEmphasis(int row) const {
+    const bool fading = emphasisFade_->state() == QAbstractAnimation::Running;
+    const double progress = fading ? SpringCurve{cueListSpringResponse}.value(emphasisFade_->currentValue().toDouble()) : 1.0;
+    if (row == risingRow_) return risingFrom_ + (1 - risingFrom_) * progress;
+    if (row == fallingRow_ && fading) return fallingFrom_ * (1 - progress);
+    return 0;
+}
+
+void SubtitlesListComponent::followSelection(bool rowsStartedOver, std::optional<int> before, std::optional<int> after) {
+    if (!rowsStartedOver && before == after) return;
+    // New rows, no row before or after, or nobody watching: the selection shows at once.
+    if (rowsStartedOver || !before || !after || !isVisible()) {
+        emphasisFade_->stop();
+        risingRow_ = after.value_or(-1);
+        risingFrom_ = 1;
+        fallingRow_ = -1;
+        list_->viewport()->update();
+        return;
+    }
+    const double risingFrom = rowEmphasis(*after);
+    const double fallingFrom = rowEmphasis(*before);
+    emphasisFade_->stop();
+    risingRow_ = *after;
+    risingFrom_ = risingFrom;
+    fallingRow_ = *before;
+    fallingFrom_ = fallingFrom;
+    emphasisFade_->start();
 }
 
 void SubtitlesListComponent::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include "Modules/Captions/Core/Subtitles.h"
 
 class QListView;
+class QVariantAnimation;
 
 namespace tessaloom {
 
@@ -16,7 +17,8 @@ class CueListModel;
 class CueListVeil;
 
 // The cues as a scrolling list on "grey20": each row the cue's time span over its text, the selected
-// row in "tlYellow" and white, the others at half opacity. Rows are painted by a delegate from one
+// row in "tlYellow" and white, the others at half opacity; a new selection fades the two rows it
+// touches on the spring (no overshoot, response 0.5 s) while the list is shown. Rows are painted by a delegate from one
 // model, so a transcript of thousands of cues opens and scrolls smoothly; cue texts are drawn as
 // plain text, never as markup. While an export runs a veil with a spinner covers the list.
 class SubtitlesListComponent : public QWidget {
@@ -43,15 +45,27 @@ public:
     QListView* listView() const { return list_; }
     CueListModel* model() const { return model_; }
     QWidget* veil() const;
+    // How far `row` is drawn as selected: 1 selected, 0 at half opacity, between while it fades.
+    double rowEmphasis(int row) const;
+    // The fade between two selected rows, to step it in tests.
+    QVariantAnimation* emphasisFade() const { return emphasisFade_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void followSelection(bool rowsStartedOver, std::optional<int> before, std::optional<int> after);
+
     Props props_;
     QListView* list_;
     CueListModel* model_;
     CueListVeil* veil_;
+    QVariantAnimation* emphasisFade_;
+    // The row coming in and the row going out, each from the emphasis it had when the fade began.
+    int risingRow_ = -1;
+    double risingFrom_ = 0;
+    int fallingRow_ = -1;
+    double fallingFrom_ = 0;
 };
 
 }  // namespace tessaloom

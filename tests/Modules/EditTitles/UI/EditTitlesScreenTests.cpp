@@ -505,6 +505,46 @@ TEST(SubtitlesListComponent, ShowsTheTimeSpanAndTheVeilWhileConverting) {
     EXPECT_EQ(list.list.veil()->geometry(), list.list.rect());
 }
 
+TEST(SubtitlesListComponent, ANewSelectionFadesBetweenItsTwoRowsWhileShown) {
+    const captions::Subtitles cues = numberedCues({1, 2, 3, 4});
+    CueList list(cueProps(cues, 1));
+    SubtitlesListComponent& view = list.list;
+    QVariantAnimation* fade = view.emphasisFade();
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(0), 1.0);
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(1), 0.0);
+
+    view.setProps(cueProps(cues, 2));
+    EXPECT_EQ(list.selectedRows(), (std::vector<bool>{false, true, false, false})) << "the model does not wait";
+    ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
+    fade->setCurrentTime(fade->duration() / 4);
+    const double rising = view.rowEmphasis(1);
+    const double falling = view.rowEmphasis(0);
+    EXPECT_GT(rising, 0.0);
+    EXPECT_LT(rising, 1.0);
+    EXPECT_GT(falling, 0.0);
+    EXPECT_LT(falling, 1.0);
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(2), 0.0);
+
+    // Back to the first row part way: each row goes on from where it was, without a jump.
+    view.setProps(cueProps(cues, 1));
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(0), falling);
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(1), rising);
+    fade->setCurrentTime(fade->duration());
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(0), 1.0);
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(1), 0.0);
+
+    // A hidden list and a new cue set show the selection at once.
+    view.hide();
+    view.setProps(cueProps(cues, 4));
+    EXPECT_NE(fade->state(), QAbstractAnimation::Running);
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(3), 1.0);
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(0), 0.0);
+    view.show();
+    view.setProps(cueProps(numberedCues({7, 8}), 1));
+    EXPECT_NE(fade->state(), QAbstractAnimation::Running);
+    EXPECT_DOUBLE_EQ(view.rowEmphasis(0), 1.0);
+}
+
 TEST(SubtitlesListContainer, SwitchingToFewerCuesSelectsTheLastOfThemAndTapsWriteThePlace) {
     TestStore store([](AppState& state) {
         state.editTitlesForm.subtitles = cuesOf(10);
