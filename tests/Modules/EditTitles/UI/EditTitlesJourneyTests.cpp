@@ -131,8 +131,11 @@ TEST_F(CaptionsJourney, AFinishedRunShowsTheEditorInsideTheGenerateScreenAndItsC
     ASSERT_TRUE(exportSRT->isEnabled());
     QTest::mouseClick(exportSRT, Qt::LeftButton);
     const fs::path delivered = live_.root.path() / "delivered.srt";
-    ASSERT_TRUE(live_.pumpUntil([&] { return fs::exists(delivered) && !dialog_->asked.empty(); }));
-    EXPECT_EQ(testing::RecordingAppMiddleware::count<Actions::DidFinishConvertingSRT>(live_.recorder->actions()), 1U);
+    // The save dialog runs on the main thread while the export reports its end from its own queue.
+    ASSERT_TRUE(live_.pumpUntil([&] {
+        return fs::exists(delivered) && !dialog_->asked.empty() &&
+               testing::RecordingAppMiddleware::count<Actions::DidFinishConvertingSRT>(live_.recorder->actions()) == 1;
+    }));
     EXPECT_EQ(testing::RecordingAppMiddleware::count<unaflow::Actions::Error>(live_.recorder->actions()), 0U);
     ASSERT_EQ(dialog_->asked.size(), 1U);
     EXPECT_EQ(dialog_->asked[0].proposedName, "interview.mov") << "named after the chosen file";
