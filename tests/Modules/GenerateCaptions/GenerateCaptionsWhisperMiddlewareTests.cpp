@@ -110,6 +110,27 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, CancelGeneratingStopsTheRunningWin
     EXPECT_FALSE(fs::exists(srtFolder()));
 }
 
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, TheStoresCancelAllStopsTheRunWithoutAWord) {
+    installModel();
+    api->setScript(helloWorldScript());
+    auto gate = api->blockBeforePass(1);
+    const auto middleware = attach(api);
+    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+    test.runUntilIdle();
+    const auto run = middleware->currentRun();
+    ASSERT_NE(run, nullptr);
+    gate->waitUntilReached();
+    test.store()->cancelAll();
+    EXPECT_EQ(middleware->currentRun(), nullptr);
+    gate->release();
+    while (!run->hasEnded()) {
+        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    finish(*middleware);
+    EXPECT_EQ(lines(), (Lines{"processingAudio"}));
+    EXPECT_FALSE(fs::exists(srtFolder()));
+}
+
 TEST_F(GenerateCaptionsWhisperMiddlewareTest, ANewStartReplacesARunStillGoingWithoutAWordFromIt) {
     installModel();
     api->setScript(helloWorldScript());
