@@ -56,6 +56,13 @@ protected:
         main->drain();
         test.runUntilIdle();
     }
+    // Waits for a run that was stopped or replaced to end, then lets the latest run finish.
+    void awaitEnd(const tessaloom::WhisperTranscriptionRun& run, const GenerateCaptionsWhisperMiddleware& middleware) {
+        while (!run.hasEnded()) {
+            if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        finish(middleware);
+    }
     // The stages and alerts the store reduced, as the run tests write them.
     Lines lines() const {
         Recorder recorder;
@@ -102,10 +109,7 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, CancelGeneratingStopsTheRunningWin
     test.dispatch(tessaloom::Actions::CancelGenerating{});
     test.runUntilIdle();
     gate->release();
-    while (!run->hasEnded()) {
-        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    finish(*middleware);
+    awaitEnd(*run, *middleware);
     EXPECT_EQ(lines(), (Lines{"processingAudio", "none"}));
     EXPECT_FALSE(fs::exists(srtFolder()));
 }
@@ -123,10 +127,7 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, TheStoresCancelAllStopsTheRunWitho
     test.store()->cancelAll();
     EXPECT_EQ(middleware->currentRun(), nullptr);
     gate->release();
-    while (!run->hasEnded()) {
-        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    finish(*middleware);
+    awaitEnd(*run, *middleware);
     EXPECT_EQ(lines(), (Lines{"processingAudio"}));
     EXPECT_FALSE(fs::exists(srtFolder()));
 }
@@ -143,10 +144,7 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, ANewStartReplacesARunStillGoingWit
     test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
     test.runUntilIdle();
     gate->release();
-    while (!first->hasEnded()) {
-        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    finish(*middleware);
+    awaitEnd(*first, *middleware);
     const Lines all = lines();
     EXPECT_EQ(std::count(all.begin(), all.end(), "finished"), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "none"), 0);
