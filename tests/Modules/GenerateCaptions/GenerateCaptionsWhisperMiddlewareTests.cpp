@@ -56,6 +56,23 @@ protected:
         main->drain();
         test.runUntilIdle();
     }
+    struct HeldRun {
+        std::shared_ptr<GenerateCaptionsWhisperMiddleware> middleware;
+        std::shared_ptr<tessaloom::WhisperTranscriptionRun> run;
+        std::shared_ptr<whisper::FakeWhisperApi::Gate> gate;
+    };
+    // Starts a caption job whose recogniser waits before its second pass, and returns once it waits.
+    HeldRun startRunHeldBeforeSecondPass() {
+        installModel();
+        api->setScript(helloWorldScript());
+        auto gate = api->blockBeforePass(1);
+        auto middleware = attach(api);
+        test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+        test.runUntilIdle();
+        auto run = middleware->currentRun();
+        if (run) gate->waitUntilReached();
+        return {std::move(middleware), std::move(run), std::move(gate)};
+    }
     // Waits for a run that was stopped or replaced to end, then lets the latest run finish.
     void awaitEnd(const tessaloom::WhisperTranscriptionRun& run, const GenerateCaptionsWhisperMiddleware& middleware) {
         while (!run.hasEnded()) {
@@ -97,15 +114,8 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, ACaptionJobRunsEndToEndThroughTheS
 }
 
 TEST_F(GenerateCaptionsWhisperMiddlewareTest, CancelGeneratingStopsTheRunningWindowWithOneNone) {
-    installModel();
-    api->setScript(helloWorldScript());
-    auto gate = api->blockBeforePass(1);
-    const auto middleware = attach(api);
-    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
-    test.runUntilIdle();
-    const auto run = middleware->currentRun();
+    const auto [middleware, run, gate] = startRunHeldBeforeSecondPass();
     ASSERT_NE(run, nullptr);
-    gate->waitUntilReached();
     test.dispatch(tessaloom::Actions::CancelGenerating{});
     test.runUntilIdle();
     gate->release();
@@ -115,15 +125,8 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, CancelGeneratingStopsTheRunningWin
 }
 
 TEST_F(GenerateCaptionsWhisperMiddlewareTest, TheStoresCancelAllStopsTheRunWithoutAWord) {
-    installModel();
-    api->setScript(helloWorldScript());
-    auto gate = api->blockBeforePass(1);
-    const auto middleware = attach(api);
-    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
-    test.runUntilIdle();
-    const auto run = middleware->currentRun();
+    const auto [middleware, run, gate] = startRunHeldBeforeSecondPass();
     ASSERT_NE(run, nullptr);
-    gate->waitUntilReached();
     test.store()->cancelAll();
     EXPECT_EQ(middleware->currentRun(), nullptr);
     gate->release();
