@@ -14,6 +14,7 @@
 #include "API/transport/APIConfiguration.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/Actions/PluginActions.h"
+#include "Loomcut/LoomcutBundle.h"
 #include "Loomcut/RootApp.h"
 #include "Loomcut/TessaloomViewController.h"
 #include "Modules/EditTitles/SavedSession.h"
@@ -136,6 +137,16 @@ TEST_F(LoomcutTest, HostInfoIsTheHostsNameAndVersionAndEmptyWithoutAHost) {
     EXPECT_EQ(TessaloomViewController(harness_.controller(platform::ExtensionHost(host))).hostInfoString(), "Final Cut Pro 10.8");
     EXPECT_EQ(TessaloomViewController(harness_.controller()).hostInfoString(), "");
     EXPECT_EQ(TessaloomViewController::nibName(), "TessaloomViewController");
+}
+
+TEST(LoomcutBundle, IsTheBuildsBundleUnderLoomcutsOwnIdentifierAndName) {
+    const auto bundle = loomcut::bundle();
+    // Its own (com.norlith.Loomcut unless the build says otherwise), never Tessaloom's.
+    EXPECT_FALSE(bundle.bundleIdentifier().empty());
+    EXPECT_NE(bundle.bundleIdentifier(), platform::BundleInfo::embedded().bundleIdentifier());
+    EXPECT_EQ(bundle.string("BASE_API_KEY"), platform::BundleInfo::embedded().string("BASE_API_KEY"));
+    EXPECT_EQ(bundle.string("TEXT_BACKGROUND_VERSION"), platform::BundleInfo::embedded().string("TEXT_BACKGROUND_VERSION"));
+    EXPECT_EQ(platform::ExtensionHost(bundle).hostInfoString(), "Loomcut " + platform::BundleInfo::embedded().shortVersion());
 }
 
 TEST_F(LoomcutTest, AResizePrintsTheParentFrame) {
