@@ -33,20 +33,6 @@ namespace {
 using Store = unaflow::EnvironmentStore<AppState>;
 using Registrations = std::vector<MiddlewareRegistry::Registration>;
 
-template <class M>
-void add(Store& store, Registrations& started) {
-    auto queue = unaflow::makeMiddlewareQueue<M>(store);
-    unaflow::subscribeAsync<M>(store, queue);
-    started.push_back({unaflow::typeName<M>(), std::move(queue)});
-}
-
-template <class M>
-void add(Store& store, typename M::Environment environment, Registrations& started) {
-    auto queue = unaflow::makeMiddlewareQueue<M>(store);
-    unaflow::subscribeAsync<M>(store, std::move(environment), queue);
-    started.push_back({unaflow::typeName<M>(), std::move(queue)});
-}
-
 }  // namespace
 
 std::vector<MiddlewareRegistry::Registration> MiddlewareRegistry::registerMiddlewares(Store& store, const Context& context) {

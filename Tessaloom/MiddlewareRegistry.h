@@ -3,12 +3,15 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Modules/GenerateCaptions/GenerateCaptionsWhisperMiddleware.h"
 #include "Modules/Root/AppState.h"
 #include "UnaflowCore/runtime/DispatchQueue.h"
+#include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/store/EnvironmentStore.h"
+#include "UnaflowCore/store/TypeName.h"
 
 namespace tessaloom {
 
@@ -37,6 +40,22 @@ public:
     // Starts the registration of every middleware in table order and returns them in that order. The
     // middlewares are attached once unaflow::waitForSubscriptions(store) returns.
     static std::vector<Registration> registerMiddlewares(unaflow::EnvironmentStore<AppState>& store, const Context& context);
+
+    // Starts the registration of M (with its live environment, or the given one) on a queue made for
+    // it, and records it in `started`: one row of a table like the one above.
+    template <class M>
+    static void add(unaflow::EnvironmentStore<AppState>& store, std::vector<Registration>& started) {
+        auto queue = unaflow::makeMiddlewareQueue<M>(store);
+        unaflow::subscribeAsync<M>(store, queue);
+        started.push_back({unaflow::typeName<M>(), std::move(queue)});
+    }
+    template <class M>
+    static void add(unaflow::EnvironmentStore<AppState>& store, typename M::Environment environment,
+                    std::vector<Registration>& started) {
+        auto queue = unaflow::makeMiddlewareQueue<M>(store);
+        unaflow::subscribeAsync<M>(store, std::move(environment), queue);
+        started.push_back({unaflow::typeName<M>(), std::move(queue)});
+    }
 };
 
 }  // namespace tessaloom

@@ -8,34 +8,27 @@
 
 #include <QWidget>
 
-#include "API/transport/APIConfiguration.h"
-#include "BaseKit/S3MediaResource.h"
 #include "BaseKit/URLComponents.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/NavigationActions.h"
 #include "Code/Common/UI/RegisterFonts.h"
-#include "Modules/Captions/Middlewares/SaveDialog.h"
-#include "Modules/Captions/Middlewares/UI/QtSaveDialog.h"
 #include "Modules/EditTitles/EditTitlesEnvironment.h"
 #include "Modules/EditTitles/UI/QtFontMetricsProvider.h"
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/RootContainer.h"
 #include "Modules/SignIn/SignInForm.h"
 #include "Platform/BundleInfo.h"
-#include "Platform/DesktopWorkspace.h"
 #include "Platform/EnvironmentConfig.h"
 #include "Platform/NullUpdater.h"
 #include "Platform/SilentAnalytics.h"
 #include "Platform/SilentCrashReporter.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/Storage/UserDefaults.h"
-#include "Platform/Widgets/DesktopUrlOpener.h"
-#include "Platform/Widgets/QtFileDialogs.h"
 #include "WhisperBridge/WhisperApi.h"
-#include "Platform/Workspace.h"
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/ScreenScale.h"
+#include "Tessaloom/SharedStartup.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/logger/ConsoleDebugLogger.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
@@ -85,22 +78,14 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     // The backend client and the media defaults, from the build's settings (a missing key stops here,
     // before any window exists). The media defaults take the delivery host as read, without a scheme.
     step("configureBackend");
-    const std::string bucket = EnvironmentConfig::stringValue(EnvironmentConfig::Key::storageBucket);
-    const std::string cdn = EnvironmentConfig::stringValue(EnvironmentConfig::Key::contentDeliveryHost);
-    api::setAPI(EnvironmentConfig::stringValue(EnvironmentConfig::Key::backendHost));
-    api::setCDN(cdn);
-    api::setS3Backet(bucket);
+    configureBackendClient();
     step("setMediaDefaults");
-    basekit::S3MediaResource::setDefault({bucket, cdn});
+    setMediaDefaults();
 
     // What the platform gives the shared code: the screen's scale and the desktop's opener.
     step("installPlatform");
     installScreenScaleProvider();
-    if (services_.installWorkspace) {
-        platform::Workspace::install(
-            std::make_shared<platform::DesktopWorkspace>(std::make_shared<platform::DesktopUrlOpener>()));
-        SaveDialog::install(std::make_shared<QtSaveDialog>(std::make_shared<platform::QtFileDialogs>()));
-    }
+    if (services_.installWorkspace) installDesktopServices();
     // The kit's faces, before the first window (without them the kit falls back to DejaVu Sans). A
     // window shown in its loading state draws only its menus, in the body face: the other faces are
     // read once it is on screen, before any screen that uses them.

@@ -53,6 +53,7 @@ void GenerateCaptionsAssemblyMiddleware::start(const Actions::GenerateAssemblyCa
     dispatch(stage(GeneratingStage::generatingAssembly()));
 
     const auto& environment = this->environment ? *this->environment : Environment{};
+    if (environment.tasks) setTaskPool(*environment.tasks);
     RemoteTranscription::Sleep sleep = environment.sleep;
     if (!sleep) {
         sleep = [timer = queue()->timer()](unaflow::Clock::duration duration, std::stop_token stop) {

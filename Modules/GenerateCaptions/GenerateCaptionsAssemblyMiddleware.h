@@ -20,6 +20,8 @@ struct GenerateCaptionsAssemblyEnvironment {
     // Empty: the poll waits on the clock of the middleware's queue (the store's runtime clock).
     RemoteTranscription::Sleep sleep;
     std::int64_t maximumSubtitlesFileBytes = RemoteTranscription::maximumSubtitlesFileBytes;
+    // Where the runs work; the shared task pool when null. Must outlive the middleware's tasks.
+    unaflow::TaskPool* tasks = nullptr;
 };
 
 // Turns the chosen media file into captions through the backend's transcription jobs.

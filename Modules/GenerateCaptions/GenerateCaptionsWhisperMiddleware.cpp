@@ -56,6 +56,16 @@ void GenerateCaptionsWhisperMiddleware::reduce(const unaflow::AnyAction& action,
     }
 }
 
+void GenerateCaptionsWhisperMiddleware::cancelAll() {
+    BaseMiddleware::cancelAll();
+    std::shared_ptr<WhisperTranscriptionRun> run;
+    {
+        std::lock_guard lock(mutex_);
+        run = std::move(currentRun_);
+    }
+    if (run) run->abandon();
+}
+
 std::shared_ptr<WhisperTranscriptionRun> GenerateCaptionsWhisperMiddleware::currentRun() const {
     std::lock_guard lock(mutex_);
     return currentRun_;

@@ -49,6 +49,8 @@ public:
 
     void reduce(const unaflow::AnyAction& action, const AppState& state) override;
     std::vector<std::type_index> actionTypes() const override;
+    // Besides the effects, stops the current run without a word, as a newer run would.
+    void cancelAll() override;
 
     // The latest run, while it has not been cancelled (tests).
     std::shared_ptr<WhisperTranscriptionRun> currentRun() const;

@@ -233,6 +233,11 @@ void PluginDownloadMiddleware::pluginDeleted(const Plugin::Id& id, const AppStat
     }
 }
 
+void PluginDownloadMiddleware::cancelAll() {
+    BaseMiddleware::cancelAll();
+    logout();
+}
+
 void PluginDownloadMiddleware::logout() {
     // The manifest and the agent are AllPlugins' part of the sign-out, done in its reduction.
     std::lock_guard lock(tasksMutex_);

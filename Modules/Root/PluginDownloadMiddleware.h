@@ -73,6 +73,9 @@ public:
 
     void reduce(const unaflow::AnyAction& action, const AppState& state) override;
     std::vector<std::type_index> actionTypes() const override;
+    // Besides the effects, cancels every download as a sign-out does (without touching the manifest
+    // or the agent): the cancelled tasks dispatch nothing more and remove what they had placed.
+    void cancelAll() override;
 
     // The plugins whose download task runs now.
     std::vector<Plugin::Id> runningDownloads() const;

@@ -126,6 +126,14 @@ public:
     // The pool the tasks run on.
     TaskPool& taskPool() const { return *pool_; }
 
+protected:
+    // Runs the tasks started from now on on `pool`, for a middleware whose environment (set after
+    // construction) names a pool of its own. Call it on queue(), as execute() is.
+    void setTaskPool(TaskPool& pool) {
+        detail::assertOnQueue(this->queue(), "BaseConcurrencyMiddleware::setTaskPool");
+        pool_ = &pool;
+    }
+
 private:
     // An entry is sealed while its task's report is dispatched: too late to cancel then.
     using Tasks = CancellationTable<TaskHandle>;

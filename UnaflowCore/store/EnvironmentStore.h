@@ -252,6 +252,25 @@ public:
     // Returns once attached. An exception from `build` reaches the caller and attaches nothing.
     void subscribe(const MiddlewareBuilder& build) { attach(build(dispatcher())); }
 
+    // Runs cancelAll() of every attached middleware, each on its own queue after the blocks already
+    // queued there, one middleware after another in attachment order, and returns once all have run.
+    // For the end of a store's life: what the middlewares started stops and reports nothing more, so
+    // an owner that also waits for the tasks' pool knows that no effect of this store writes anything
+    // afterwards. Actions dispatched meanwhile may still start work. Call it from outside the queues of
+    // the store's middlewares (it waits on them) and never from inside a reduction.
+    void cancelAll() {
+        std::vector<std::shared_ptr<Middleware<State>>> attached;
+        {
+            std::lock_guard lock(mutex_);
+            attached.reserve(middlewares_.size());
+            for (const Entry& entry : middlewares_) attached.push_back(entry.middleware);
+        }
+        for (const auto& middleware : attached) {
+            const auto queue = middleware->queue();
+            if (queue) queue->sync([&middleware] { middleware->cancelAll(); });
+        }
+    }
+
     std::size_t middlewareCount() const {
         if (detail::isReducingOnThisThread(this)) return middlewares_.size() + attachPending_.size();
         std::lock_guard lock(mutex_);

@@ -20,6 +20,7 @@
 #include "tests/API/BackendTestCase.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "UnaflowCore/runtime/TaskPool.h"
 
 namespace tessaloom {
 namespace {
@@ -200,6 +201,33 @@ TEST_F(GenerateCaptionsAssemblyMiddlewareTest, CancelWhileAPollWaitsShowsTheCanc
     EXPECT_EQ(reports(), (std::vector<std::string>{"generatingAssembly", "none", "Error: The operation was cancelled.",
                                                    "none"}));
     EXPECT_EQ(count("GET", "/api/v1/subtitles_jobs/"), 0u);
+}
+
+TEST_F(GenerateCaptionsAssemblyMiddlewareTest, ARunOnAPoolOfItsOwnIsStoppedByTheStoresCancelAllWithoutAWord) {
+    backend().injectFault("POST", "/api/v1/temp_attachments",
+                          BackendFault::stall(R"({"attachment":{"public_url":"https://x/y","presigned_url":"https://x/z"}})", 10));
+    unaflow::TaskPool pool;
+    unaflow::XCTestStore<AppState> own{signedIn()};
+    const auto middleware = unaflow::subscribe<Middleware>(own, Middleware::Environment{{}, 64 * 1024, &pool});
+    own.dispatch(Actions::GenerateAssemblyCaptions{ModelLanguageType::de, CloudModelType::regular, mediaFile("take.wav")});
+    own.runUntilIdle();
+    ASSERT_TRUE(backend().waitForStall());
+
+    own.store()->cancelAll();
+    pool.waitForAll();  // the upload ran on this pool and has ended
+    backend().releaseStalls();
+    own.runUntilIdle();
+
+    std::size_t stages = 0;
+    for (const auto& logged : own.reducedActions()) {
+        if (const auto* progress = logged.value.as<Actions::UpdateGeneratingProgress>()) {
+            ++stages;
+            EXPECT_TRUE(progress->stage.as<GeneratingStage::GeneratingAssembly>()) << progress->stage.description();
+        }
+        EXPECT_FALSE(logged.value.is<unaflow::Actions::Error>());
+    }
+    EXPECT_EQ(stages, 1u);
+    EXPECT_EQ(count("POST", "/api/v1/subtitles_jobs"), 0u);
 }
 
 TEST_F(GenerateCaptionsAssemblyMiddlewareTest, CancelWithoutARunStillReportsNone) {

@@ -56,6 +56,30 @@ protected:
         main->drain();
         test.runUntilIdle();
     }
+    struct HeldRun {
+        std::shared_ptr<GenerateCaptionsWhisperMiddleware> middleware;
+        std::shared_ptr<tessaloom::WhisperTranscriptionRun> run;
+        std::shared_ptr<whisper::FakeWhisperApi::Gate> gate;
+    };
+    // Starts a caption job whose recogniser waits before its second pass, and returns once it waits.
+    HeldRun startRunHeldBeforeSecondPass() {
+        installModel();
+        api->setScript(helloWorldScript());
+        auto gate = api->blockBeforePass(1);
+        auto middleware = attach(api);
+        test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
+        test.runUntilIdle();
+        auto run = middleware->currentRun();
+        if (run) gate->waitUntilReached();
+        return {std::move(middleware), std::move(run), std::move(gate)};
+    }
+    // Waits for a run that was stopped or replaced to end, then lets the latest run finish.
+    void awaitEnd(const tessaloom::WhisperTranscriptionRun& run, const GenerateCaptionsWhisperMiddleware& middleware) {
+        while (!run.hasEnded()) {
+            if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        finish(middleware);
+    }
     // The stages and alerts the store reduced, as the run tests write them.
     Lines lines() const {
         Recorder recorder;
@@ -90,23 +114,24 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, ACaptionJobRunsEndToEndThroughTheS
 }
 
 TEST_F(GenerateCaptionsWhisperMiddlewareTest, CancelGeneratingStopsTheRunningWindowWithOneNone) {
-    installModel();
-    api->setScript(helloWorldScript());
-    auto gate = api->blockBeforePass(1);
-    const auto middleware = attach(api);
-    test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
-    test.runUntilIdle();
-    const auto run = middleware->currentRun();
+    const auto [middleware, run, gate] = startRunHeldBeforeSecondPass();
     ASSERT_NE(run, nullptr);
-    gate->waitUntilReached();
     test.dispatch(tessaloom::Actions::CancelGenerating{});
     test.runUntilIdle();
     gate->release();
-    while (!run->hasEnded()) {
-        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    finish(*middleware);
+    awaitEnd(*run, *middleware);
     EXPECT_EQ(lines(), (Lines{"processingAudio", "none"}));
+    EXPECT_FALSE(fs::exists(srtFolder()));
+}
+
+TEST_F(GenerateCaptionsWhisperMiddlewareTest, TheStoresCancelAllStopsTheRunWithoutAWord) {
+    const auto [middleware, run, gate] = startRunHeldBeforeSecondPass();
+    ASSERT_NE(run, nullptr);
+    test.store()->cancelAll();
+    EXPECT_EQ(middleware->currentRun(), nullptr);
+    gate->release();
+    awaitEnd(*run, *middleware);
+    EXPECT_EQ(lines(), (Lines{"processingAudio"}));
     EXPECT_FALSE(fs::exists(srtFolder()));
 }
 
@@ -122,10 +147,7 @@ TEST_F(GenerateCaptionsWhisperMiddlewareTest, ANewStartReplacesARunStillGoingWit
     test.dispatch(tessaloom::Actions::GenerateWhisperCaptions{WhisperModelType::base, shortMedia()});
     test.runUntilIdle();
     gate->release();
-    while (!first->hasEnded()) {
-        if (test.runUntilIdle() + main->drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    finish(*middleware);
+    awaitEnd(*first, *middleware);
     const Lines all = lines();
     EXPECT_EQ(std::count(all.begin(), all.end(), "finished"), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "none"), 0);

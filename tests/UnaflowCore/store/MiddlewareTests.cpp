@@ -195,3 +195,28 @@ TEST(Middleware, ConcurrentDispatchesAreNeitherLostNorReordered) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records, on its own queue, the actions it was handed and when its cancelAll() ran.
+class CancellingMiddleware : public RecordingMiddleware {
+public:
+    using RecordingMiddleware::RecordingMiddleware;
+    void cancelAll() override { seen.push_back(Seen{"cancelAll", 0, queue()->isCurrent()}); }
+};
+
+TEST(Middleware, StoreCancelAllRunsEachCancelAllOnItsQueueAfterWhatWasQueuedAndReturnsOnceAllRan) {
+    unaflow::XCTestStore<State> test;
+    const auto first = test.attach<CancellingMiddleware>("First");
+    const auto second = test.attach<CancellingMiddleware>("Second");
+    test.dispatch(Increment{1});  // queued on both, not yet run
+
+    test.store()->cancelAll();
+
+    // Nothing was left to the manual executors: cancelAll ran every block itself, in order.
+    const std::vector<Seen> expected{{"Increment", 1, true}, {"cancelAll", 0, true}};
+    EXPECT_EQ(first->seen, expected);
+    EXPECT_EQ(second->seen, expected);
+}
+
+}  // namespace

@@ -288,6 +288,26 @@ TEST_F(PluginDownloadMiddlewareTest, SignOutCancelsAStalledDownloadAndASecondReq
     EXPECT_EQ(runner_->calls.back(), "/usr/bin/systemctl --user daemon-reload") << "sign-out unregisters the agent";
 }
 
+TEST_F(PluginDownloadMiddlewareTest, TheStoresCancelAllStopsAStalledDownloadWhichThenWritesNothing) {
+    start();
+    backend_->injectFault("GET", "/files/plugins/glitch-title.zip", BackendFault::stall(goodArchive(), 200));
+    store_->dispatch(Actions::DownloadPlugin{pluginWithFiles(1, {})});
+    store_->runUntilIdle();
+    ASSERT_TRUE(backend_->waitForStall());
+
+    store_->store()->cancelAll();
+    EXPECT_TRUE(middleware_->runningDownloads().empty());
+    pool_.waitForAll();  // returns although the backend still holds the transfer: it was aborted
+    backend_->releaseStalls();
+    store_->runUntilIdle();
+
+    EXPECT_TRUE(reduced<Actions::DownloadPluginError>().empty());
+    expectNothingLeft("cancelled by the store");
+    EXPECT_FALSE(fs::exists(manifest()));
+    EXPECT_TRUE(runner_->calls.empty()) << "unlike a sign-out, nothing is unregistered";
+    EXPECT_TRUE(store_->state()->userForm.isSignedIn());
+}
+
 TEST_F(PluginDownloadMiddlewareTest, AnArchiveLargerThanTheCapIsRefusedAnnouncedOrNot) {
     start(1000);
     const std::string archive = goodArchive() + std::string(2000, '\0');

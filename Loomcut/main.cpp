@@ -1,0 +1,44 @@
+// The loomcut executable: the captions tool in a window of its own, standing in for its host.
+#include <memory>
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "Loomcut/LoomcutBundle.h"
+#include "Loomcut/TessaloomViewController.h"
+#include "Platform/BundleInfo.h"
+#include "Platform/Storage/KeychainStorage.h"
+#include "Tessaloom/MainWindow.h"
+#include "Tessaloom/QuitOnSignal.h"
+
+int main(int argc, char** argv) {
+    // Loomcut's own identifier names its folders and defaults; of the keychain it keeps only the user
+    // it shares with Tessaloom. Both before anything reads them.
+    platform::BundleInfo::setMain(tessaloom::loomcut::bundle());
+    platform::KeychainStorage::setSharedKeeping(platform::KeychainStorage::Keeping::userOnly);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Loomcut"));
+    QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
+
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("Loomcut"));
+    window->setWindowIcon(tessaloom::MainWindow::applicationIcon());
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* controller = new tessaloom::TessaloomViewController(tessaloom::TessaloomViewController::Services::production());
+    layout->addWidget(controller);
+    window->resize(1180, 760);
+    window->show();
+
+    tessaloom::quitOnTerminationSignals();
+    // A quit (the window closed, SIGTERM) keeps the open captions as a disappearance does.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, controller,
+                     [controller] { controller->viewWillDisappear(); });
+    const int status = application.exec();
+    // The root view ends its store's downloads and transcriptions; then no save may be lost.
+    window.reset();
+    platform::KeychainStorage::shared().drain();
+    return status;
+}
