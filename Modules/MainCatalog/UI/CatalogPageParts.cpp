@@ -1,5 +1,7 @@
 #include "Modules/MainCatalog/UI/CatalogPageParts.h"
 
+#include <algorithm>
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,6 +56,46 @@ void CatalogLineLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const QRect area = contentsRect();
     painter.drawText(area, static_cast<int>(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
+namespace {
+
+class CatalogRowTitleFitter final : public QObject {
+public:
+    CatalogRowTitleFitter(QWidget* row, QLabel* title, QWidget* trailing)
+        : QObject(row), row_(row), title_(title), trailing_(trailing), full_(title->text()) {
+        title->setToolTip(full_);
+        title->setMinimumWidth(1);
+        row->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == row_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        if (!title_) return;
+        int width = row_->width();
+        if (trailing_ && trailing_->isVisibleTo(row_)) width -= trailing_->sizeHint().width() + 12;
+        // Before the row has its width, the title keeps its full text: the first resize fits it.
+        const QString shown = row_->width() > 0 ? title_->fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width, 1)) : full_;
+        if (shown != title_->text()) title_->setText(shown);
+    }
+
+    QWidget* row_;
+    QPointer<QLabel> title_;
+    QPointer<QWidget> trailing_;
+    QString full_;
+};
+
+}  // namespace
+
+void fitCatalogRowTitle(QWidget* row, QLabel* title, QWidget* trailing) {
+    if (row && title) new CatalogRowTitleFitter(row, title, trailing);
 }
 
 CatalogRedaction::CatalogRedaction(QObject* parent) : QObject(parent) {}

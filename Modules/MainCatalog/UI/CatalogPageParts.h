@@ -45,6 +45,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Keeps a section row's title on one line within the row, ending in "…" where the row's width (less
+// `trailing`, the control beside it, when there is one) runs out, so a long server name never widens
+// the page. The full name stays in the title's tooltip.
+void fitCatalogRowTitle(QWidget* row, QLabel* title, QWidget* trailing);
+
 // Draws content that is still loading as grey shapes with a moving band: each covered widget, and
 // every cell a covered grid builds (the grids make their cells lazily, as they come into view).
 class CatalogRedaction final : public QObject {

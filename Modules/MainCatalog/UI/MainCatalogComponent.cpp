@@ -198,6 +198,11 @@ void MainCatalogComponent::rebuildRows() {
         QWidget* row = props_.makeSection ? props_.makeSection(section, std::move(actions), titleFont) : new QWidget;
         AccessibilityIds::setAccessiblityId(*row, CatalogId::catalogSectionRow);
         row->setProperty("sectionId", QVariant::fromValue<qlonglong>(section.id.value));
+        if (auto* sectionRow = dynamic_cast<SectionView*>(row)) {
+            // A section of unknown kind shows its title alone: its own page would list nothing.
+            if (section.itemsType == SectionType::undefined && sectionRow->showMore()) sectionRow->showMore()->hide();
+            fitCatalogRowTitle(sectionRow, sectionRow->title(), sectionRow->showMore());
+        }
         sectionsLayout_->addWidget(row);
         if (placeholders) redactSectionRow(*redaction_, row);
         rows_.emplace_back(row);

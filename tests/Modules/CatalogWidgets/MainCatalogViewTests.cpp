@@ -20,6 +20,7 @@
 #include "Code/Common/Actions/NavigationActions.h"
 #include "Code/Common/CustomViews/UI/PluginsGrid.h"
 #include "Code/Common/CustomViews/UI/SectionView.h"
+#include "Code/Common/UI/StyledButton.h"
 #include "Modules/CategoryDetails/UI/CategoryDetailsContainer.h"
 #include "Modules/MainCatalog/MainCatalogMiddleware.h"
 #include "Modules/MainCatalog/UI/MainCatalogComponent.h"
@@ -220,6 +221,15 @@ TEST_F(MainCatalogViewTest, BadInputShowsWhatItCanAndNothingElse) {
     auto* mystery = dynamic_cast<SectionView*>(catalog->rows().front().data());
     EXPECT_EQ(mystery->pluginsGrid(), nullptr);
     EXPECT_EQ(mystery->categoriesGrid(), nullptr);
+    EXPECT_FALSE(mystery->showMore() && mystery->showMore()->isVisible()) << "its page would list nothing";
+
+    // A 300-character name stays on one line inside the page instead of widening it.
+    const auto wide = show(props({catalogSection(7, SectionType::plugins, 2, std::string(300, 'W'))}));
+    auto* longRow = dynamic_cast<SectionView*>(wide->rows().front().data());
+    EXPECT_TRUE(longRow->title()->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(longRow->title()->width(), longRow->width());
+    EXPECT_LE(wide->scrollArea()->widget()->width(), wide->scrollArea()->viewport()->width());
+    EXPECT_TRUE(longRow->showMore()->isVisible());
 
     // A failure: the alert shows its text, and closing it writes the dismissal back.
     std::optional<unaflow::AlertBuilder::AlertStatus> written;
