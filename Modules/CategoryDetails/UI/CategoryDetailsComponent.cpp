@@ -7,7 +7,6 @@
 #include "AccessibilityIds/CatalogPages.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "BaseKit/Faking.h"
-#include "Code/Common/UI/KitColor.h"
 #include "Platform/Localizer.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 
@@ -17,12 +16,7 @@ using CategoryPageId = AccessibilityIds::CatalogPages;
 
 CategoryDetailsComponent::CategoryDetailsComponent() {
     setObjectName(QStringLiteral("categoryDetailsComponent"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColor("tlBackground"));
-    setPalette(palette);
-    outer_ = new QVBoxLayout(this);
-    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_ = catalogScreenColumn(this);
 }
 
 CategoryDetailsComponent::~CategoryDetailsComponent() = default;
@@ -32,17 +26,11 @@ void CategoryDetailsComponent::setProps(const Props& props) {
     props_ = props;
     hasProps_ = true;
     if (first) {
-        navigation_ = new StackNavigationView<CategoryDetailsRoutingViews>(
-            props_.router,
-            unaflow::Binding<std::optional<Route>>([this] { return presentRoute_; },
-                                                   [this](const std::optional<Route>& route) { presentRoute_ = route; }),
-            [this] { return buildPage(); }, false, true, nullptr, this);
-        outer_->addWidget(navigation_);
+        navigation_ = catalogPageNavigation(this, outer_, props_.router, &presentRoute_, [this] { return buildPage(); });
     } else {
         refreshPage();
     }
-    if (!alert_ && props_.main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props_.alertStatus, props_.main);
-    if (alert_) alert_->reconcile();
+    presentCatalogAlert(alert_, this, props_.alertStatus, props_.main);
 }
 
 QWidget* CategoryDetailsComponent::buildPage() {
@@ -79,11 +67,7 @@ QWidget* CategoryDetailsComponent::buildPage() {
 
 std::vector<Plugin> CategoryDetailsComponent::shownPlugins() const {
     if (props_.isFirstLoading) return basekit::fakeItems<Plugin>(placeholderCount);
-    std::vector<Plugin> plugins;
-    for (const auto& id : props_.plugins) {
-        if (auto plugin = props_.pluginById ? props_.pluginById(id) : std::nullopt) plugins.push_back(std::move(*plugin));
-    }
-    return plugins;
+    return catalogLookUp(props_.plugins, props_.pluginById);
 }
 
 void CategoryDetailsComponent::refreshPage() {

@@ -14,6 +14,7 @@
 #include "Code/Common/CustomViews/UI/AdaptiveGrid.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Unaflow/Qt/AlertPresenter.h"
 #include "ViewKit/AnimatedRedactedModifier.h"
 
 namespace tessaloom {
@@ -36,6 +37,23 @@ QLinearGradient catalogShimmerBand() {
 }  // namespace
 
 QFont catalogFont(FontFace face, int pixelSize) { return Font::of(FontSpec{face, pixelSize}); }
+
+QVBoxLayout* catalogScreenColumn(QWidget* screen) {
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, qColor("tlBackground"));
+    screen->setPalette(palette);
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    return column;
+}
+
+void presentCatalogAlert(std::unique_ptr<unaflow::AlertPresenter>& presenter, QWidget* host,
+                         const unaflow::Binding<unaflow::AlertBuilder::AlertStatus>& status,
+                         const std::shared_ptr<unaflow::Executor>& main) {
+    if (!presenter && main) presenter = std::make_unique<unaflow::AlertPresenter>(host, status, main);
+    if (presenter) presenter->reconcile();
+}
 
 std::vector<PluginSortedType> catalogSortOrders() {
     return {PluginSortedType::newest, PluginSortedType::oldest, PluginSortedType::aToZ, PluginSortedType::zToA};

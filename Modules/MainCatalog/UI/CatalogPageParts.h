@@ -2,23 +2,32 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "Code/Common/Catalog/PluginSortedType.h"
 #include "Code/Common/CustomViews/UI/PluginsGrid.h"
 #include "Code/Common/UI/CustomPicker.h"
+#include "Code/Common/UI/StackNavigationView.h"
+#include "Unaflow/alerts/AlertBuilder.h"
+#include "Unaflow/flows/Router.h"
+#include "UnaflowCore/runtime/Executor.h"
 #include "Code/Common/UIKit/Typography.h"
 #include "UnaflowCore/store/Binding.h"
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace basekit {
 class AnimatedRedactedModifier;
+}
+
+namespace unaflow {
+class AlertPresenter;
 }
 
 namespace tessaloom {
@@ -28,6 +37,40 @@ class AdaptiveGrid;
 // The parts the main catalog and the category and section pages draw alike.
 
 QFont catalogFont(FontFace face, int pixelSize);
+
+// Gives a catalog screen the window's background and returns its column, which has no margins.
+QVBoxLayout* catalogScreenColumn(QWidget* screen);
+
+// The items of `ids` that `find` knows, in the order of `ids`.
+template <class Id, class Item>
+std::vector<Item> catalogLookUp(const std::vector<Id>& ids, const std::function<std::optional<Item>(const Id&)>& find) {
+    std::vector<Item> found;
+    if (!find) return found;
+    for (const auto& id : ids) {
+        if (auto item = find(id)) found.push_back(std::move(*item));
+    }
+    return found;
+}
+
+// Shows a screen's alert over `host`: the presenter is made with the first props that bring the
+// executor the dismissal is written from, and follows the status from then on.
+void presentCatalogAlert(std::unique_ptr<unaflow::AlertPresenter>& presenter, QWidget* host,
+                         const unaflow::Binding<unaflow::AlertBuilder::AlertStatus>& status,
+                         const std::shared_ptr<unaflow::Executor>& main);
+
+// A page's own navigation (no domain, back enabled, no back action of its own) whose pushed route is
+// `*route`, a piece of the page's view state, under `owner`'s column.
+template <class R>
+StackNavigationView<R>* catalogPageNavigation(QWidget* owner, QVBoxLayout* column, unaflow::Router<R> router,
+                                              std::optional<typename R::Route>* route, std::function<QWidget*()> root) {
+    using Route = typename R::Route;
+    auto* navigation = new StackNavigationView<R>(
+        std::move(router),
+        unaflow::Binding<std::optional<Route>>([route] { return *route; }, [route](const std::optional<Route>& next) { *route = next; }),
+        std::move(root), false, true, nullptr, owner);
+    column->addWidget(navigation);
+    return navigation;
+}
 
 // The sort orders the pages offer, in the picker's order.
 std::vector<PluginSortedType> catalogSortOrders();

@@ -56,12 +56,7 @@ void redactSectionRow(CatalogRedaction& redaction, QWidget* row) {
 
 MainCatalogComponent::MainCatalogComponent() {
     setObjectName(QStringLiteral("mainCatalogComponent"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColor("tlBackground"));
-    setPalette(palette);
-    outer_ = new QVBoxLayout(this);
-    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_ = catalogScreenColumn(this);
     redaction_ = new CatalogRedaction(this);
 }
 
@@ -80,8 +75,7 @@ void MainCatalogComponent::setProps(const Props& props) {
         rebuildRows();
         navigation_->refresh();
     }
-    if (!alert_ && props_.main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props_.alertStatus, props_.main);
-    if (alert_) alert_->reconcile();
+    presentCatalogAlert(alert_, this, props_.alertStatus, props_.main);
 }
 
 QWidget* MainCatalogComponent::buildPage() {
@@ -157,14 +151,7 @@ SectionView::Actions MainCatalogComponent::rowActions(const Section::Id& id) {
 void MainCatalogComponent::rebuildRows() {
     if (!sectionsLayout_) return;
     const bool placeholders = props_.isFirstLoading;
-    std::vector<Section> wanted;
-    if (placeholders) {
-        wanted = Section::placeholders();
-    } else {
-        for (const auto& id : props_.sections) {
-            if (auto section = props_.sectionById ? props_.sectionById(id) : std::nullopt) wanted.push_back(std::move(*section));
-        }
-    }
+    std::vector<Section> wanted = placeholders ? Section::placeholders() : catalogLookUp(props_.sections, props_.sectionById);
     if (placeholders == showsPlaceholders_ && wanted == shownSections_ && rows_.size() == wanted.size()) return;
 
     const bool appends = placeholders == showsPlaceholders_ && !placeholders && wanted.size() > shownSections_.size() &&

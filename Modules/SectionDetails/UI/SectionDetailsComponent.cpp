@@ -8,7 +8,6 @@
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/CustomViews/UI/CategoriesGrid.h"
 #include "Code/Common/CustomViews/UI/SectionView.h"
-#include "Code/Common/UI/KitColor.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 
 namespace tessaloom {
@@ -37,12 +36,7 @@ std::vector<Category> sectionPageCategories(const std::vector<SectionItem>& item
 
 SectionDetailsComponent::SectionDetailsComponent() {
     setObjectName(QStringLiteral("sectionDetailsComponent"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColor("tlBackground"));
-    setPalette(palette);
-    outer_ = new QVBoxLayout(this);
-    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_ = catalogScreenColumn(this);
 }
 
 SectionDetailsComponent::~SectionDetailsComponent() = default;
@@ -52,17 +46,11 @@ void SectionDetailsComponent::setProps(const Props& props) {
     props_ = props;
     hasProps_ = true;
     if (first) {
-        navigation_ = new StackNavigationView<SectionDetailsRoutingViews>(
-            props_.router,
-            unaflow::Binding<std::optional<Route>>([this] { return presentRoute_; },
-                                                   [this](const std::optional<Route>& route) { presentRoute_ = route; }),
-            [this] { return buildPage(); }, false, true, nullptr, this);
-        outer_->addWidget(navigation_);
+        navigation_ = catalogPageNavigation(this, outer_, props_.router, &presentRoute_, [this] { return buildPage(); });
     } else {
         refreshPage();
     }
-    if (!alert_ && props_.main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props_.alertStatus, props_.main);
-    if (alert_) alert_->reconcile();
+    presentCatalogAlert(alert_, this, props_.alertStatus, props_.main);
 }
 
 QWidget* SectionDetailsComponent::buildPage() {
@@ -92,10 +80,7 @@ void SectionDetailsComponent::refreshPage() {
     if (picker_) picker_->refresh();
     page_->setInert(props_.isFirstLoading);
 
-    std::vector<SectionItem> items;
-    for (const auto& id : props_.items) {
-        if (auto item = props_.sectionItemById ? props_.sectionItemById(id) : std::nullopt) items.push_back(std::move(*item));
-    }
+    const std::vector<SectionItem> items = catalogLookUp(props_.items, props_.sectionItemById);
     const SectionType type = props_.section ? props_.section->itemsType : SectionType::undefined;
     auto loadMore = [this] {
         if (props_.loadMoreAction) props_.loadMoreAction();

@@ -74,16 +74,9 @@ protected:
         CategoryDetailsComponent::Props made;
         made.category = catalogCategory(7, "Lower thirds");
         made.sortBy = sortBinding();
-        for (const auto& plugin : plugins) {
-            plugins_[plugin.id.value] = plugin;
-            made.plugins.push_back(plugin.id);
-        }
+        for (const auto& plugin : plugins) made.plugins.push_back(plugin.id);
         made.pluginValues = plugins;
-        made.pluginById = [this](const Plugin::Id& id) -> std::optional<Plugin> {
-            const auto found = plugins_.find(id.value);
-            if (found == plugins_.end()) return std::nullopt;
-            return found->second;
-        };
+        made.pluginById = fixtureLookup(plugins, [](const Plugin& plugin) { return plugin.id; });
         made.isFirstLoading = firstLoading;
         made.loadMoreAction = [this] { ++loadMore_; };
         made.makePluginsGrid = recordingGridMaker();
@@ -95,16 +88,9 @@ protected:
         SectionDetailsComponent::Props made;
         made.section = section;
         made.sortBy = sortBinding();
-        for (const auto& item : items) {
-            items_[item.id().value] = item;
-            made.items.push_back(item.id());
-        }
+        for (const auto& item : items) made.items.push_back(item.id());
         made.itemValues = items;
-        made.sectionItemById = [this](const SectionItem::Id& id) -> std::optional<SectionItem> {
-            const auto found = items_.find(id.value);
-            if (found == items_.end()) return std::nullopt;
-            return found->second;
-        };
+        made.sectionItemById = fixtureLookup(items, [](const SectionItem& item) { return item.id(); });
         made.loadMoreAction = [this] { ++loadMore_; };
         made.makePluginsGrid = recordingGridMaker();
         made.router = unaflow::Router<SectionDetailsRoutingViews>(SectionDetailsRoutingViews{test_->store()});
@@ -122,8 +108,6 @@ protected:
     }
 
     std::unique_ptr<unaflow::XCTestStore<AppState>> test_;
-    std::map<std::int64_t, Plugin> plugins_;
-    std::map<std::string, SectionItem> items_;
     PluginsGrid::Action gridAction_;
     PluginSortedType sort_ = PluginSortedType::newest;
     std::vector<PluginSortedType> sortWrites_;

@@ -70,17 +70,9 @@ protected:
 
     MainCatalogComponent::Props catalogProps(std::vector<Section> sections, bool firstLoading = false) {
         MainCatalogComponent::Props made;
-        auto shared = std::make_shared<std::map<std::int64_t, Section>>();
-        for (const auto& section : sections) {
-            (*shared)[section.id.value] = section;
-            made.sections.push_back(section.id);
-        }
+        for (const auto& section : sections) made.sections.push_back(section.id);
         made.sectionValues = sections;
-        made.sectionById = [shared](const Section::Id& id) -> std::optional<Section> {
-            const auto found = shared->find(id.value);
-            if (found == shared->end()) return std::nullopt;
-            return found->second;
-        };
+        made.sectionById = fixtureLookup(sections, [](const Section& section) { return section.id; });
         made.isFirstLoading = firstLoading;
         made.makeSection = [this](const Section& section, SectionView::Actions actions, const QFont& font) -> QWidget* {
             return new SectionView(test_->store(), section, std::move(actions), font);
@@ -91,17 +83,9 @@ protected:
     CategoryDetailsComponent::Props categoryProps(std::string name, std::vector<Plugin> plugins, bool firstLoading = false) {
         CategoryDetailsComponent::Props made;
         made.category = catalogCategory(7, std::move(name));
-        auto shared = std::make_shared<std::map<std::int64_t, Plugin>>();
-        for (const auto& plugin : plugins) {
-            (*shared)[plugin.id.value] = plugin;
-            made.plugins.push_back(plugin.id);
-        }
+        for (const auto& plugin : plugins) made.plugins.push_back(plugin.id);
         made.pluginValues = plugins;
-        made.pluginById = [shared](const Plugin::Id& id) -> std::optional<Plugin> {
-            const auto found = shared->find(id.value);
-            if (found == shared->end()) return std::nullopt;
-            return found->second;
-        };
+        made.pluginById = fixtureLookup(plugins, [](const Plugin& plugin) { return plugin.id; });
         made.isFirstLoading = firstLoading;
         made.makePluginsGrid = catalogPluginsGridMaker(test_->store());
         return made;
@@ -110,17 +94,9 @@ protected:
     SectionDetailsComponent::Props sectionProps(const Section& section, std::vector<SectionItem> items, bool firstLoading = false) {
         SectionDetailsComponent::Props made;
         made.section = section;
-        auto shared = std::make_shared<std::map<std::string, SectionItem>>();
-        for (const auto& item : items) {
-            (*shared)[item.id().value] = item;
-            made.items.push_back(item.id());
-        }
+        for (const auto& item : items) made.items.push_back(item.id());
         made.itemValues = items;
-        made.sectionItemById = [shared](const SectionItem::Id& id) -> std::optional<SectionItem> {
-            const auto found = shared->find(id.value);
-            if (found == shared->end()) return std::nullopt;
-            return found->second;
-        };
+        made.sectionItemById = fixtureLookup(items, [](const SectionItem& item) { return item.id(); });
         made.isFirstLoading = firstLoading;
         made.makePluginsGrid = catalogPluginsGridMaker(test_->store());
         return made;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +56,18 @@ inline Section catalogSection(std::int64_t id, SectionType type, int items, std:
         }
     }
     return section;
+}
+
+// Looks an item up among `items` by the identifier `idOf` gives it, as the store's dictionaries do.
+template <class Item, class IdOf>
+auto fixtureLookup(std::vector<Item> items, IdOf idOf) {
+    using Id = std::decay_t<decltype(idOf(std::declval<const Item&>()))>;
+    return std::function<std::optional<Item>(const Id&)>([items = std::move(items), idOf](const Id& id) -> std::optional<Item> {
+        for (const auto& item : items) {
+            if (idOf(item) == id) return item;
+        }
+        return std::nullopt;
+    });
 }
 
 // The shimmer covers under `root` that are switched on.

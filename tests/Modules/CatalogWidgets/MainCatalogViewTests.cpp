@@ -57,16 +57,9 @@ protected:
 
     MainCatalogComponent::Props props(std::vector<Section> sections, bool firstLoading = false) {
         MainCatalogComponent::Props made;
-        for (const auto& section : sections) {
-            sections_[section.id.value] = section;
-            made.sections.push_back(section.id);
-        }
+        for (const auto& section : sections) made.sections.push_back(section.id);
         made.sectionValues = sections;
-        made.sectionById = [this](const Section::Id& id) -> std::optional<Section> {
-            const auto found = sections_.find(id.value);
-            if (found == sections_.end()) return std::nullopt;
-            return found->second;
-        };
+        made.sectionById = fixtureLookup(sections, [](const Section& section) { return section.id; });
         made.isFirstLoading = firstLoading;
         made.loadMoreAction = [this] { ++loadMore_; };
         made.updateSideBarSegment = [this](PluginType type) { sideBar_.push_back(type); };
@@ -94,7 +87,6 @@ protected:
     }
 
     std::unique_ptr<unaflow::XCTestStore<AppState>> test_;
-    std::map<std::int64_t, Section> sections_;
     std::map<std::int64_t, SectionView::Actions> rowActions_;
     std::optional<Route> route_;
     int routeWrites_ = 0;
