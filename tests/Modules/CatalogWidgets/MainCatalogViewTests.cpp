@@ -321,6 +321,28 @@ TEST_F(MainCatalogContainerTest, PageTwoWhenTheLastOfTwentyFiveSectionsAppearsAn
     }
 }
 
+TEST_F(MainCatalogContainerTest, WhilePageTwoLoadsTheSectionsShownStay) {
+    backend.injectFault("GET", "/api/v1/sections", testsupport::BackendFault::answer(200, catalogPageBody(25, 100)));
+    const auto container = open();
+    settleAll();
+    auto* catalog = container->component();
+    ASSERT_EQ(catalog->rows().size(), 25u);
+    QWidget* firstRow = catalog->rows().front();
+
+    backend.injectFault("GET", "/api/v1/sections", testsupport::BackendFault::stall(catalogPageBody(3, 200), 1));
+    QScrollBar* bar = catalog->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settleWidgets();
+    settleIntoStall();
+    settleWidgets();
+    EXPECT_EQ(state().mainCatalogFlow, MainCatalogFlow::loading(2));
+    EXPECT_FALSE(catalog->showsPlaceholders());
+    EXPECT_EQ(catalog->rows().size(), 25u);
+    EXPECT_EQ(catalog->rows().front().data(), firstRow);
+    backend.releaseStalls();
+    settleAll();
+}
+
 TEST_F(MainCatalogContainerTest, RoutesFromOutsideAndDeepLinksPushTheirPagesAndBackClearsTheRoute) {
     const auto container = open();
     settleAll();
