@@ -3,6 +3,7 @@
 // Every identifier enumeration at once.
 #include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/AuthTextFields.h"
+#include "AccessibilityIds/CatalogPages.h"
 #include "AccessibilityIds/Cases.h"
 #include "AccessibilityIds/EditEmail.h"
 #include "AccessibilityIds/EditName.h"

@@ -317,6 +317,10 @@ constexpr Entry englishTable[] = {
     {"subtitles_list_time_range", "%1->%2"},
     // The preview page's only route view shows this placeholder word.
     {"Some", "Some"},
+
+    {"mainCatalog_title", "Final Cut Pro plugins"},
+    {"mainCatalog_description", "Titles, effects and transitions, ready to drop on your timeline."},
+    {"common_all", "All"},
 };
 
 constexpr bool keysAreUnique() {

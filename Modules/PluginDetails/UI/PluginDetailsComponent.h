@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 

@@ -6,6 +6,7 @@
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "Modules/Auth/UI/AuthContainer.h"
 #include "Modules/HeaderBar/UI/HeaderBarContainer.h"
+#include "Modules/MainCatalog/UI/MainCatalogContainer.h"
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/StandInScreen.h"
 #include "Modules/SideBar/UI/SideBarContainer.h"
@@ -37,7 +38,12 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
             if (const auto store = appStore()) return std::make_unique<AuthContainer>(store, AuthRouting::Route::Id::signUp, nullptr);
             return standIn(identity, QStringLiteral("Create an account"), QStringLiteral("No store to follow."));
         case Route::Case::mainCatalog:
-            return standIn(identity, QStringLiteral("Main catalog"), QStringLiteral("The catalog's sections appear here."));
+            if (const auto store = appStore()) {
+                auto catalog = std::make_unique<MainCatalogContainer>(store);
+                catalog->setObjectName(identity);
+                return catalog;
+            }
+            return standIn(identity, QStringLiteral("Main catalog"), QStringLiteral("No store to follow."));
         case Route::Case::titles:
             return standIn(identity, text("sideBar_titles"), QStringLiteral("Title plugins appear here."));
         case Route::Case::effects:
