@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 

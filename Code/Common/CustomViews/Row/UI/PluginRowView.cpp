@@ -9,12 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
+#include "Code/Common/CustomViews/UI/ElidedLines.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
 #include "Code/Common/CustomViews/UI/VideoPreviewImageView.h"
 #include "Code/Common/CustomViews/UI/YouTubePlayerView.h"  // completes the view's player pointers
@@ -46,30 +45,6 @@ void rowColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-}
-
-// At most `lines` lines of `text` wrapped at `width`, the last one cut with an ellipsis when more follows.
-QString rowElidedLines(const QString& text, const QFont& font, int width, int lines) {
-    if (width <= 0 || lines <= 0) return {};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList shown;
-    for (int index = 0; index < lines; ++index) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength());
-        if (index == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            shown << QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-        } else {
-            shown << part.trimmed();
-        }
-    }
-    layout.endLayout();
-    return shown.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -195,7 +170,7 @@ void PluginRowView::layoutContent() {
     y += nameHeight + rowNameBottom;
 
     description_->setGeometry(left, y, textWidth, metrics_.descriptionHeight);
-    description_->setText(rowElidedLines(QString::fromStdString(props_.plugin.shortDescription), description_->font(),
+    description_->setText(elidedLines(QString::fromStdString(props_.plugin.shortDescription), description_->font(),
                                          textWidth, metrics_.descriptionLines));
     y += metrics_.descriptionHeight + metrics_.descriptionBottom;
 
