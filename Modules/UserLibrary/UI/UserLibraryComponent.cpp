@@ -1,5 +1,6 @@
 #include "Modules/UserLibrary/UI/UserLibraryComponent.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <QDialog>
@@ -35,6 +36,7 @@ using Id = AccessibilityIds::UserLibrary;
 
 constexpr int placeholderImageSize = 70;
 constexpr int placeholderButtonWidth = 320;
+constexpr int placeholderTextWidth = 560;
 constexpr int sortBarTop = 6;
 constexpr int contentTop = 75;
 constexpr int contentBottom = 30;
@@ -124,7 +126,9 @@ QWidget* placeholder(const char* image, const char* titleKey, const char* descri
     auto* description =
         screenLabel(screenText(descriptionKey), Font::of(FontSpec{FontFace::sourceSansProRegular, 16}), qColor("grey70"));
     description->setAlignment(Qt::AlignCenter);
+    // One line when it fits, else wrapped in a column of readable width.
     description->setWordWrap(true);
+    description->setFixedWidth(std::min(placeholderTextWidth, description->fontMetrics().horizontalAdvance(description->text()) + 2));
     column->addWidget(description, 0, Qt::AlignHCenter);
     column->addSpacing(24);
     return view;
