@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include <QApplication>
-#include <QEnterEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "AccessibilityIds/UserLibrary.h"
@@ -14,8 +11,6 @@
 #include "Code/Common/CustomViews/UI/ElidedLines.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
 #include "Code/Common/CustomViews/UI/VideoPreviewImageView.h"
-#include "Code/Common/CustomViews/UI/YouTubePlayerView.h"  // completes the view's player pointers
-#include "Code/Common/CustomViews/VideoLinks.h"
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
@@ -23,9 +18,7 @@
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/WebImageLoaders.h"
 #include "Modules/UserLibrary/UserLibraryLayout.h"
-#include "Platform/BundleInfo.h"
 #include "Platform/Localizer.h"
-#include "Platform/Workspace.h"
 
 namespace tessaloom {
 
@@ -56,9 +49,8 @@ QLabel* libraryLabel(const QFont& font, const QColor& colour, UserLibrary id, QW
 
 }  // namespace
 
-PluginLibraryRow::PluginLibraryRow(QWidget* parent) : QWidget(parent) {
+PluginLibraryRow::PluginLibraryRow(QWidget* parent) : VideoPreviewCard(parent) {
     AccessibilityIds::setAccessiblityId(*this, UserLibrary::pluginCard);
-    setAttribute(Qt::WA_Hover);
     setFixedHeight(UserLibraryLayout::rowMetrics().height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -86,21 +78,14 @@ PluginLibraryRow::PluginLibraryRow(QWidget* parent) : QWidget(parent) {
     AccessibilityIds::setAccessiblityId(*delete_, UserLibrary::pluginDeleteButton);
 }
 
-PluginLibraryRow::~PluginLibraryRow() {
-    qApp->removeEventFilter(this);
-    // The preview goes first, so that its pop-over's closing reaches a whole card.
-    delete preview_;
-}
+PluginLibraryRow::~PluginLibraryRow() = default;
 
 void PluginLibraryRow::setProps(const Props& props) {
     const bool anotherPlugin = hasProps_ && props.plugin.id != props_.plugin.id;
     const bool typesChanged = !hasProps_ || props.plugin.type != props_.plugin.type;
     props_ = props;
     hasProps_ = true;
-    if (anotherPlugin) {
-        isHovering_ = false;
-        setPopoverFlag(false);
-    }
+    if (anotherPlugin) resetPointerState();
     imageURL_ = props_.plugin.image ? scaledImageURL(*props_.plugin.image, QSizeF(props_.size)) : std::nullopt;
     const bool captions = isCaptionsEntry(props_.plugin);
     install_->setInputs(InstallButton::Inputs{props_.isInstalled, props_.installProgress, true, props_.downloadFailures});
@@ -108,7 +93,6 @@ void PluginLibraryRow::setProps(const Props& props) {
     openFCP_->setVisible(captions);
     if (typesChanged) rebuildTypeButtons();
     layoutContent();
-    if (preview_) preview_->refresh();
 }
 
 QSize PluginLibraryRow::previewSize() const {
@@ -143,8 +127,13 @@ void PluginLibraryRow::layoutContent() {
     const PluginRowMetrics& metrics = UserLibraryLayout::rowMetrics();
     const QSize preview = previewSize();
     const int pad = metrics.padding;
-    updatePreview(preview);
-    preview_->move(pad, (height() - preview.height()) / 2);
+    bool made = false;
+    VideoPreviewImageView* view =
+        updatePreview(PreviewInputs{imageURL_, props_.plugin.descriptionVideoURL, props_.plugin.name, preview,
+                                    static_cast<double>(metrics.previewCornerRadius), props_.usePopoverVideo},
+                      &made);
+    if (made) AccessibilityIds::setAccessiblityId(*view, UserLibrary::pluginPreview);
+    view->move(pad, (height() - preview.height()) / 2);
 
     const int left = pad + preview.width() + metrics.spacing;
     const int textWidth = std::max(0, width() - left - pad);
@@ -195,82 +184,6 @@ void PluginLibraryRow::paintEvent(QPaintEvent*) {
     painter.drawPath(RoundedCornersShape{static_cast<double>(metrics.cornerRadius), RectCorner::allCorners()}.path(QRectF(rect())));
 }
 
-void PluginLibraryRow::updatePreview(QSize size) {
-    PreviewInputs inputs{imageURL_, props_.plugin.descriptionVideoURL, size, props_.usePopoverVideo};
-    if (preview_ && previewInputs_ == inputs) return;
-    // The view takes its inputs once: a new picture, video or size makes a new view. Its open
-    // pop-over goes with it, and so does the flag.
-    delete preview_;
-    if (showVideoPopover_) setPopoverFlag(false);
-
-    VideoPreviewImageView::Inputs made;
-    made.imageURL = inputs.imageURL;
-    made.videoURL = inputs.videoURL;
-    made.pluginName = props_.plugin.name;
-    made.frameWidth = size.width();
-    made.frameHeight = size.height();
-    made.cornerRadius = UserLibraryLayout::rowMetrics().previewCornerRadius;
-    made.usePopoverVideo = inputs.usePopoverVideo;
-    unaflow::Binding<bool> popover([this] { return showVideoPopover_; }, [this](const bool& shown) { setPopoverFlag(shown); });
-    unaflow::Binding<bool> hovering([this] { return isHovering_; }, [this](const bool& over) { isHovering_ = over; });
-    preview_ = new VideoPreviewImageView(std::move(made), {}, std::move(popover), std::move(hovering),
-                                         videoHosts(platform::BundleInfo::main()), platform::Workspace::current(), this);
-    AccessibilityIds::setAccessiblityId(*preview_, UserLibrary::pluginPreview);
-    previewInputs_ = std::move(inputs);
-    if (isVisible()) preview_->show();
-}
-
-// The open pop-over takes the pointer, and the card is sent a leave as soon as it opens although the
-// pointer did not move off the card. So while it is open the card follows the pointer's moves itself.
-void PluginLibraryRow::setPopoverFlag(bool shown) {
-    showVideoPopover_ = shown;
-    if (shown) {
-        qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
-    }
-}
-
-bool PluginLibraryRow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && showVideoPopover_) {
-        const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
-        if (!rect().contains(mapFromGlobal(global.toPoint()))) pointerLeft();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void PluginLibraryRow::pointerLeft() {
-    isHovering_ = false;
-    setPopoverFlag(false);
-    if (preview_) preview_->refresh();
-}
-
-void PluginLibraryRow::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    isHovering_ = true;
-    if (preview_) preview_->refresh();
-}
-
-void PluginLibraryRow::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    if (preview_ && preview_->popover()) return;  // the pop-over took the pointer; its moves decide
-    pointerLeft();
-}
-
-void PluginLibraryRow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void PluginLibraryRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        send(PluginActions::openDetails());
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
+void PluginLibraryRow::cardClicked() { send(PluginActions::openDetails()); }
 
 }  // namespace tessaloom

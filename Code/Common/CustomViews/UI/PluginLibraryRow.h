@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "Code/Common/CustomViews/Row/PluginActions.h"
+#include "Code/Common/CustomViews/UI/VideoPreviewCard.h"
 #include "Code/Common/Models/Plugin.h"
 
 class QLabel;
@@ -18,7 +19,6 @@ namespace tessaloom {
 
 class InstallButton;
 class StyledButton;
-class VideoPreviewImageView;
 
 // One plugin of the user's library as a card: the preview (its video in a pop-over), the name on one
 // line, the short description on two, a "Category:" line of type buttons, then the install button (the
@@ -27,7 +27,7 @@ class VideoPreviewImageView;
 // that button's action; a click anywhere else on the card sends openDetails. Leaving the card with the
 // pointer closes the video pop-over. The user is signed in by construction: the library shows no card
 // otherwise.
-class PluginLibraryRow : public QWidget {
+class PluginLibraryRow : public VideoPreviewCard {
 public:
     struct Props {
         Plugin plugin;
@@ -51,36 +51,15 @@ public:
     QSize previewSize() const;
     // The address the picture is asked at; none without an image or when it cannot be built.
     const std::optional<QUrl>& imageURL() const { return imageURL_; }
-    VideoPreviewImageView* preview() const { return preview_; }
-
-    bool isHovering() const { return isHovering_; }
-    bool showsVideoPopover() const { return showVideoPopover_; }
-    // Sets the flag as the preview does; the pop-over follows at the preview's next refresh.
-    void setShowVideoPopover(bool shown) { setPopoverFlag(shown); }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void cardClicked() override;
 
 private:
-    // What the preview is made from; a change makes a new one.
-    struct PreviewInputs {
-        std::optional<QUrl> imageURL;
-        std::string videoURL;
-        QSize size;
-        bool usePopoverVideo = true;
-        friend bool operator==(const PreviewInputs&, const PreviewInputs&) = default;
-    };
-    void updatePreview(QSize size);
-    void setPopoverFlag(bool shown);
-    void pointerLeft();
     void send(const PluginActions& action) const;
     void rebuildTypeButtons();
     void layoutContent();
@@ -88,8 +67,6 @@ private:
     Props props_;
     bool hasProps_ = false;
     std::optional<QUrl> imageURL_;
-    VideoPreviewImageView* preview_ = nullptr;
-    std::optional<PreviewInputs> previewInputs_;
     QLabel* name_;
     QLabel* description_;
     QLabel* categoryLabel_;
@@ -97,8 +74,6 @@ private:
     InstallButton* install_;
     StyledButton* openFCP_;
     StyledButton* delete_;
-    bool isHovering_ = false;
-    bool showVideoPopover_ = false;
 };
 
 }  // namespace tessaloom
