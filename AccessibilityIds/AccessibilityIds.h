@@ -20,5 +20,6 @@
 #include "AccessibilityIds/SignIn.h"
 #include "AccessibilityIds/SignUp.h"
 #include "AccessibilityIds/TextEffects.h"
+#include "AccessibilityIds/UserLibrary.h"
 #include "AccessibilityIds/UserProfile.h"
 #include "AccessibilityIds/ViewIdentifiers.h"

@@ -321,6 +321,18 @@ constexpr Entry englishTable[] = {
     {"mainCatalog_title", "Final Cut Pro plugins"},
     {"mainCatalog_description", "Titles, effects and transitions, ready to drop on your timeline."},
     {"common_all", "All"},
+
+    // The library screen, its cards and its banner
+    {"userLibrary_title", "My library"},
+    {"userLibrary_placeholderTitle", "Your library is empty"},
+    {"userLibrary_placeholderDescription", "Templates you add from the catalog are kept here."},
+    {"userLibrary_mainCatalog", "Go to the catalog"},
+    {"userLibrary_authPlaceholderTitle", "Sign in to see your library"},
+    {"userLibrary_authPlaceholderDescription", "Your templates are kept with your account, on every computer you use."},
+    {"userLibrary_login", "Sign in"},
+    {"userLibrary_dontHave", "Don't have an account?"},
+    {"userLibrary_signUp", "Sign up"},
+    {"userLibrary_banner", "Your Tessaloom library: install a template here and use it in Final Cut Pro."},
 };
 
 constexpr bool keysAreUnique() {

@@ -58,7 +58,7 @@ const std::vector<std::string>& AssetCatalog::iconNames() {
         "iconHouse", "iconHouseFilled", "iconText", "iconTextFilled", "iconStar", "iconStarFilled",
         "iconTransition", "iconTransitionFilled", "iconLibrary", "iconLibraryFilled", "iconInfo",
         "iconInfoFilled", "iconQuestion", "iconQuestionActive",
-        "iconBook", "iconSupport", "iconUserAvatar", "iconPlayCircleFill",
+        "iconBook", "iconSupport", "iconUserAvatar", "iconPlayCircleFill", "sleeping",
     };
     return names;
 }

@@ -21,7 +21,7 @@ namespace tessaloom {
 class AssetCatalog {
 public:
     // Every name the catalog must hold, by group.
-    static const std::vector<std::string>& iconNames();          // the 43 template icons
+    static const std::vector<std::string>& iconNames();          // the 44 template icons
     static const std::vector<std::string>& illustrationNames();  // the 17 illustrations
     static const std::vector<std::string>& resourceNames();      // the names of ImageResource's constants
     static const std::vector<std::string>& flagNames();          // the transcription languages' codes

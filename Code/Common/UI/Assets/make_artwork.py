@@ -105,6 +105,9 @@ icon("iconBook", stroke("M12 6 C9 4 5 4 3 5 V19 C5 18 9 18 12 20 C15 18 19 18 21
 icon("iconSupport", circle(12, 12, 9), circle(12, 12, 4),
      stroke("M5.6 5.6 L9.2 9.2 M14.8 14.8 L18.4 18.4 M18.4 5.6 L14.8 9.2 M9.2 14.8 L5.6 18.4"))
 icon("iconUserAvatar", circle(12, 8, 4), stroke("M4 21 C4 16 8 14 12 14 C16 14 20 16 20 21"))
+# The empty library: a crescent moon with two letters z rising from it.
+icon("sleeping", fill("M10.5 5 A8 8 0 1 0 19 15.5 A6.5 6.5 0 0 1 10.5 5 Z"),
+     stroke("M14 3 H18.5 L14 7.5 H18.5", 1.6), stroke("M18.5 9.5 H21.5 L18.5 12.5 H21.5", 1.4))
 
 # Radio buttons (drawn in their own colours).
 write("ic_radio_button_selected", 20, 20,

@@ -432,7 +432,7 @@ TEST(AssetCatalogTest, EveryNameOfTheKitIsThereAndAMissingOneIsVisible) {
         }
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first " << (missing.empty() ? "" : missing.front());
-    EXPECT_EQ(AssetCatalog::iconNames().size(), 43u);
+    EXPECT_EQ(AssetCatalog::iconNames().size(), 44u);
     EXPECT_EQ(AssetCatalog::illustrationNames().size(), 17u);
     EXPECT_EQ(AssetCatalog::flagNames().size(), 17u);
 

@@ -3,30 +3,23 @@
 #include <algorithm>
 
 #include <QDialog>
-#include <QEnterEvent>
 #include <QLabel>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
+#include "Code/Common/CustomViews/UI/ElidedLines.h"
 #include "Code/Common/CustomViews/UI/InstallButton.h"
 #include "Code/Common/CustomViews/UI/VideoPreviewImageView.h"
 #include "Code/Common/CustomViews/UI/YouTubePlayerView.h"  // completes the view's player pointers
-#include "Code/Common/CustomViews/VideoLinks.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/WebImageLoaders.h"
-#include "Platform/BundleInfo.h"
 #include "Platform/Localizer.h"
-#include "Platform/Workspace.h"
 
 namespace tessaloom {
 
@@ -48,33 +41,9 @@ void rowColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-// At most `lines` lines of `text` wrapped at `width`, the last one cut with an ellipsis when more follows.
-QString rowElidedLines(const QString& text, const QFont& font, int width, int lines) {
-    if (width <= 0 || lines <= 0) return {};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList shown;
-    for (int index = 0; index < lines; ++index) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength());
-        if (index == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            shown << QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-        } else {
-            shown << part.trimmed();
-        }
-    }
-    layout.endLayout();
-    return shown.join(QLatin1Char('\n'));
-}
-
 }  // namespace
 
-PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
+PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) : VideoPreviewCard(parent), metrics_(metrics) {
     AccessibilityIds::setAccessiblityId(*this, PluginRow::pluginCard);
     setAttribute(Qt::WA_Hover);
     setFixedHeight(metrics_.height);
@@ -107,11 +76,7 @@ PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) :
     openFCP_->hide();
 }
 
-PluginRowView::~PluginRowView() {
-    qApp->removeEventFilter(this);
-    // The preview goes first, so that its pop-over's closing reaches a whole card.
-    delete preview_;
-}
+PluginRowView::~PluginRowView() = default;
 
 void PluginRowView::setProps(const Props& props) {
     const bool typesChanged = props.plugin.type != props_.plugin.type || chips_.empty() != props.plugin.type.empty();
@@ -178,8 +143,7 @@ void PluginRowView::resizeEvent(QResizeEvent* event) {
 void PluginRowView::layoutContent() {
     const QSize preview = previewSize();
     const int pad = metrics_.padding;
-    updatePreview(preview);
-    preview_->move(pad, (height() - preview.height()) / 2);
+    placePreview(preview);
 
     const int left = pad + preview.width() + metrics_.spacing;
     const int textWidth = std::max(0, width() - left - pad);
@@ -195,7 +159,7 @@ void PluginRowView::layoutContent() {
     y += nameHeight + rowNameBottom;
 
     description_->setGeometry(left, y, textWidth, metrics_.descriptionHeight);
-    description_->setText(rowElidedLines(QString::fromStdString(props_.plugin.shortDescription), description_->font(),
+    description_->setText(elidedLines(QString::fromStdString(props_.plugin.shortDescription), description_->font(),
                                          textWidth, metrics_.descriptionLines));
     y += metrics_.descriptionHeight + metrics_.descriptionBottom;
 
@@ -223,83 +187,16 @@ void PluginRowView::paintEvent(QPaintEvent*) {
     painter.drawPath(RoundedCornersShape{static_cast<double>(metrics_.cornerRadius), RectCorner::allCorners()}.path(QRectF(rect())));
 }
 
-void PluginRowView::updatePreview(QSize size) {
-    PreviewInputs inputs{imageURL_, props_.plugin.descriptionVideoURL, props_.plugin.name, size, props_.usePopoverVideo};
-    if (preview_ && previewInputs_ == inputs) return;
-    // The view takes its inputs once: a new picture, video or size makes a new view. Its open
-    // pop-over goes with it; the flag follows, so the card never claims a pop-over it does not show.
-    delete preview_;
-    if (showVideoPopover_) setPopoverFlag(false);
-
-    VideoPreviewImageView::Inputs made;
-    made.imageURL = inputs.imageURL;
-    if (!inputs.videoURL.empty()) made.videoURL = inputs.videoURL;
-    made.pluginName = inputs.pluginName;
-    made.frameWidth = size.width();
-    made.frameHeight = size.height();
-    made.cornerRadius = metrics_.previewCornerRadius;
-    made.usePopoverVideo = inputs.usePopoverVideo;
-    unaflow::Binding<bool> popover([this] { return showVideoPopover_; }, [this](const bool& shown) { setPopoverFlag(shown); });
-    unaflow::Binding<bool> hovering([this] { return isHovering_; }, [this](const bool& over) { isHovering_ = over; });
-    preview_ = new VideoPreviewImageView(std::move(made), {}, std::move(popover), std::move(hovering),
-                                         videoHosts(platform::BundleInfo::main()), platform::Workspace::current(), this);
-    AccessibilityIds::setAccessiblityId(*preview_, PluginRow::pluginPreview);
-    previewInputs_ = std::move(inputs);
-    if (isVisible()) preview_->show();
+void PluginRowView::placePreview(QSize size) {
+    bool made = false;
+    VideoPreviewImageView* preview = updatePreview(
+        PreviewInputs{imageURL_, props_.plugin.descriptionVideoURL, props_.plugin.name, size,
+                      static_cast<double>(metrics_.previewCornerRadius), props_.usePopoverVideo},
+        &made);
+    if (made) AccessibilityIds::setAccessiblityId(*preview, PluginRow::pluginPreview);
+    preview->move(metrics_.padding, (height() - size.height()) / 2);
 }
 
-// While the pop-over is open it takes the pointer's events, and the card is sent a leave as soon as it
-// opens although the pointer has not moved off the card. So the card then follows the pointer itself:
-// every move the application sees while the pop-over is open.
-void PluginRowView::setPopoverFlag(bool shown) {
-    showVideoPopover_ = shown;
-    if (shown) {
-        qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
-    }
-}
-
-bool PluginRowView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && showVideoPopover_) {
-        const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
-        if (!rect().contains(mapFromGlobal(global.toPoint()))) pointerLeft();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void PluginRowView::pointerLeft() {
-    isHovering_ = false;
-    setPopoverFlag(false);
-    if (preview_) preview_->refresh();
-}
-
-void PluginRowView::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    isHovering_ = true;
-    if (preview_) preview_->refresh();
-}
-
-void PluginRowView::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    if (preview_ && preview_->popover()) return;  // the pop-over took the pointer; its moves decide
-    pointerLeft();
-}
-
-void PluginRowView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void PluginRowView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        send(PluginActions::openDetails());
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
+void PluginRowView::cardClicked() { send(PluginActions::openDetails()); }
 
 }  // namespace tessaloom

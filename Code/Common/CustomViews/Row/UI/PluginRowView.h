@@ -12,6 +12,7 @@
 #include "Code/Common/CustomViews/Row/PluginActions.h"
 #include "Code/Common/CustomViews/Row/PluginRowMetrics.h"
 #include "Code/Common/CustomViews/Row/PluginRowRouting.h"
+#include "Code/Common/CustomViews/UI/VideoPreviewCard.h"
 #include "Code/Common/Models/Plugin.h"
 
 class QDialog;
@@ -55,7 +56,7 @@ struct PluginRowProps {
 // pointer is over the card and a click on the picture opens or closes the video pop-over instead of
 // the plugin; without one it is the picture alone (the placeholder until it loads) and a click on it
 // opens the plugin like anywhere else.
-class PluginRowView : public QWidget {
+class PluginRowView : public VideoPreviewCard {
 public:
     using Props = PluginRowProps;
 
@@ -70,13 +71,6 @@ public:
     // The address the picture is asked at; none without an image or when it cannot be built.
     const std::optional<QUrl>& imageURL() const { return imageURL_; }
 
-    // Made at the first layout, and again when the picture, the video or the preview's size changes.
-    VideoPreviewImageView* preview() const { return preview_; }
-
-    bool isHovering() const { return isHovering_; }
-    bool showsVideoPopover() const { return showVideoPopover_; }
-    // Sets the flag as the preview does; the pop-over follows at the preview's next refresh.
-    void setShowVideoPopover(bool shown) { setPopoverFlag(shown); }
     bool isSignInPresented() const { return !sheet_.isNull(); }
     QDialog* signInSheet() const { return sheet_; }
 
@@ -85,25 +79,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void cardClicked() override;
 
 private:
-    // What the preview is made from; a change makes a new one.
-    struct PreviewInputs {
-        std::optional<QUrl> imageURL;
-        std::string videoURL;
-        std::string pluginName;
-        QSize size;
-        bool usePopoverVideo = false;
-        friend bool operator==(const PreviewInputs&, const PreviewInputs&) = default;
-    };
-    void updatePreview(QSize size);
-    void setPopoverFlag(bool shown);
-    void pointerLeft();
+    void placePreview(QSize size);
     void send(const PluginActions& action) const;
     void toggleInstall();
     void presentSignIn();
@@ -113,8 +92,6 @@ private:
     const PluginRowMetrics& metrics_;
     Props props_;
     std::optional<QUrl> imageURL_;
-    VideoPreviewImageView* preview_ = nullptr;
-    std::optional<PreviewInputs> previewInputs_;
     QLabel* name_;
     QLabel* description_;
     QLabel* categoryLabel_;
@@ -122,8 +99,6 @@ private:
     InstallButton* install_;
     StyledButton* openFCP_;
     QPointer<QDialog> sheet_;
-    bool isHovering_ = false;
-    bool showVideoPopover_ = false;
 };
 
 }  // namespace tessaloom
