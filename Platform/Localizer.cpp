@@ -317,6 +317,9 @@ constexpr Entry englishTable[] = {
     {"subtitles_list_time_range", "%1->%2"},
     // The preview page's only route view shows this placeholder word.
     {"Some", "Some"},
+
+    {"information_title", "Information"},
+    {"information_licenses", "Licences"},
 };
 
 constexpr bool keysAreUnique() {
