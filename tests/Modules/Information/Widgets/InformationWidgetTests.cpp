@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,17 +82,24 @@ TEST(InformationComponent, OnlyWebAddressesReachTheBrowser) {
     const std::vector<std::string> bodies{"https://help.example.com/a?b=1", "http://www.example.com/contact", "file:///etc/passwd",
                                           "smb://x", "x-scheme:y", "not a url", ""};
     Model model;
-    for (std::size_t i = 0; i < bodies.size(); ++i) model.links.push_back(link(static_cast<std::int64_t>(i + 1), "Link", bodies[i]));
+    // A name plays no part: the first link has none.
+    for (std::size_t i = 0; i < bodies.size(); ++i) model.links.push_back(link(static_cast<std::int64_t>(i + 1), i == 0 ? "" : "Link", bodies[i]));
     model.links.push_back(link(99, "Not loaded", "https://example.com/unknown"));
     model.unknown = {SettingsLink::Id{99}};
     InformationComponent screen;
     screen.resize(900, 700);
     screen.setProps(model.props());
     screen.show();
+    std::ostringstream log;
+    auto* const original = std::cerr.rdbuf(log.rdbuf());
     for (auto* row : screen.findChildren<InformationRow*>(identifier(AccessibilityIds::Information::linkRow))) {
         QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     }
+    std::cerr.rdbuf(original);
     EXPECT_EQ(model.opener->opened, (std::vector<std::string>{"https://help.example.com/a?b=1", "http://www.example.com/contact"}));
+    const std::string logged = log.str();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 6) << "one line per refused or unknown link:\n" << logged;
+    EXPECT_NE(logged.find("file:///etc/passwd"), std::string::npos);
     EXPECT_EQ(screen.presentRoute(), std::nullopt) << "a link's row pushes nothing";
 }
 
