@@ -49,6 +49,20 @@ std::vector<QString> rowTitles(const InformationComponent& screen) {
 
 QString licencesTitle() { return QString::fromStdString(platform::Localizer::localized("information_licenses")); }
 
+// The application's store on the Qt main loop, installed as the one the routing views build on for as
+// long as it lives.
+struct LiveStore {
+    roottest::FakeServices services;
+    std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
+    std::shared_ptr<unaflow::EnvironmentStore<AppState>> store = unaflow::EnvironmentStore<AppState>::create(
+        AppState(services.services()), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+
+    LiveStore() { setAppStore(store); }
+    ~LiveStore() { setAppStore(nullptr); }
+    LiveStore(const LiveStore&) = delete;
+    LiveStore& operator=(const LiveStore&) = delete;
+};
+
 TEST(InformationComponent, RowsFollowTheLinksInOrderThenTheLicencesRow) {
     struct Case {
         const char* name;
@@ -104,11 +118,7 @@ TEST(InformationComponent, OnlyWebAddressesReachTheBrowser) {
 }
 
 TEST(InformationComponent, TheLicencesRowPushesTheLicencesAndBackReturnsToTheSameRows) {
-    roottest::FakeServices services;
-    auto main = unaflow::QtMainExecutor::create();
-    auto store = unaflow::EnvironmentStore<AppState>::create(AppState(services.services()), {},
-                                                             unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(1), nullptr});
-    setAppStore(store);
+    LiveStore live;
     Model model;
     model.links = {link(1, "Help"), link(2, "Terms")};
     InformationComponent screen;
@@ -132,7 +142,6 @@ TEST(InformationComponent, TheLicencesRowPushesTheLicencesAndBackReturnsToTheSam
     EXPECT_TRUE(screen.listPage()->isVisible());
     EXPECT_EQ(screen.rows(), rowsBefore) << "the list was kept, not rebuilt";
     EXPECT_EQ(rowTitles(screen), (std::vector<QString>{"Help", "Terms", licencesTitle()}));
-    setAppStore(nullptr);
 }
 
 TEST(InformationComponent, TheRowsStayWithinTheirWidthWhateverTheNames) {
@@ -173,13 +182,10 @@ TEST(LicensesComponent, EveryNoticeShowsInFullInOrderAndNarrowWindowsWrap) {
 // The container against a live store: exactly one request for page 1 each time it loads, and the
 // alert's dismissal goes back into the form.
 TEST(InformationContainer, EachLoadAsksForPageOneOnce) {
-    roottest::FakeServices services;
-    auto main = unaflow::QtMainExecutor::create();
-    auto store = unaflow::EnvironmentStore<AppState>::create(AppState(services.services()), {},
-                                                             unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
-    auto recorder = unaflow::subscribe<testing::RecordingAppMiddleware>(*store);
+    LiveStore live;
+    auto recorder = unaflow::subscribe<testing::RecordingAppMiddleware>(*live.store);
     for (int visit = 1; visit <= 2; ++visit) {
-        InformationContainer container(store);
+        InformationContainer container(live.store);
         container.show();
         container.show();
         ASSERT_TRUE(recorder->waitUntil([&](const auto& actions) {
@@ -199,17 +205,12 @@ TEST(InformationContainer, EachLoadAsksForPageOneOnce) {
 }
 
 TEST(RootRoutingViews, TheSettingsRouteShowsTheInformationScreen) {
-    roottest::FakeServices services;
-    auto main = unaflow::QtMainExecutor::create();
-    auto store = unaflow::EnvironmentStore<AppState>::create(AppState(services.services()), {},
-                                                             unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(1), nullptr});
-    setAppStore(store);
+    LiveStore live;
     auto view = RootRoutingViews().view(RootRouting::Route::settings());
     ASSERT_NE(dynamic_cast<InformationContainer*>(view.get()), nullptr);
     EXPECT_EQ(view->objectName(), QStringLiteral("information"));
     EXPECT_EQ(view->accessibleName(), QStringLiteral("information"));
     view.reset();
-    setAppStore(nullptr);
 }
 
 }  // namespace
