@@ -86,5 +86,26 @@ TEST(InformationRender, TheLicencesAtTheirTopAndScrolledToTheEnd) {
     saveShot(screen.grab().toImage(), QStringLiteral("licenses-end"));
 }
 
+// The licences pushed over the information list, with the stack's back control, to
+// information-licenses-pushed.png.
+TEST(InformationRender, TheLicencesPushedOverTheList) {
+    registerFonts();
+    applyDarkAppearance();
+    Model model;
+    model.links = {link(1, "Help centre")};
+    auto props = model.props();
+    props.router = unaflow::Router<InformationRoutingViews>(
+        InformationRoutingViews{}, [](const InformationRoutingViews::Route&) { return std::make_unique<LicensesComponent>(); });
+    InformationComponent screen;
+    screen.stack()->setAnimated(false);
+    screen.resize(900, 640);
+    screen.setProps(props);
+    screen.show();
+    screen.present(InformationRouting::Route::licenses);
+    QTest::qWait(30);
+    ASSERT_NE(dynamic_cast<LicensesComponent*>(screen.stack()->pageContent()), nullptr);
+    saveShot(screen.grab().toImage(), QStringLiteral("information-licenses-pushed"));
+}
+
 }  // namespace
 }  // namespace tessaloom
