@@ -127,7 +127,7 @@ TEST(LicenseNotices, EveryLibraryTheInstalledProgramsLoadHasAnEntry) {
     // libsecret.
     std::vector<std::string> files = installedFiles();
     for (const char* soname : {"libcurl.so.4", "libsecret-1.so.0"}) {
-        const auto found = commandLines(std::string("ldconfig -p | awk '$1 == \"") + soname + "\" { print $NF; exit }'");
+        const auto found = commandLines(std::string("PATH=\"$PATH:/usr/sbin:/sbin\" ldconfig -p | awk '$1 == \"") + soname + "\" { print $NF; exit }'");
         ASSERT_FALSE(found.empty()) << soname;
         files.push_back(found.front());
     }
