@@ -11,6 +11,7 @@
 #include "AccessibilityIds/ForgotPassword.h"
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "AccessibilityIds/Header.h"
+#include "AccessibilityIds/Information.h"
 #include "AccessibilityIds/PluginDetails.h"
 #include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/PluginMedia.h"

@@ -333,6 +333,9 @@ constexpr Entry englishTable[] = {
     {"userLibrary_dontHave", "Don't have an account?"},
     {"userLibrary_signUp", "Sign up"},
     {"userLibrary_banner", "Your Tessaloom library: install a template here and use it in Final Cut Pro."},
+
+    {"information_title", "Information"},
+    {"information_licenses", "Licences"},
 };
 
 constexpr bool keysAreUnique() {

@@ -6,6 +6,7 @@
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "Modules/Auth/UI/AuthContainer.h"
 #include "Modules/HeaderBar/UI/HeaderBarContainer.h"
+#include "Modules/Information/UI/InformationContainer.h"
 #include "Modules/MainCatalog/UI/MainCatalogContainer.h"
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/StandInScreen.h"
@@ -58,11 +59,13 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
             }
             return standIn(identity, QStringLiteral("My library"), QStringLiteral("No store to follow."));
         case Route::Case::settings: {
-            auto screen = std::make_unique<StandInScreen>(QStringLiteral("Information"),
-                                                          QStringLiteral("Settings and support links appear here."));
-            screen->setObjectName(QStringLiteral("information"));
-            screen->setAccessibleName(QStringLiteral("information"));
-            return screen;
+            if (const auto store = appStore()) {
+                auto information = std::make_unique<InformationContainer>(store);
+                information->setObjectName(QStringLiteral("information"));
+                information->setAccessibleName(QStringLiteral("information"));
+                return information;
+            }
+            return standIn(QStringLiteral("information"), QStringLiteral("Information"), QStringLiteral("No store to follow."));
         }
         case Route::Case::help: {
             auto label = std::make_unique<QLabel>(text("help"));

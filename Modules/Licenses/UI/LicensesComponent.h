@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace tessaloom {
+
+// The licence notices of the components the application ships, as one scrolling column of plain text:
+// the scroll view 50 points below the top and 50 from the leading edge, 50 points of room above the
+// first notice and below the last, every notice in full and in order, wrapped (long addresses break
+// anywhere rather than scroll sideways), in the caption style in grey90, neither selectable nor
+// editable. A blank line parts two notices; each notice's first line names what it covers.
+//
+// The column is one plain-text view rather than a label per notice: the notices run to megabytes,
+// which a plain-text view lays out lazily as it scrolls.
+class LicensesComponent final : public QWidget {
+public:
+    struct Props {
+        friend bool operator==(const Props&, const Props&) = default;
+    };
+
+    static constexpr int margin = 50;
+
+    LicensesComponent();
+
+    void setProps(const Props&) {}
+
+    QPlainTextEdit* text() const { return text_; }
+
+private:
+    QPlainTextEdit* text_;
+};
+
+}  // namespace tessaloom
