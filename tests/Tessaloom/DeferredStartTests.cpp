@@ -1,5 +1,6 @@
 // The application's start with the stored state read off the main thread: the window shows in its
 // loading state however long the keychain takes, and the start then goes on exactly as before.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
+#include "Unaflow/actions/LoadPage.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
@@ -145,10 +147,15 @@ TEST(TessaloomAppDeferredStart, TheWindowShowsWhileTheKeychainIsSilentAndTheStar
     ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
         return RecordingAppMiddleware::count<Actions::HandleDeepLink>(actions) == 1;
     }));
-    const auto actions = recorder.actions();
+    // The catalog on the first screen asks for its first page as it appears: not the launch's doing.
+    const auto actions = RecordingAppMiddleware::without<unaflow::Actions::LoadPage>(recorder.actions());
     ASSERT_GE(actions.size(), 2u);
     EXPECT_NE(actions.front().as<Actions::SyncUserFromKeychain>(), nullptr);
-    EXPECT_EQ(actions.back().as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/early");
+    // The catalog's answer to that page may come after the link.
+    const auto link = std::find_if(actions.begin(), actions.end(),
+                                   [](const unaflow::AnyAction& action) { return action.as<Actions::HandleDeepLink>() != nullptr; });
+    ASSERT_NE(link, actions.end());
+    EXPECT_EQ(link->as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/early");
 }
 
 TEST(TessaloomAppDeferredStart, WithoutAWindowTheReadStartsWithTheEventLoop) {

@@ -23,6 +23,7 @@
 #include "Tessaloom/TessaloomApp.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
+#include "Unaflow/actions/LoadPage.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
@@ -123,12 +124,17 @@ TEST(TessaloomApp, NothingOfTheLaunchReachesAStoreBeforeTheLastMiddlewareIsAttac
     ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
         return RecordingAppMiddleware::count<Actions::HandleDeepLink>(actions) == 1;
     }));
-    const auto actions = recorder.actions();
+    // The catalog on the first screen asks for its first page as it appears: not the launch's doing.
+    const auto actions = RecordingAppMiddleware::without<unaflow::Actions::LoadPage>(recorder.actions());
     ASSERT_GE(actions.size(), 3u);
     EXPECT_NE(actions[0].as<Actions::Logout>(), nullptr);
     EXPECT_NE(actions[1].as<Actions::SyncUserFromKeychain>(), nullptr);
     EXPECT_EQ(RecordingAppMiddleware::count<Actions::LoadUserInfo>(actions), 0u);  // signed out
-    EXPECT_EQ(actions.back().as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/nothing");
+    // The catalog's answer to that page may come after the link.
+    const auto link = std::find_if(actions.begin(), actions.end(),
+                                   [](const unaflow::AnyAction& action) { return action.as<Actions::HandleDeepLink>() != nullptr; });
+    ASSERT_NE(link, actions.end());
+    EXPECT_EQ(link->as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/nothing");
     EXPECT_EQ(app.registrations().size(), MiddlewareRegistry::count);
 }
 

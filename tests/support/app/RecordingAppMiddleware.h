@@ -57,6 +57,16 @@ public:
         return found;
     }
 
+    // `actions` without those of type A, in order.
+    template <class A>
+    static std::vector<unaflow::AnyAction> without(const std::vector<unaflow::AnyAction>& actions) {
+        std::vector<unaflow::AnyAction> kept;
+        for (const auto& action : actions) {
+            if (!action.as<A>()) kept.push_back(action);
+        }
+        return kept;
+    }
+
 private:
     static inline std::atomic<RecordingAppMiddleware*> lastMade_ = nullptr;
     mutable std::mutex mutex_;
