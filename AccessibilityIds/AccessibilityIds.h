@@ -4,6 +4,7 @@
 #include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/AuthTextFields.h"
 #include "AccessibilityIds/Cases.h"
+#include "AccessibilityIds/CatalogLists.h"
 #include "AccessibilityIds/EditEmail.h"
 #include "AccessibilityIds/EditName.h"
 #include "AccessibilityIds/EditPassword.h"

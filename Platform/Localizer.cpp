@@ -317,6 +317,14 @@ constexpr Entry englishTable[] = {
     {"subtitles_list_time_range", "%1->%2"},
     // The preview page's only route view shows this placeholder word.
     {"Some", "Some"},
+
+    // The plugin type screen and the search results
+    {"common_all", "All"},
+    {"search_title", "Search results"},
+    {"search_categories", "Categories"},
+    {"search_plugins", "Plugins"},
+    {"search_placeholderTitle", "Nothing found"},
+    {"search_placeholderDescription", "No plugin or category has a name like that. Try another word."},
 };
 
 constexpr bool keysAreUnique() {

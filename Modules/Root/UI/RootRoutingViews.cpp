@@ -7,7 +7,9 @@
 #include "Modules/Auth/UI/AuthContainer.h"
 #include "Modules/HeaderBar/UI/HeaderBarContainer.h"
 #include "Modules/Root/AppStore.h"
+#include "Modules/PluginType/UI/PluginTypeContainer.h"
 #include "Modules/Root/UI/StandInScreen.h"
+#include "Modules/Search/UI/SearchContainer.h"
 #include "Modules/SideBar/UI/SideBarContainer.h"
 #include "Modules/UserLibrary/UI/UserLibraryContainer.h"
 #include "Modules/UserProfile/UI/UserProfileContainer.h"
@@ -24,14 +26,27 @@ std::unique_ptr<QWidget> standIn(const QString& identity, const QString& title, 
 
 QString text(const char* key) { return QString::fromStdString(platform::Localizer::localized(key)); }
 
+// A new container for each of the three routes, so switching type opens the page afresh.
+std::unique_ptr<QWidget> pluginTypeScreen(const std::shared_ptr<unaflow::EnvironmentStore<AppState>>& store, PluginType type,
+                                          const QString& identity) {
+    auto screen = std::make_unique<PluginTypeContainer>(store, type);
+    screen->setObjectName(identity);
+    return screen;
+}
+
 }  // namespace
 
 RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
     const QString identity = QString::fromStdString(route.id());
     switch (route.kind()) {
         case Route::Case::search:
-            return standIn(identity, QStringLiteral("Search"),
-                           QStringLiteral("Results for \u201C%1\u201D appear here.").arg(QString::fromStdString(route.query())));
+            // Made anew for each text ("search-" + text): a new search starts on the results page itself.
+            if (const auto store = appStore()) {
+                auto results = std::make_unique<SearchContainer>(store);
+                results->setObjectName(identity);
+                return results;
+            }
+            return standIn(identity, QStringLiteral("Search"), QStringLiteral("No store to follow."));
         case Route::Case::auth:
             // Shown in place, not presented: there is no presentation for its screens to close.
             if (const auto store = appStore()) return std::make_unique<AuthContainer>(store, AuthRouting::Route::Id::signUp, nullptr);
@@ -39,11 +54,14 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
         case Route::Case::mainCatalog:
             return standIn(identity, QStringLiteral("Main catalog"), QStringLiteral("The catalog's sections appear here."));
         case Route::Case::titles:
-            return standIn(identity, text("sideBar_titles"), QStringLiteral("Title plugins appear here."));
+            if (const auto store = appStore()) return pluginTypeScreen(store, PluginType::title, identity);
+            return standIn(identity, text("sideBar_titles"), QStringLiteral("No store to follow."));
         case Route::Case::effects:
-            return standIn(identity, text("sideBar_effects"), QStringLiteral("Effect plugins appear here."));
+            if (const auto store = appStore()) return pluginTypeScreen(store, PluginType::effect, identity);
+            return standIn(identity, text("sideBar_effects"), QStringLiteral("No store to follow."));
         case Route::Case::transactions:
-            return standIn(identity, text("sideBar_transactions"), QStringLiteral("Transition plugins appear here."));
+            if (const auto store = appStore()) return pluginTypeScreen(store, PluginType::transition, identity);
+            return standIn(identity, text("sideBar_transactions"), QStringLiteral("No store to follow."));
         case Route::Case::myLibrary:
             if (const auto store = appStore()) {
                 auto library = std::make_unique<UserLibraryContainer>(store, ScreenType::app);

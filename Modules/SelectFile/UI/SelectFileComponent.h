@@ -5,14 +5,13 @@
 #include <memory>
 #include <optional>
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include "Modules/SelectFile/AudioFile.h"
 #include "Modules/SelectFile/MediaCopyQueue.h"
 #include "UnaflowCore/store/Binding.h"
-
-class QMessageBox;
 
 namespace platform {
 class FileDialogs;
