@@ -25,6 +25,9 @@
 #include "Modules/PluginType/PluginTypeMiddleware.h"
 #include "Modules/PluginType/UI/PluginTypeComponent.h"
 #include "Modules/PluginType/UI/PluginTypeContainer.h"
+#include "Modules/Root/AppStore.h"
+#include "Modules/Root/UI/RootRoutingViews.h"
+#include "Modules/Search/UI/SearchContainer.h"
 #include "Unaflow/actions/DidLoadItems.h"
 #include "Unaflow/actions/Error.h"
 #include "Unaflow/actions/LoadPage.h"
@@ -239,6 +242,30 @@ TEST_F(PluginTypeViewTest, TheContainerOpensItsTypeSortsThePluginsAloneAndPresen
     auto* box = container.window()->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->informativeText(), QStringLiteral("Plugins are down"));
+}
+
+TEST_F(PluginTypeViewTest, TheRootMakesANewScreenForEachTypeAndEachSearchText) {
+    setAppStore(test_->store());
+    using RootRoute = RootRouting::Route;
+    const struct {
+        RootRoute route;
+        PluginType type;
+    } cases[] = {{RootRoute::titles(), PluginType::title},
+                 {RootRoute::effects(), PluginType::effect},
+                 {RootRoute::transactions(), PluginType::transition}};
+    for (const auto& c : cases) {
+        auto first = RootRoutingViews().view(c.route);
+        auto second = RootRoutingViews().view(c.route);
+        auto* screen = dynamic_cast<PluginTypeContainer*>(first.get());
+        ASSERT_NE(screen, nullptr) << c.route.id();
+        EXPECT_EQ(screen->pluginType(), c.type);
+        EXPECT_EQ(screen->objectName(), QString::fromStdString(c.route.id()));
+        EXPECT_NE(first.get(), second.get());
+    }
+    auto results = RootRoutingViews().view(RootRoute::search("neon \"glow\""));
+    ASSERT_NE(dynamic_cast<SearchContainer*>(results.get()), nullptr);
+    EXPECT_EQ(results->objectName(), QStringLiteral("search-neon \"glow\""));
+    setAppStore(nullptr);
 }
 
 TEST_F(PluginTypeViewTest, RendersEveryState) {
