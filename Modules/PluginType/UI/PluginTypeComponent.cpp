@@ -8,7 +8,6 @@
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/CustomViews/UI/CatalogListBlock.h"
 #include "Code/Common/UI/Font.h"
-#include "Code/Common/UI/KitColor.h"
 #include "Platform/Localizer.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 
@@ -31,14 +30,7 @@ QString allOfTypeTitle(PluginType type) {
 
 }  // namespace
 
-PluginTypeComponent::PluginTypeComponent() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColor("tlBackground"));
-    setPalette(palette);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-}
+PluginTypeComponent::PluginTypeComponent() { CatalogListsPage::prepareScreen(*this); }
 
 PluginTypeComponent::~PluginTypeComponent() = default;
 

@@ -34,14 +34,7 @@ QLabel* searchLabel(const QString& text, const QFont& font, const char* colour, 
 
 }  // namespace
 
-SearchComponent::SearchComponent() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColor("tlBackground"));
-    setPalette(palette);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-}
+SearchComponent::SearchComponent() { CatalogListsPage::prepareScreen(*this); }
 
 SearchComponent::~SearchComponent() = default;
 

@@ -42,16 +42,8 @@ protected:
     void sortBy(PluginSortedType order) { test->dispatch(AnyAction(PluginTypeMiddleware::sortChangeActions(order))); }
 
     const PluginTypeForm& form() const { return state().pluginTypeForm; }
-    std::vector<std::int64_t> plugins() const {
-        std::vector<std::int64_t> ids;
-        for (const auto& id : form().paginatorPlugins.items()) ids.push_back(id.value);
-        return ids;
-    }
-    std::vector<std::int64_t> categories() const {
-        std::vector<std::int64_t> ids;
-        for (const auto& id : form().paginatorCategories.items()) ids.push_back(id.value);
-        return ids;
-    }
+    std::vector<std::int64_t> plugins() const { return catalogtest::idValues(form().paginatorPlugins); }
+    std::vector<std::int64_t> categories() const { return catalogtest::idValues(form().paginatorCategories); }
     // One "path?parameter" text per request, in order.
     std::vector<std::string> asked(const char* parameter) const {
         std::vector<std::string> values;

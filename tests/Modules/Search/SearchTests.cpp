@@ -57,16 +57,8 @@ protected:
         EXPECT_EQ(form().paginatorCategories, SearchForm::initial().paginatorCategories);
         EXPECT_FALSE(form().alert.isPresented());
     }
-    std::vector<std::int64_t> plugins() const {
-        std::vector<std::int64_t> ids;
-        for (const auto& id : form().paginatorPlugins.items()) ids.push_back(id.value);
-        return ids;
-    }
-    std::vector<std::int64_t> categories() const {
-        std::vector<std::int64_t> ids;
-        for (const auto& id : form().paginatorCategories.items()) ids.push_back(id.value);
-        return ids;
-    }
+    std::vector<std::int64_t> plugins() const { return catalogtest::idValues(form().paginatorPlugins); }
+    std::vector<std::int64_t> categories() const { return catalogtest::idValues(form().paginatorCategories); }
     std::vector<std::string> asked(const char* path, const char* parameter) const {
         std::vector<std::string> values;
         for (auto& request : backend.requests()) {

@@ -8,6 +8,7 @@
 #include "Code/Common/CustomViews/UI/CatalogListBlock.h"
 #include "Code/Common/CustomViews/UI/CategoriesGrid.h"
 #include "Code/Common/CustomViews/UI/PluginsGrid.h"
+#include "Code/Common/UI/KitColor.h"
 
 namespace tessaloom {
 
@@ -26,6 +27,15 @@ CatalogListsPage::CatalogListsPage(QWidget* parent)
     column_->setContentsMargins(50, 30, 50, 30);
     column_->setSpacing(0);
     setWidget(content);
+}
+
+void CatalogListsPage::prepareScreen(QWidget& screen) {
+    screen.setAutoFillBackground(true);
+    QPalette palette = screen.palette();
+    palette.setColor(QPalette::Window, qColor("tlBackground"));
+    screen.setPalette(palette);
+    auto* outer = new QVBoxLayout(&screen);
+    outer->setContentsMargins(0, 0, 0, 0);
 }
 
 CatalogListBlock* CatalogListsPage::makeCategoriesBlock(const QString& title, const QFont& font,

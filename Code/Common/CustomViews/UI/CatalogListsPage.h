@@ -34,6 +34,10 @@ public:
 
     explicit CatalogListsPage(QWidget* parent = nullptr);
 
+    // Gives a screen that shows such a page the page's background and an empty full-size column
+    // for its navigation.
+    static void prepareScreen(QWidget& screen);
+
     QVBoxLayout* column() const { return column_; }
 
     // The blocks, made once; the actions may be called with any card's identifier.

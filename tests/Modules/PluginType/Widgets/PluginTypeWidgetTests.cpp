@@ -54,16 +54,6 @@ void clickInWindow(QWidget& target, QPoint at) {
     pumpTypePage();
 }
 
-// The widgets of type W under `root` (the cards declare no meta-object, so findChildren cannot tell them apart).
-template <class W>
-std::vector<W*> typePageWidgets(const QWidget& root) {
-    std::vector<W*> found;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (auto* typed = dynamic_cast<W*>(widget)) found.push_back(typed);
-    }
-    return found;
-}
-
 std::vector<Plugin> fixturePlugins(int count, const std::string& name = "Glitch Titles") {
     std::vector<Plugin> plugins;
     for (int i = 1; i <= count; ++i) plugins.push_back(cardtest::plugin(i, name + " " + std::to_string(i)));
@@ -176,7 +166,7 @@ TEST_F(PluginTypeViewTest, CardsPushTheirPagesAndBackReturnsToTheSameLists) {
     EXPECT_EQ(component->presentRoute(), std::nullopt);
     EXPECT_EQ(component->page(), page) << "the lists stay as they were under the pushed page";
 
-    const auto cards = typePageWidgets<PluginRowView>(*page->pluginsGrid());
+    const auto cards = cardtest::widgetsOf<PluginRowView>(*page->pluginsGrid());
     ASSERT_FALSE(cards.empty());
     cards.front()->props().action(PluginActions::pluginType(PluginType::title));
     cards.front()->props().action(PluginActions::switchStatus());
@@ -288,7 +278,7 @@ TEST_F(PluginTypeViewTest, RendersEveryState) {
     for (const auto& [name, made] : states) {
         SCOPED_TRACE(name);
         auto component = show(made, 1200);
-        for (auto* shimmer : typePageWidgets<basekit::AnimatedRedactedModifier>(*component)) shimmer->freezeAt(0.5);
+        for (auto* shimmer : cardtest::widgetsOf<basekit::AnimatedRedactedModifier>(*component)) shimmer->freezeAt(0.5);
         test_->runUntilIdle();
         pumpTypePage();
         const QString file = folder + "/" + QString::fromStdString(name) + ".png";

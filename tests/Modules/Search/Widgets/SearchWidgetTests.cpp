@@ -40,15 +40,6 @@ void pumpSearchPage() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-template <class W>
-std::vector<W*> searchPageWidgets(const QWidget& root) {
-    std::vector<W*> found;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (auto* typed = dynamic_cast<W*>(widget)) found.push_back(typed);
-    }
-    return found;
-}
-
 std::vector<Plugin> foundPlugins(int count, const std::string& name = "Neon Glow") {
     std::vector<Plugin> plugins;
     for (int i = 1; i <= count; ++i) plugins.push_back(cardtest::plugin(i, name + " " + std::to_string(i)));
@@ -147,7 +138,7 @@ TEST_F(SearchViewTest, CardsPushTheirPagesAndOnlyOpeningDetailsPushesAPlugin) {
     component->navigation()->back();
     EXPECT_EQ(component->presentRoute(), std::nullopt);
 
-    const auto cards = searchPageWidgets<PluginRowView>(*component->page()->pluginsGrid());
+    const auto cards = cardtest::widgetsOf<PluginRowView>(*component->page()->pluginsGrid());
     ASSERT_FALSE(cards.empty());
     cards.front()->props().action(PluginActions::deletePlugin());
     EXPECT_EQ(component->presentRoute(), std::nullopt);
@@ -226,7 +217,7 @@ TEST_F(SearchViewTest, RendersEveryState) {
     for (const auto& [name, made] : states) {
         SCOPED_TRACE(name);
         auto component = show(made, 1000);
-        for (auto* shimmer : searchPageWidgets<basekit::AnimatedRedactedModifier>(*component)) shimmer->freezeAt(0.5);
+        for (auto* shimmer : cardtest::widgetsOf<basekit::AnimatedRedactedModifier>(*component)) shimmer->freezeAt(0.5);
         test_->runUntilIdle();
         pumpSearchPage();
         const QString file = folder + "/" + QString::fromStdString(name) + ".png";
