@@ -35,6 +35,8 @@
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "ViewKit/AnimatedRedactedModifier.h"
 #include "tests/Code/Common/CustomViewsRowWidgets/CardFixtures.h"
+#include "tests/support/app/BackendClients.h"
+#include "tests/support/backend/TestBackend.h"
 
 namespace tessaloom {
 namespace {
@@ -256,6 +258,31 @@ TEST_F(PluginTypeViewTest, TheRootMakesANewScreenForEachTypeAndEachSearchText) {
     ASSERT_NE(dynamic_cast<SearchContainer*>(results.get()), nullptr);
     EXPECT_EQ(results->objectName(), QStringLiteral("search-neon \"glow\""));
     setAppStore(nullptr);
+}
+
+TEST_F(PluginTypeViewTest, ThePageFillsFromTheBackendAndSortsThere) {
+    testsupport::TestBackend backend;
+    testsupport::pointClientsAt(backend);
+    auto middleware = test_->attach<PluginTypeMiddleware>("PluginTypeMiddleware");
+    PluginTypeContainer container(test_->store(), PluginType::title);
+    container.resize(1280, 1000);
+    container.show();
+    const auto idle = [&] { return middleware->cancelations().empty(); };
+    ASSERT_TRUE(testsupport::settleUntil(*test_, idle));
+    pumpTypePage();
+    auto* page = container.component()->page();
+    ASSERT_EQ(page->pluginsGrid()->count(), 3);
+    EXPECT_EQ(page->pluginsGrid()->plugins().front().name, "Chromatic Split") << "newest first";
+    EXPECT_EQ(page->categoriesGrid()->categories().front().name, "Essential Titles");
+
+    container.component()->sortPicker()->setPresented(false);
+    container.component()->props()->sortBy.set(PluginSortedType::aToZ);
+    ASSERT_TRUE(testsupport::settleUntil(*test_, idle));
+    pumpTypePage();
+    std::vector<std::string> names;
+    for (const auto& plugin : page->pluginsGrid()->plugins()) names.push_back(plugin.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Chromatic Split", "Glitch Title", "Neon Lower Third"}));
+    ASSERT_TRUE(container.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/pluginType-fromBackend.png")));
 }
 
 TEST_F(PluginTypeViewTest, RendersEveryState) {

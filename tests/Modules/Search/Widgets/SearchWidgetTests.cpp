@@ -22,6 +22,7 @@
 #include "Code/Common/CustomViews/UI/PluginsGrid.h"
 #include "Modules/HeaderBar/SearchQueryActions.h"
 #include "Modules/Search/SearchForm.h"
+#include "Modules/Search/SearchMiddleware.h"
 #include "Modules/Search/UI/SearchComponent.h"
 #include "Modules/Search/UI/SearchContainer.h"
 #include "Unaflow/actions/DidLoadItems.h"
@@ -29,6 +30,8 @@
 #include "Unaflow/actions/LoadPage.h"
 #include "ViewKit/AnimatedRedactedModifier.h"
 #include "tests/Code/Common/CustomViewsRowWidgets/CardFixtures.h"
+#include "tests/support/app/BackendClients.h"
+#include "tests/support/backend/TestBackend.h"
 
 namespace tessaloom {
 namespace {
@@ -194,6 +197,31 @@ TEST_F(SearchViewTest, TheContainerFollowsTheHeaderBarsSearchesPagesAndPresentsF
     pumpSearchPage();
     EXPECT_TRUE(component->noResults()->isVisible()) << "a cleared text shows the no-results view";
     EXPECT_EQ(test_->state()->searchForm.query, "");
+}
+
+TEST_F(SearchViewTest, TypedTextsFillTheResultsFromTheBackend) {
+    testsupport::TestBackend backend;
+    testsupport::pointClientsAt(backend);
+    auto middleware = test_->attach<SearchMiddleware>("SearchMiddleware");
+    SearchContainer container(test_->store());
+    container.resize(1280, 1000);
+    container.show();
+    const auto idle = [&] { return middleware->cancelations().empty(); };
+    const struct {
+        const char* text;
+        int categories;
+        int plugins;
+    } searches[] = {{"neon", 0, 1}, {"title", 1, 1}, {"no such thing", 0, 0}};
+    for (const auto& search : searches) {
+        test_->dispatch(unaflow::AnyAction(searchQueryActions(search.text)));
+        ASSERT_TRUE(testsupport::settleUntil(*test_, idle));
+        test_->runUntilIdle();
+        pumpSearchPage();
+        auto* page = container.component()->page();
+        EXPECT_EQ(page->categoriesBlock()->isVisible() ? page->categoriesGrid()->count() : 0, search.categories) << search.text;
+        EXPECT_EQ(page->pluginsBlock()->isVisible() ? page->pluginsGrid()->count() : 0, search.plugins) << search.text;
+        EXPECT_EQ(container.component()->noResults()->isVisible(), search.categories + search.plugins == 0) << search.text;
+    }
 }
 
 TEST_F(SearchViewTest, RendersEveryState) {
