@@ -27,7 +27,7 @@ std::unique_ptr<QWidget> standIn(const QString& identity, const QString& title, 
 QString text(const char* key) { return QString::fromStdString(platform::Localizer::localized(key)); }
 
 // A new container for each of the three routes, so switching type opens the page afresh.
-std::unique_ptr<QWidget> pluginTypeScreen(const std::shared_ptr<unaflow::EnvironmentStore<AppState>>& store, PluginType type,
+std::unique_ptr<QWidget> pluginTypeRouteScreen(const std::shared_ptr<unaflow::EnvironmentStore<AppState>>& store, PluginType type,
                                           const QString& identity) {
     auto screen = std::make_unique<PluginTypeContainer>(store, type);
     screen->setObjectName(identity);
@@ -54,13 +54,13 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
         case Route::Case::mainCatalog:
             return standIn(identity, QStringLiteral("Main catalog"), QStringLiteral("The catalog's sections appear here."));
         case Route::Case::titles:
-            if (const auto store = appStore()) return pluginTypeScreen(store, PluginType::title, identity);
+            if (const auto store = appStore()) return pluginTypeRouteScreen(store, PluginType::title, identity);
             return standIn(identity, text("sideBar_titles"), QStringLiteral("No store to follow."));
         case Route::Case::effects:
-            if (const auto store = appStore()) return pluginTypeScreen(store, PluginType::effect, identity);
+            if (const auto store = appStore()) return pluginTypeRouteScreen(store, PluginType::effect, identity);
             return standIn(identity, text("sideBar_effects"), QStringLiteral("No store to follow."));
         case Route::Case::transactions:
-            if (const auto store = appStore()) return pluginTypeScreen(store, PluginType::transition, identity);
+            if (const auto store = appStore()) return pluginTypeRouteScreen(store, PluginType::transition, identity);
             return standIn(identity, text("sideBar_transactions"), QStringLiteral("No store to follow."));
         case Route::Case::myLibrary:
             if (const auto store = appStore()) {
