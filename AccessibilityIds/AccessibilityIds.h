@@ -5,6 +5,7 @@
 #include "AccessibilityIds/AuthTextFields.h"
 #include "AccessibilityIds/CatalogPages.h"
 #include "AccessibilityIds/Cases.h"
+#include "AccessibilityIds/CatalogLists.h"
 #include "AccessibilityIds/EditEmail.h"
 #include "AccessibilityIds/EditName.h"
 #include "AccessibilityIds/EditPassword.h"

@@ -336,6 +336,13 @@ constexpr Entry englishTable[] = {
 
     {"information_title", "Information"},
     {"information_licenses", "Licences"},
+
+    // The plugin type screen and the search results
+    {"search_title", "Search results"},
+    {"search_categories", "Categories"},
+    {"search_plugins", "Plugins"},
+    {"search_placeholderTitle", "Nothing found"},
+    {"search_placeholderDescription", "No plugin or category has a name like that. Try another word."},
 };
 
 constexpr bool keysAreUnique() {

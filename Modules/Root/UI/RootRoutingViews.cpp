@@ -9,7 +9,9 @@
 #include "Modules/Information/UI/InformationContainer.h"
 #include "Modules/MainCatalog/UI/MainCatalogContainer.h"
 #include "Modules/Root/AppStore.h"
+#include "Modules/PluginType/UI/PluginTypeContainer.h"
 #include "Modules/Root/UI/StandInScreen.h"
+#include "Modules/Search/UI/SearchContainer.h"
 #include "Modules/SideBar/UI/SideBarContainer.h"
 #include "Modules/UserLibrary/UI/UserLibraryContainer.h"
 #include "Modules/UserProfile/UI/UserProfileContainer.h"
@@ -26,14 +28,27 @@ std::unique_ptr<QWidget> standIn(const QString& identity, const QString& title, 
 
 QString text(const char* key) { return QString::fromStdString(platform::Localizer::localized(key)); }
 
+// A new container for each of the three routes, so switching type opens the page afresh.
+std::unique_ptr<QWidget> pluginTypeRouteScreen(const std::shared_ptr<unaflow::EnvironmentStore<AppState>>& store, PluginType type,
+                                          const QString& identity) {
+    auto screen = std::make_unique<PluginTypeContainer>(store, type);
+    screen->setObjectName(identity);
+    return screen;
+}
+
 }  // namespace
 
 RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
     const QString identity = QString::fromStdString(route.id());
     switch (route.kind()) {
         case Route::Case::search:
-            return standIn(identity, QStringLiteral("Search"),
-                           QStringLiteral("Results for \u201C%1\u201D appear here.").arg(QString::fromStdString(route.query())));
+            // Made anew for each text ("search-" + text): a new search starts on the results page itself.
+            if (const auto store = appStore()) {
+                auto results = std::make_unique<SearchContainer>(store);
+                results->setObjectName(identity);
+                return results;
+            }
+            return standIn(identity, QStringLiteral("Search"), QStringLiteral("No store to follow."));
         case Route::Case::auth:
             // Shown in place, not presented: there is no presentation for its screens to close.
             if (const auto store = appStore()) return std::make_unique<AuthContainer>(store, AuthRouting::Route::Id::signUp, nullptr);
@@ -46,11 +61,14 @@ RootRoutingViews::Destination RootRoutingViews::view(const Route& route) const {
             }
             return standIn(identity, QStringLiteral("Main catalog"), QStringLiteral("No store to follow."));
         case Route::Case::titles:
-            return standIn(identity, text("sideBar_titles"), QStringLiteral("Title plugins appear here."));
+            if (const auto store = appStore()) return pluginTypeRouteScreen(store, PluginType::title, identity);
+            return standIn(identity, text("sideBar_titles"), QStringLiteral("No store to follow."));
         case Route::Case::effects:
-            return standIn(identity, text("sideBar_effects"), QStringLiteral("Effect plugins appear here."));
+            if (const auto store = appStore()) return pluginTypeRouteScreen(store, PluginType::effect, identity);
+            return standIn(identity, text("sideBar_effects"), QStringLiteral("No store to follow."));
         case Route::Case::transactions:
-            return standIn(identity, text("sideBar_transactions"), QStringLiteral("Transition plugins appear here."));
+            if (const auto store = appStore()) return pluginTypeRouteScreen(store, PluginType::transition, identity);
+            return standIn(identity, text("sideBar_transactions"), QStringLiteral("No store to follow."));
         case Route::Case::myLibrary:
             if (const auto store = appStore()) {
                 auto library = std::make_unique<UserLibraryContainer>(store, ScreenType::app);

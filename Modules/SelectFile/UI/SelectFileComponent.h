@@ -13,8 +13,6 @@
 #include "Modules/SelectFile/MediaCopyQueue.h"
 #include "UnaflowCore/store/Binding.h"
 
-class QMessageBox;
-
 namespace platform {
 class FileDialogs;
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Modules/Root/AppState.h"
 #include "UnaflowCore/store/XCTestStore.h"
@@ -13,6 +15,14 @@
 #include "tests/support/backend/TestBackend.h"
 
 namespace tessaloom::catalogtest {
+
+// The identifiers a paginator holds, as plain numbers, in display order.
+template <class Paginator>
+std::vector<std::int64_t> idValues(const Paginator& paginator) {
+    std::vector<std::int64_t> ids;
+    for (const auto& id : paginator.items()) ids.push_back(id.value);
+    return ids;
+}
 
 // One catalog screen's middleware on the application's state against a fresh loopback backend,
 // signed out unless start() is given a token.

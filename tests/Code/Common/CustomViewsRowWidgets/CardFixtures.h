@@ -53,6 +53,16 @@ inline Category category(std::int64_t id, std::string name, PluginType type) {
     return made;
 }
 
+// The widgets of type W under `root`; the cards declare no meta-object, so findChildren cannot tell them apart.
+template <class W>
+std::vector<W*> widgetsOf(const QWidget& root) {
+    std::vector<W*> found;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (auto* typed = dynamic_cast<W*>(widget)) found.push_back(typed);
+    }
+    return found;
+}
+
 // A dark page for the PNGs, as the catalog's cards sit on one.
 inline void paintDark(QWidget& board) {
     board.setAutoFillBackground(true);
