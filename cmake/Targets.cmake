@@ -129,18 +129,19 @@ function(tessaloom_test)
     TESSALOOM_BINARY_DIR=".")
   set(env "TESSALOOM_TEST=1")
   if(ARG_WIDGETS)
-    # Only one variable fits through gtest_discover_tests' property list. The widget test main sets
-    # the offscreen platform itself (and disables the WebEngine sandbox: CI runs as root), so the one
-    # variable carries LeakSanitizer's suppressions for what Qt and OpenSSL keep for the whole process.
+    # The widget test main sets the offscreen platform itself (and disables the WebEngine sandbox:
+    # CI runs as root); LeakSanitizer needs its suppressions for what Qt and OpenSSL keep for the
+    # whole process.
     set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-qt.supp")
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  gtest_discover_tests(${ARG_NAME}
+  tessaloom_add_test_suites(${ARG_NAME}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS ${labels}
+    ENVIRONMENT "${env}")
 endfunction()
 
 # tessaloom_fuzz_target(NAME <name> SOURCE <entry.cpp> CORPUS <folder> [LIBRARIES ...])

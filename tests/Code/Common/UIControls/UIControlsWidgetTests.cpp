@@ -327,7 +327,7 @@ TEST(SteppableNumericInputTest, StepsAddUpFromTheStartingValueAndRecentSpeedCoun
     EXPECT_NEAR(reported[2], 8, 1e-9);
 }
 
-TEST(BidirectionalSliderTest, APressSetsTheValueUnderThePointer) {
+TEST(BidirectionalSliderWidget, APressSetsTheValueUnderThePointer) {
     Bound<double> value{0};
     BidirectionalSlider slider(value.binding(), -10, 10, 8);
     slider.resize(216, 20);  // a track of 200 between the thumb's centres at both ends

@@ -44,7 +44,7 @@ struct OneFieldForm {
     QLabel* message() const { return field->findChild<QLabel*>(QStringLiteral("authTextFieldTip")); }
 };
 
-TEST(TextForm, OwnsOneObjectAndFadesInOnlyTheMessagesThatAppear) {
+TEST(AccountTextForm, OwnsOneObjectAndFadesInOnlyTheMessagesThatAppear) {
     OneFieldForm screen;
     Validating* first = &screen.form->validating();
     EXPECT_TRUE(screen.form->validate({Type::email("a@b.cd")}));

@@ -94,6 +94,8 @@ TEST(SideBarComponent, ClicksWriteTheEntrysRouteAndHelpWritesNothing) {
         QTest::mouseClick(entry(bar, name), Qt::LeftButton);
     }
     EXPECT_EQ(model.written, (std::vector<std::string>{"settings", "titles"}));
+    // Each click ends text editing one turn later; let that turn pass here, not in the next test.
+    QApplication::processEvents();
 }
 
 TEST(SideBarComponent, WithoutAHelpAddressTheHelpEntryIsDisabledAndSaysWhy) {
@@ -129,7 +131,7 @@ TEST(SideBarComponent, AClickEndsTextEditingOneTurnLater) {
     EXPECT_FALSE(field->hasFocus());
 }
 
-TEST(SideBarMenu, EveryIconIsInTheAssetCatalog) {
+TEST(SideBarMenuIcons, EveryIconIsInTheAssetCatalog) {
     for (const auto& item : sideBarMenuItems()) {
         EXPECT_TRUE(AssetCatalog::contains(item.image)) << item.image;
         EXPECT_TRUE(AssetCatalog::contains(item.imageFilled)) << item.imageFilled;

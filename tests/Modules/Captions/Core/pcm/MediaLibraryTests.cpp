@@ -1,6 +1,7 @@
 // The media library (FFmpeg) is loaded by the first conversion, not before; without it a conversion
-// is reported as unavailable, naming what is missing. Each test runs in a process of its own, so the
-// first one sees a process that has converted nothing yet.
+// is reported as unavailable, naming what is missing. A loaded library stays for the life of the
+// process, and ctest runs each suite in a process of its own: so each test here is a suite of its
+// own and sees a process that has converted nothing yet.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ bool mapsLibrary(const std::string& name) {
     return false;
 }
 
-TEST(MediaLibrary, FFmpegIsMappedFromTheFirstConversionOnly) {
+TEST(MediaLibraryFirstUse, FFmpegIsMappedFromTheFirstConversionOnly) {
     const fs::path media = testmedia::ffmpeg("tone8k-2s.wav", testmedia::toneSource(8000, 2));
     for (const char* library : {"libavformat.so", "libavcodec.so", "libswresample.so", "libavutil.so"}) {
         EXPECT_FALSE(mapsLibrary(library)) << library << " is mapped before any conversion";
@@ -44,7 +45,7 @@ TEST(MediaLibrary, FFmpegIsMappedFromTheFirstConversionOnly) {
     EXPECT_TRUE(mapsLibrary(media::libraryFileName));
 }
 
-TEST(MediaLibrary, WithoutTheLibraryTheConversionIsUnavailableNamesWhatIsMissingAndLeavesNothing) {
+TEST(MediaLibraryMissing, WithoutTheLibraryTheConversionIsUnavailableNamesWhatIsMissingAndLeavesNothing) {
     const fs::path media = testmedia::ffmpeg("tone8k-2s.wav", testmedia::toneSource(8000, 2));
     testsupport::TemporaryDirectory folder;
     const fs::path missing = folder.path() / media::libraryFileName;
