@@ -1,8 +1,8 @@
 #include "Code/Common/Catalog/UI/PluginOrCategoryRouteView.h"
 
+#include "Modules/CategoryDetails/UI/CategoryDetailsContainer.h"
 #include "Modules/PluginDetails/UI/PluginDetailsContainer.h"
 #include "Modules/Root/AppState.h"
-#include "Modules/Root/UI/StandInScreen.h"
 
 namespace tessaloom {
 
@@ -13,9 +13,7 @@ std::unique_ptr<QWidget> pluginOrCategoryRouteView(const std::shared_ptr<unaflow
         page->setObjectName(QStringLiteral("pluginDetails-%1").arg(route.plugin.value));
         return page;
     }
-    // STAND-IN until the category page's container is built: the pushed page names the category.
-    auto page = std::make_unique<StandInScreen>(QStringLiteral("Category"),
-                                                QStringLiteral("The plugins of this category appear here."));
+    auto page = std::make_unique<CategoryDetailsContainer>(store, route.category);
     page->setObjectName(QStringLiteral("categoryDetails-%1").arg(route.category.value));
     return page;
 }
