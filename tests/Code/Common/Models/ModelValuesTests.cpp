@@ -28,7 +28,7 @@ TEST(LinkTest, RawValuesMatchExactly) {
     EXPECT_EQ(id(Link::help), "help");
 }
 
-TEST(PluginTypeTest, RawValuesKeysAndGradients) {
+TEST(PluginTypeValue, RawValuesKeysAndGradients) {
     EXPECT_EQ(pluginTypeFromRawValue("transition"), PluginType::transition);
     EXPECT_EQ(pluginTypeFromRawValue("Transition"), std::nullopt);
     EXPECT_EQ(localizationKey(PluginType::transition), "sideBar_transactions");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -15,7 +16,6 @@
 #include "Code/Common/CustomViews/UI/VideoPreviewCard.h"
 #include "Code/Common/Models/Plugin.h"
 
-class QDialog;
 class QLabel;
 
 namespace tessaloom {
