@@ -83,9 +83,7 @@ function(tessaloom_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC} PRIVATE tessaloom_warnings ${ARG_PRIVATE})
 endfunction()
 
-# tessaloom_test(NAME <target> [CORE] [WIDGETS] [ONE_PROCESS_PER_CASE] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
-# ctest runs each GoogleTest suite in one process (cmake/TestSuites.cmake); ONE_PROCESS_PER_CASE
-# gives each case its own, for a program whose cases cannot yet share a process.
+# tessaloom_test(NAME <target> [CORE] [WIDGETS] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
 # CORE marks the tests of libraries without widgets (ctest -L core): the core-only presets (tsan)
 # build those alone. WIDGETS runs the test on the offscreen Qt platform and links the widget-test
 # main (tests/support/WidgetTestMain.cpp) and, where the widgets are built, the application's look
@@ -94,7 +92,7 @@ endfunction()
 # (compile definitions, relative to the test's build folder, which is where ctest runs it) and write
 # what a person may want to inspect under the latter.
 function(tessaloom_test)
-  cmake_parse_arguments(ARG "CORE;WIDGETS;ONE_PROCESS_PER_CASE" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   if(ARG_CORE AND ARG_WIDGETS)
     message(FATAL_ERROR "${ARG_NAME}: a WIDGETS test is never CORE; the sanitizer presets build no widgets")
   endif()
@@ -139,11 +137,7 @@ function(tessaloom_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(per_case "")
-  if(ARG_ONE_PROCESS_PER_CASE)
-    set(per_case PER_CASE)
-  endif()
-  tessaloom_add_test_suites(${ARG_NAME} ${per_case}
+  tessaloom_add_test_suites(${ARG_NAME}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     TIMEOUT ${ARG_TIMEOUT}
     LABELS ${labels}

@@ -10,12 +10,11 @@
 set(_tessaloom_test_suites_script "${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake")
 
 # tessaloom_add_test_suites(<target> WORKING_DIRECTORY <dir> TIMEOUT <seconds per test case>
-#                           [PER_CASE] [LABELS <label>...] [ENVIRONMENT <NAME=value>...])
+#                           [LABELS <label>...] [ENVIRONMENT <NAME=value>...])
 # A suite's timeout is the per-case timeout times its number of cases (at most 30 minutes), so a
-# suite never has less time per case than a single case had on its own. PER_CASE keeps one process
-# (and one ctest test, "Suite.Case") per test case, for a program whose cases cannot yet share one.
+# suite never has less time per case than a single case had on its own.
 function(tessaloom_add_test_suites target)
-  cmake_parse_arguments(ARG "PER_CASE" "WORKING_DIRECTORY;TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   # Lists travel through the command line with "|" between their items.
   string(REPLACE ";" "|" labels "${ARG_LABELS}")
@@ -28,7 +27,6 @@ function(tessaloom_add_test_suites target)
       "-DTEST_TIMEOUT=${ARG_TIMEOUT}"
       "-DTEST_LABELS=${labels}"
       "-DTEST_ENVIRONMENT=${environment}"
-      "-DTEST_PER_CASE=${ARG_PER_CASE}"
       "-DCTEST_FILE=${ctest_file}"
       -P "${_tessaloom_test_suites_script}"
     VERBATIM)

@@ -1,7 +1,6 @@
 # Run after a test program links: lists its GoogleTest suites and writes the ctest file that adds
 # one test per suite (see TestSuites.cmake). Inputs: TEST_EXECUTABLE, TEST_WORKING_DIRECTORY,
-# TEST_TIMEOUT, TEST_LABELS and TEST_ENVIRONMENT ("|" between items), TEST_PER_CASE (true: one test
-# per case instead of per suite), CTEST_FILE.
+# TEST_TIMEOUT, TEST_LABELS and TEST_ENVIRONMENT ("|" between items), CTEST_FILE.
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -26,20 +25,10 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     # "Suite." or "Instance/Suite/0.  # TypeParam = int"
     set(suite "${CMAKE_MATCH_1}")
-    if(NOT TEST_PER_CASE)
-      list(APPEND suites "${suite}")
-      set(cases_${suite} 0)
-    endif()
-  elseif(line MATCHES "^  ([^ ]+)" AND DEFINED suite)
-    if(TEST_PER_CASE)
-      # One "suite" per case: its filter names the case alone.
-      set(case "${suite}.${CMAKE_MATCH_1}")
-      list(APPEND suites "${case}")
-      set(cases_${case} 1)
-      set(filter_${case} "${case}")
-    else()
-      math(EXPR cases_${suite} "${cases_${suite}} + 1")
-    endif()
+    list(APPEND suites "${suite}")
+    set(cases_${suite} 0)
+  elseif(line MATCHES "^  [^ ]" AND DEFINED suite)
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
   endif()
 endforeach()
 
@@ -47,11 +36,6 @@ string(REPLACE "|" ";" labels "${TEST_LABELS}")
 string(REPLACE "|" ";" environment "${TEST_ENVIRONMENT}")
 set(content "# Written by TestSuitesList.cmake after ${TEST_EXECUTABLE} linked.\n")
 foreach(suite IN LISTS suites)
-  if(DEFINED filter_${suite})
-    set(filter "${filter_${suite}}")
-  else()
-    set(filter "${suite}.*")
-  endif()
   math(EXPR timeout "${TEST_TIMEOUT} * ${cases_${suite}}")
   if(timeout GREATER 1800)
     set(timeout 1800)
@@ -59,7 +43,7 @@ foreach(suite IN LISTS suites)
     set(timeout ${TEST_TIMEOUT})
   endif()
   string(APPEND content
-    "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES"
     " WORKING_DIRECTORY [==[${TEST_WORKING_DIRECTORY}]==]"
     " LABELS [==[${labels}]==]"

@@ -47,7 +47,7 @@ PluginTypeContainer::Props PluginTypeContainer::map(const AppState& state) const
     props.alertStatus = store()->binding(&AppState::pluginTypeForm, PluginTypeFormFields::alert());
     props.router = unaflow::Router<PluginTypeRoutingViews>(PluginTypeRoutingViews{store()});
     props.main = store()->runtime().main;
-    props.makePluginsGrid = catalogPluginsGridMaker(store());
+    props.makePluginsGrid = catalogListsPluginsGridMaker(weak);
 
     props.sortByValue = form.sortBy;
     props.alertStatusValue = form.alert;

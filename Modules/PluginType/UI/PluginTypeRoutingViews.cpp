@@ -5,7 +5,9 @@
 namespace tessaloom {
 
 PluginTypeRoutingViews::Destination PluginTypeRoutingViews::view(const Route& route) const {
-    return pluginOrCategoryRouteView(store, route);
+    const auto alive = store.lock();
+    if (!alive) return std::make_unique<QWidget>();
+    return pluginOrCategoryRouteView(alive, route);
 }
 
 }  // namespace tessaloom

@@ -35,7 +35,7 @@ SearchContainer::Props SearchContainer::map(const AppState& state) const {
     props.alertStatus = store()->binding(&AppState::searchForm, SearchFormFields::alert());
     props.router = unaflow::Router<SearchRoutingViews>(SearchRoutingViews{store()});
     props.main = store()->runtime().main;
-    props.makePluginsGrid = catalogPluginsGridMaker(store());
+    props.makePluginsGrid = catalogListsPluginsGridMaker(weak);
 
     props.alertStatusValue = form.alert;
     props.shownPlugins = storedCatalogPlugins(state, props.plugins);

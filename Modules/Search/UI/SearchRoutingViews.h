@@ -16,7 +16,8 @@ struct SearchRoutingViews {
     using Route = SearchRouting::Route;
     using Destination = std::unique_ptr<QWidget>;
 
-    std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
+    // Weak: the routing sits in props the store may hold on to while a delivery is queued.
+    std::weak_ptr<unaflow::EnvironmentStore<AppState>> store;
 
     Destination view(const Route& route) const;
 };

@@ -55,10 +55,12 @@ std::vector<Category> storedCatalogCategories(const AppState& state, const std::
     return shown;
 }
 
-CatalogListsPage::MakePluginsGrid catalogPluginsGridMaker(std::shared_ptr<CatalogStore> store) {
+// Weak: the maker sits in props, which the store may hold on to while a delivery is queued; a strong
+// store here would keep the store, and every screen whose props it holds, alive for ever.
+CatalogListsPage::MakePluginsGrid catalogListsPluginsGridMaker(std::weak_ptr<CatalogStore> store) {
     return [store = std::move(store)](std::vector<Plugin> plugins, CatalogListsPage::PluginAction action, AdaptiveGridMetrics columns,
                                       std::function<void()> loadMore) -> PluginsGrid* {
-        return new PluginsGrid(store, SectionSize::small, std::move(plugins), std::move(action), columns, std::move(loadMore));
+        return new PluginsGrid(store.lock(), SectionSize::small, std::move(plugins), std::move(action), columns, std::move(loadMore));
     };
 }
 

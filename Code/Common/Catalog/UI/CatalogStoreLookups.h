@@ -24,6 +24,6 @@ std::function<std::optional<Plugin>(const Plugin::Id&)> catalogPluginLookup(std:
 std::function<std::optional<Category>(const Category::Id&)> catalogCategoryLookup(std::weak_ptr<CatalogStore> store);
 std::vector<Plugin> storedCatalogPlugins(const AppState& state, const std::vector<Plugin::Id>& ids);
 std::vector<Category> storedCatalogCategories(const AppState& state, const std::vector<Category::Id>& ids);
-CatalogListsPage::MakePluginsGrid catalogPluginsGridMaker(std::shared_ptr<CatalogStore> store);
+CatalogListsPage::MakePluginsGrid catalogListsPluginsGridMaker(std::weak_ptr<CatalogStore> store);
 
 }  // namespace tessaloom

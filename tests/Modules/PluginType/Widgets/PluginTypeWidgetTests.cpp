@@ -83,7 +83,7 @@ protected:
         made.sortBy = unaflow::Binding<PluginSortedType>([this] { return sortBy_; },
                                                          [this](const PluginSortedType& order) { sortBy_ = order; });
         made.router = unaflow::Router<PluginTypeRoutingViews>(PluginTypeRoutingViews{test_->store()});
-        made.makePluginsGrid = catalogPluginsGridMaker(test_->store());
+        made.makePluginsGrid = catalogListsPluginsGridMaker(test_->store());
         return made;
     }
 

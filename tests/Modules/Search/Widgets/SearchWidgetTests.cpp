@@ -70,7 +70,7 @@ protected:
         made.isFirstLoadingPlugins = loadingPlugins;
         made.isFirstLoadingCategories = loadingCategories;
         made.router = unaflow::Router<SearchRoutingViews>(SearchRoutingViews{test_->store()});
-        made.makePluginsGrid = catalogPluginsGridMaker(test_->store());
+        made.makePluginsGrid = catalogListsPluginsGridMaker(test_->store());
         return made;
     }
 
