@@ -5,8 +5,9 @@
 
 namespace tessaloom {
 
-// STAND-IN for a screen that is not built yet: its name, centred, and one line on what will be
-// here, so the window can be used and a person sees where they are.
+// What a root route shows when there is no application store to build its screen on (only a root
+// built without the application, as in some tests): the screen's name, centred, and one line on why
+// it is empty, so a person still sees where they are.
 class StandInScreen final : public QWidget {
 public:
     StandInScreen(const QString& title, const QString& detail, QWidget* parent = nullptr);
