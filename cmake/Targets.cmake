@@ -52,6 +52,11 @@ function(tessaloom_test_precompiled_headers target)
       list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtWidgets/QWidget>)
     endif()
     target_precompile_headers(${host} PRIVATE ${headers})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang stamps a header with its build time; without the stamp the header of a fresh clone is
+      # the same file, and ccache can reuse what was compiled against it.
+      target_compile_options(${host} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
     # Qt makes the code of its users position independent (-fPIC) rather than an executable's
     # -fPIE, and a header is reusable only with the same choice: every test and the host take -fPIC.
     target_compile_options(${host} PRIVATE -fPIC)
@@ -127,12 +132,12 @@ function(tessaloom_test)
   target_compile_definitions(${ARG_NAME} PRIVATE
     TESSALOOM_SOURCE_DIR="${source_from_test}"
     TESSALOOM_BINARY_DIR=".")
-  set(env "TESSALOOM_TEST=1")
-  if(ARG_WIDGETS)
-    # The widget test main sets the offscreen platform itself (and disables the WebEngine sandbox:
-    # CI runs as root); LeakSanitizer needs its suppressions for what Qt and OpenSSL keep for the
-    # whole process.
-    set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-qt.supp")
+  # LeakSanitizer needs its suppressions for what Qt and OpenSSL keep for the whole process (any test
+  # that starts libcurl starts OpenSSL). The widget test main sets the offscreen platform itself (and
+  # disables the WebEngine sandbox: CI runs as root).
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-qt.supp")
+  if(NOT ARG_WIDGETS)
+    list(APPEND env "TESSALOOM_TEST=1")
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)

@@ -9,6 +9,11 @@ if(TESSALOOM_WARNINGS_AS_ERRORS)
     target_compile_options(tessaloom_warnings INTERFACE
       -Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds
       -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 19 with g++ 12's standard library: std::stable_sort calls the deprecated
+    # std::get_temporary_buffer, and the library's own pragma does not cover the instantiation. The
+    # default build (g++) still reports deprecated calls of ours.
+    target_compile_options(tessaloom_warnings INTERFACE -Wno-deprecated-declarations)
   endif()
 endif()
 if((CMAKE_UNITY_BUILD OR TESSALOOM_UNITY_BATCH_SIZE) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

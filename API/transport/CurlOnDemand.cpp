@@ -96,6 +96,14 @@ const CurlFunctions& curlFunctions() {
 
 }  // namespace
 
+// libcurl's prototypes put an enum before the "...", and these forwarders must keep them; clang warns
+// that va_start after an enum parameter is undefined, which holds only for enums narrower than int
+// (libcurl's are int-sized, and libcurl's own definitions do the same).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 CURLcode curl_global_init(long flags) {
@@ -233,3 +241,7 @@ CURLUcode curl_url_set(CURLU* url, CURLUPart part, const char* text, unsigned in
 }
 
 }  // extern "C"
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -83,7 +83,7 @@ struct AppState {
         visit(allPlugins);
         std::apply([&visit](auto&... part) { (visit(part), ...); }, forms.parts);
     }
-    friend bool operator==(const AppState&, const AppState&) = default;
+    [[maybe_unused]] friend bool operator==(const AppState&, const AppState&) = default;
 };
 
 PluginRecord makePlugin(int id) {

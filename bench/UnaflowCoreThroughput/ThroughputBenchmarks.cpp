@@ -34,7 +34,7 @@ struct Touch {
 
 // Declared by the selective middlewares and never dispatched.
 struct NeverSent {
-    friend bool operator==(const NeverSent&, const NeverSent&) = default;
+    [[maybe_unused]] friend bool operator==(const NeverSent&, const NeverSent&) = default;
 };
 
 struct Entry {
@@ -74,7 +74,7 @@ struct AppState {
         visit(third);
         visit(fourth);
     }
-    friend bool operator==(const AppState&, const AppState&) = default;
+    [[maybe_unused]] friend bool operator==(const AppState&, const AppState&) = default;
 };
 
 AppState makeState(std::int64_t count) {

@@ -247,12 +247,13 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
     EXPECT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& all) { return all.size() > 3; }));
 }
 
-// Waits, running the event loop, until `done` or two seconds passed.
+// Waits, running the event loop, until `done` or ten seconds passed (a safety net for a broken test on
+// a loaded machine, not a measurement).
 template <class Done>
 bool runEventsUntil(Done done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 2000) QTest::qWait(10);
+    while (!done() && timer.elapsed() < 10000) QTest::qWait(10);
     return done();
 }
 
@@ -285,10 +286,10 @@ TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     ASSERT_EQ(second.start({link}), platform::UrlSchemeRelay::Role::handedOver);
     EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));
     EXPECT_TRUE(window.isVisible());
+    // The link arrives through the relay's socket, which the event loop serves: wait running it.
     auto& recorder = Harness::recorder();
-    ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
-        return RecordingAppMiddleware::count<Actions::HandleDeepLink>(actions) == 1;
-    }));
+    EXPECT_TRUE(runEventsUntil(
+        [&] { return RecordingAppMiddleware::count<Actions::HandleDeepLink>(recorder.actions()) == 1; }));
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST(AttributedTextEditTest, TrimmingRemovesSetCharactersAtBothEndsOnly) {
 
 TEST(AttributedTextEditTest, TrimmingTreatsASurrogatePairAsOneCharacter) {
     const char32_t grin = 0x1F600;
-    const auto isGrin = [grin](char32_t c) { return c == grin; };
+    const auto isGrin = [](char32_t c) { return c == grin; };
     const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
     const AttributedText trimmed =
         basekit::attributedStringByTrimmingCharacterSet(AttributedText(face + "a" + face + face), isGrin);

@@ -438,7 +438,7 @@ void PluginDetailsComponent::rebuildPage() {
         limitLines(compatibility_, 2);
         columnLayout->addWidget(compatibility_);
     }
-    const auto linkButton = [this](const char* icon, const char* key, Id id) {
+    const auto linkButton = [](const char* icon, const char* key, Id id) {
         auto* button = new StyledButton(PlainButtonStyle(true), pageText(key));
         button->setImage([icon](QSize size, std::optional<QColor> tint) { return AssetCatalog::pixmap(icon, size, tint); },
                          QSize(16, 16), StyledButton::ImageTint::content());

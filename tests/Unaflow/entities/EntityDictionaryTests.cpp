@@ -17,7 +17,7 @@ namespace {
 struct Category {
     int id = 0;
     std::string name;
-    friend bool operator==(const Category&, const Category&) = default;
+    [[maybe_unused]] friend bool operator==(const Category&, const Category&) = default;
 };
 
 // Keeps whether it is installed across reloads; records every merge it takes part in.
@@ -47,7 +47,7 @@ struct Counter {
     int id = 0;
     int merges = 0;
     Counter merging(const Counter& newer) const { return Counter{id, merges + newer.merges + 1}; }
-    friend bool operator==(const Counter&, const Counter&) = default;
+    [[maybe_unused]] friend bool operator==(const Counter&, const Counter&) = default;
 };
 
 TEST(ReplacingInsertion, StoresEachValueUnderItsIdentifierLaterOnesWin) {

@@ -89,7 +89,10 @@ TEST(ConsoleDebugLogger, TheReadyMadeLoggersWriteToStandardOutput) {
 TEST(ConsoleDebugLogger, ReadyMadeLoggersHaveTheirFilters) {
     const auto kinds = [](const std::shared_ptr<ConsoleDebugLogger>& logger) {
         std::vector<std::string> names;
-        for (const auto& filter : logger->actionFilters()) names.push_back(typeid(*filter).name());
+        for (const auto& filter : logger->actionFilters()) {
+            const auto& held = *filter;
+            names.push_back(typeid(held).name());
+        }
         return names;
     };
     const auto name = [](const unaflow::ActionFilter& filter) { return std::string(typeid(filter).name()); };

@@ -110,7 +110,7 @@ void registerAccountRoutes(BackendState& state) {
         json& user = state.requireUser(request);
         const json body = bodyOf(request);
         const auto email = textMember(body, "new_email");
-        if (body.value("password", std::string()) != user["password"]) {
+        if (body.value("password", std::string()) != user.value("password", std::string())) {
             fail(422, fieldErrors("password", "is invalid"));
         }
         user["email"] = asciiLower(email);
@@ -120,7 +120,7 @@ void registerAccountRoutes(BackendState& state) {
     state.jsonRoute("PUT", "/api/v1/auth/password", [&state](const httplib::Request& request) {
         json& user = state.requireUser(request);
         const json body = bodyOf(request);
-        if (body.value("current_password", std::string()) != user["password"]) {
+        if (body.value("current_password", std::string()) != user.value("password", std::string())) {
             fail(422, fieldErrors("current_password", "is invalid"));
         }
         const auto password = textMember(body, "password");

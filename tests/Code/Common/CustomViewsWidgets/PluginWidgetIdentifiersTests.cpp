@@ -33,6 +33,8 @@ QWidget* found(QWidget& root, PluginWidgets id) {
 TEST(PluginWidgetIdentifiersTest, EveryIdentifierNamesItsWidget) {
     RemoteImageLoader loader{std::filesystem::path()};
     const VideoHosts hosts{"embed.example.org", "videos.example", "vid.example"};
+    // Outlives the board: the preview reads it through its binding when the board hides it on the way out.
+    bool popover = false;
     QWidget board;
     auto* column = new QVBoxLayout(&board);
 
@@ -64,7 +66,6 @@ TEST(PluginWidgetIdentifiersTest, EveryIdentifierNamesItsWidget) {
     YouTubePlayerView::installEngine({});
     column->addWidget(failed);
 
-    bool popover = false;
     VideoPreviewImageView::Inputs inputs;
     inputs.videoURL = "https://vid.example/abc";
     inputs.frameWidth = 200;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAnimationDriver>
 #include <QApplication>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
@@ -185,6 +186,9 @@ TEST(EditTitlesScreen, ButtonsConvertTheExportFileAndAreOffWithoutOne) {
         EXPECT_TRUE(button->isEnabled());
         button->click();
     }
+    // The middlewares (the recorder among them) take actions on their own queues.
+    ASSERT_TRUE(screen.recorder->waitUntil(
+        [](const auto& actions) { return RecordingAppMiddleware::count<Actions::ConvertSRT>(actions) >= 3; }));
     screen.settle();
     std::vector<Actions::ConvertSRT> sent;
     for (const auto& action : screen.recorder->actions()) {
@@ -267,6 +271,18 @@ TEST(EditTitlesScreen, LanguageRowOnlyWithALanguage) {
 // --- the reset confirmation ----------------------------------------------------------------------
 
 // Runs the confirmation's fade to its end.
+// Animations move only when a test sets their time: on a loaded machine a fade would otherwise move
+// between two looks at it.
+class FrozenAnimationClock : public QAnimationDriver {
+public:
+    FrozenAnimationClock() { install(); }
+    ~FrozenAnimationClock() override { uninstall(); }
+    FrozenAnimationClock(const FrozenAnimationClock&) = delete;
+    FrozenAnimationClock& operator=(const FrozenAnimationClock&) = delete;
+
+    qint64 elapsed() const override { return 0; }
+};
+
 void endFade(CaptionsAlertOverlay& confirmation) {
     QVariantAnimation* fade = confirmation.fade();
     if (fade->state() != QAbstractAnimation::Running) return;
@@ -313,6 +329,7 @@ TEST(EditTitlesScreen, ResetConfirmationCancelsOrResets) {
 }
 
 TEST(EditTitlesScreen, ResetConfirmationFadesInAndOut) {
+    const FrozenAnimationClock clock;
     Screen screen(withLoadedCues);
     CaptionsAlertOverlay& confirmation = *screen.view().confirmation();
     QVariantAnimation* fade = confirmation.fade();
