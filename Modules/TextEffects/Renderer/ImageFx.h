@@ -28,13 +28,11 @@ struct Buffer {
     friend bool operator==(const Buffer&, const Buffer&) = default;
 };
 
-// Grey-level dilation: each channel becomes its maximum over a disc of `radius` pixels around the
-// pixel. The disc is built as a union of rectangles, each done with running maxima in two separable
-// passes, so the cost does not grow with the radius: it is exact while the digital disc has at most
-// kMaxDiscSteps steps per quadrant (radii up to about 10), and beyond that the largest inscribed
-// staircase of that many steps, which stays inside the disc. A radius of 0 or below (or NaN) is the
-// identity.
-inline constexpr int kMaxDiscSteps = 8;
+// Grey-level dilation: each channel becomes its maximum over the digital disc x² + y² <= radius²
+// around the pixel, exactly at every radius. The work is a few vectorised passes per row of the disc
+// (about 2 radius + 1 of them), on the part of the image that holds content only. A radius of 0 or
+// below (or NaN) is the identity; one that reaches every pixel from every other gives each channel's
+// maximum everywhere.
 Buffer dilate(const Buffer& image, double radius);
 
 // Gaussian blur with `sigma` as the standard deviation, made of three box blurs with running sums

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <system_error>
+
+#include <sys/mman.h>
 
 #include <QColorSpace>
 #include <QFontDatabase>
@@ -42,6 +47,91 @@ QImage frameImage(int width, int height, QImage::Format format) {
     image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
     image.fill(Qt::transparent);
     return image;
+}
+
+// The finished frame, transparent: fresh pages mapped from the system, which read as zero without
+// being written, so the mostly transparent frame costs nothing until it is drawn into. (Filling 33 MB
+// for every render took longer than drawing the title; the allocator's own zeroed blocks of this size
+// come from its heap after the first few and are cleared by hand.)
+struct FrameMapping {
+    void* start;
+    std::size_t length;
+};
+
+void unmapFrame(void* info) {
+    const auto* mapping = static_cast<FrameMapping*>(info);
+    munmap(mapping->start, mapping->length);
+    delete mapping;
+}
+
+QImage transparentFrame(int width, int height) {
+    const auto bytesPerLine = static_cast<qsizetype>(width) * 4;
+    const std::size_t length = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
+    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) return {};
+    auto* mapping = new FrameMapping{start, length};
+    QImage image(static_cast<uchar*>(start), width, height, bytesPerLine, kLayerFormat, unmapFrame, mapping);
+    if (image.isNull()) {  // the image took no ownership
+        unmapFrame(mapping);
+        return image;
+    }
+    image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    return image;
+}
+
+// The path cut into pieces that fill to the same pixels one by one: groups of contours whose control
+// point boxes meet, so a glyph's holes stay with its outline and pieces never overlap. Qt's
+// antialiasing rasteriser works through a tall shape in bands and walks the whole outline again for
+// each band; glyph by glyph, the text of a title fills three times as fast as in one go.
+std::vector<QPainterPath> separatePieces(const QPainterPath& path) {
+    std::vector<QPainterPath> contours;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo() || contours.empty()) {
+            contours.emplace_back();
+            contours.back().moveTo(element);
+        } else if (element.isLineTo()) {
+            contours.back().lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+            contours.back().cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    // Contours whose boxes, grown by a pixel, meet join one group, so no two pieces share a pixel (a
+    // small union-find, the boxes visited from left to right).
+    const std::size_t count = contours.size();
+    std::vector<QRectF> boxes(count);
+    std::vector<std::size_t> group(count);
+    std::vector<std::size_t> byLeft(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        boxes[i] = contours[i].controlPointRect().adjusted(-1, -1, 1, 1);
+        group[i] = i;
+        byLeft[i] = i;
+    }
+    std::sort(byLeft.begin(), byLeft.end(), [&boxes](std::size_t a, std::size_t b) { return boxes[a].left() < boxes[b].left(); });
+    const auto root = [&group](std::size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (std::size_t a = 0; a < count; ++a) {
+        const QRectF& box = boxes[byLeft[a]];
+        for (std::size_t b = a + 1; b < count && boxes[byLeft[b]].left() <= box.right(); ++b) {
+            if (box.intersects(boxes[byLeft[b]])) group[root(byLeft[b])] = root(byLeft[a]);
+        }
+    }
+    std::vector<QPainterPath> pieces;
+    std::vector<std::size_t> pieceOfGroup(count, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t g = root(i);
+        if (pieceOfGroup[g] == count) {
+            pieceOfGroup[g] = pieces.size();
+            pieces.emplace_back();
+            pieces.back().setFillRule(path.fillRule());
+        }
+        pieces[pieceOfGroup[g]].addPath(contours[i]);
+    }
+    return pieces;
 }
 
 QColor qColorWithAlpha(const captions::Color& colour, double alpha) {
@@ -117,14 +207,6 @@ imagefx::Buffer alphaOf(const QImage& mask) {
     return buffer;
 }
 
-imagefx::Buffer rgbaOf(const QImage& layer) {
-    imagefx::Buffer buffer = imagefx::Buffer::make(layer.width(), layer.height(), 4);
-    for (int y = 0; y < layer.height(); ++y) {
-        std::memcpy(buffer.pixel(0, y), layer.constScanLine(y), buffer.rowBytes());
-    }
-    return buffer;
-}
-
 // A view of the buffer as an image; the buffer must outlive it.
 QImage imageOf(const imagefx::Buffer& buffer, QImage::Format format) {
     return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()),
@@ -142,6 +224,16 @@ imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometr
     if (move.dx != 0 || move.dy != 0) layer = imagefx::translated(layer, move.dx, move.dy);
     if (blur > 0) layer = imagefx::gaussianBlur(layer, blur);
     return imagefx::tint(layer, layerOrderOf(colour), opacityOf(opacityPercent));
+}
+
+// A layer made on a thread of its own; made when it is asked for when no thread can be started.
+template <class Make>
+std::future<imagefx::Buffer> layerTask(Make make) {
+    try {
+        return std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, make);
+    }
 }
 
 QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsRenderer::TextLayout& layout,
@@ -260,7 +352,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
     // Qt's own premultiplied format, which it blends fastest; the layers drawn with QPainter use it too.
-    QImage frame = frameImage(width, height, kLayerFormat);
+    QImage frame = transparentFrame(width, height);
     if (frame.isNull()) return std::nullopt;
     frame.setColorSpace(QColorSpace::SRgb);
 
@@ -295,23 +387,21 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const auto composite = [&](const QImage& layer) {
         if (visible && !layer.isNull()) painter.drawImage(QPointF(area.topLeft()), layer);
     };
-    const auto newLayer = [&](QImage::Format format) {
-        return area.isEmpty() ? QImage() : frameImage(area.width(), area.height(), format);
-    };
 
-    // The mask feeds the drop shadow and the glow; a layer whose bitmap cannot be made is left out.
-    imagefx::Buffer mask;
-    if (wantsShadow || wantsGlow) {
-        QImage maskImage = newLayer(QImage::Format_Alpha8);
-        if (!maskImage.isNull()) {
-            QPainter maskPainter(&maskImage);
-            maskPainter.setRenderHint(QPainter::Antialiasing);
-            maskPainter.translate(-area.topLeft());
-            maskPainter.fillPath(text, Qt::white);
-            maskPainter.end();
-            mask = alphaOf(maskImage);
-        }
-    }
+    // Coverage of the area painted in white on an alpha-only bitmap: the text mask, or the outline's
+    // stroke. Blurred layers are blurred as such one-channel masks and tinted afterwards: the tint is
+    // linear in the mask, so this is the blur of the coloured layer at a quarter of the work. Empty
+    // when the bitmap cannot be made, which leaves its layer out.
+    const auto coverage = [&area](const auto& paint) {
+        QImage maskImage = area.isEmpty() ? QImage() : frameImage(area.width(), area.height(), QImage::Format_Alpha8);
+        if (maskImage.isNull()) return imagefx::Buffer();
+        QPainter maskPainter(&maskImage);
+        maskPainter.setRenderHint(QPainter::Antialiasing);
+        maskPainter.translate(-area.topLeft());
+        paint(maskPainter);
+        maskPainter.end();
+        return alphaOf(maskImage);
+    };
 
     if (props.textBackgroundColor && visible) {
         const QRectF box = backgroundBox(props, layout, width, height);
@@ -326,59 +416,84 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             painter.fillRect(box, fill);
         }
     }
-
-    if (wantsShadow && !mask.empty()) {
-        const double blur = Geometry::finite(shadow.blur);
-        const imagefx::Buffer layer = maskEffect(mask, blur > 0 ? blur * 0.4 : 0,
-                                                 Geometry::shadowOffset(shadow.distance, shadow.angle),
-                                                 blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
-        composite(imageOf(layer, kLayerFormat));
+    if (!visible || area.isEmpty()) {
+        painter.end();
+        return frame;
     }
+    // Text layers are pictures of the frame before the title is placed, so text drawn straight in is
+    // cut at the frame's edges as they would be, also when the depth then shrinks it into view.
+    painter.setClipRect(QRectF(area));
 
+    // The layers are made side by side on worker threads, from the text's pieces (the outline) or its
+    // mask (the rest), while this thread makes the mask and then composites them in order.
+    const std::vector<QPainterPath> pieces = separatePieces(text);
+    std::future<imagefx::Buffer> shadowLayer;
+    std::future<imagefx::Buffer> outlineLayer;
+    std::future<imagefx::Buffer> glowLayer;
+    std::future<imagefx::Buffer> faceLayer;
     if (wantsOutline) {
-        QImage layer = newLayer(kLayerFormat);
-        if (!layer.isNull()) {
-            QPainter stroke(&layer);
-            stroke.setRenderHint(QPainter::Antialiasing);
-            stroke.translate(-area.topLeft());
-            QPen pen(qColorWithAlpha(outline.color, opacityOf(outline.opacity)), outlineWidth, Qt::SolidLine, Qt::FlatCap,
-                     Qt::MiterJoin);
+        // The stroke goes through a mask: glyph by glyph, the strokes of neighbours may overlap, where a
+        // translucent pen would darken them. The task gets copies of the pieces: a path caches its
+        // bounds when first asked, so threads must not share one.
+        std::vector<QPainterPath> strokedPieces;
+        for (const QPainterPath& piece : pieces) {
+            strokedPieces.emplace_back();
+            strokedPieces.back().addPath(piece);
+        }
+        outlineLayer = layerTask([&coverage, &outline, outlineWidth, strokedPieces] {
+            QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             pen.setMiterLimit(2.0);
-            stroke.strokePath(text, pen);
-            stroke.end();
+            imagefx::Buffer stroke = coverage([&](QPainter& p) {
+                for (const QPainterPath& piece : strokedPieces) p.strokePath(piece, pen);
+            });
             const double blur = Geometry::finite(outline.blur);
-            if (blur > 0) {
-                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.4), kLayerFormat));
-            } else {
-                composite(layer);
-            }
-        }
+            if (blur > 0) stroke = imagefx::gaussianBlur(stroke, blur * 0.4);
+            return imagefx::tint(stroke, layerOrderOf(outline.color), opacityOf(outline.opacity));
+        });
     }
 
+    const auto fillPieces = [&pieces](QPainter& p, const QColor& colour) {
+        for (const QPainterPath& piece : pieces) p.fillPath(piece, colour);
+    };
+    const double faceBlur = Geometry::finite(face.blur);
+    const bool wantsFaceLayer = face.isEnabled && faceBlur > 0;
+    const imagefx::Buffer mask = wantsShadow || wantsGlow || wantsFaceLayer
+                                     ? coverage([&](QPainter& p) { fillPieces(p, Qt::white); })
+                                     : imagefx::Buffer();
+    if (wantsShadow && !mask.empty()) {
+        shadowLayer = layerTask([&mask, &shadow] {
+            const double blur = Geometry::finite(shadow.blur);
+            return maskEffect(mask, blur > 0 ? blur * 0.4 : 0, Geometry::shadowOffset(shadow.distance, shadow.angle),
+                              blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
+        });
+    }
     if (wantsGlow && !mask.empty()) {
-        const double radius = Geometry::finite(glow.radius);
-        const double blur = Geometry::finite(glow.blur);
-        const imagefx::Buffer layer = maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {},
-                                                 blur > 0 ? blur * 0.6 : 0, glow.color, glow.opacity);
-        composite(imageOf(layer, kLayerFormat));
+        glowLayer = layerTask([&mask, &glow] {
+            const double radius = Geometry::finite(glow.radius);
+            const double blur = Geometry::finite(glow.blur);
+            return maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {}, blur > 0 ? blur * 0.6 : 0, glow.color,
+                              glow.opacity);
+        });
     }
+    if (wantsFaceLayer && !mask.empty()) {
+        faceLayer = layerTask([&mask, &face, faceBlur] {
+            return imagefx::tint(imagefx::gaussianBlur(mask, faceBlur * 0.8), layerOrderOf(face.color),
+                                 opacityOf(face.opacity));
+        });
+    }
+    const auto compositeLayer = [&](std::future<imagefx::Buffer>& task) {
+        if (!task.valid()) return;
+        const imagefx::Buffer layer = task.get();
+        if (!layer.empty()) composite(imageOf(layer, kLayerFormat));
+    };
 
-    if (face.isEnabled) {
-        QImage layer = newLayer(kLayerFormat);
-        if (!layer.isNull()) {
-            QPainter fill(&layer);
-            fill.setRenderHint(QPainter::Antialiasing);
-            fill.translate(-area.topLeft());
-            fill.fillPath(text, qColorWithAlpha(face.color, opacityOf(face.opacity)));
-            fill.end();
-            const double blur = Geometry::finite(face.blur);
-            if (blur > 0) {
-                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.8), kLayerFormat));
-            } else {
-                composite(layer);
-            }
-        }
-    }
+    compositeLayer(shadowLayer);
+    compositeLayer(outlineLayer);
+    compositeLayer(glowLayer);
+    // An unblurred face is filled straight into the frame: the same pixels as a layer of its own
+    // composited there, without the layer (the pieces share no pixel).
+    if (face.isEnabled && faceBlur <= 0) fillPieces(painter, qColorWithAlpha(face.color, opacityOf(face.opacity)));
+    compositeLayer(faceLayer);
     painter.end();
     return frame;
 }
