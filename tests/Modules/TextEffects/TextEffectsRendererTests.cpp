@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -215,6 +216,38 @@ TEST(TextEffectsRenderer, TheOutlineStrokesAroundTheGlyphsWithoutFillingThem) {
     ASSERT_GT(stats.total, 0);
     // The middle of the "O" stays empty: a stroke, not a fill.
     EXPECT_EQ(qAlpha(frame.pixel(int(stats.centroid.x()), int(stats.centroid.y()))), 0);
+}
+
+TEST(TextEffectsRenderer, OverlappingGlyphsAndStrokesAreDrawnOnceAndHolesStayOpen) {
+    // Glyphs pushed into each other by negative tracking: a translucent face or outline must not
+    // darken where they overlap, as if the text were drawn in one go.
+    auto face = faceOnly("AVAVA WAW");
+    face.tracking = -30;
+    face.faceEffect.opacity = 50;
+    auto outline = nothingOn("AVAVA WAW");
+    outline.tracking = -30;
+    outline.outlineEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 50, .blur = 0, .width = 4};
+    for (const auto& props : {face, outline}) {
+        const QImage frame = renderOrFail(props, kSmall);
+        int highest = 0;
+        int halfCovered = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const int alpha = qAlpha(frame.pixel(x, y));
+                highest = std::max(highest, alpha);
+                halfCovered += alpha >= 126 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(highest, 129) << (props.faceEffect.isEnabled ? "face" : "outline");
+        EXPECT_GT(halfCovered, 500) << (props.faceEffect.isEnabled ? "face" : "outline");
+    }
+
+    auto ring = faceOnly("O");
+    ring.fontSize = 300;
+    const QImage frame = renderOrFail(ring, kSmall);
+    const auto stats = alphaStats(frame);
+    ASSERT_GT(stats.total, 0);
+    EXPECT_EQ(qAlpha(frame.pixel(int(stats.centroid.x()), int(stats.centroid.y()))), 0) << "the hole is not filled";
 }
 
 TEST(TextEffectsRenderer, BadNumbersAndBadSizesNeverFail) {

@@ -7,8 +7,6 @@
 #include <future>
 #include <system_error>
 
-#include <sys/mman.h>
-
 #include <QColorSpace>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -46,37 +44,6 @@ QImage frameImage(int width, int height, QImage::Format format) {
     image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
     image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
     image.fill(Qt::transparent);
-    return image;
-}
-
-// The finished frame, transparent: fresh pages mapped from the system, which read as zero without
-// being written, so the mostly transparent frame costs nothing until it is drawn into. (Filling 33 MB
-// for every render took longer than drawing the title; the allocator's own zeroed blocks of this size
-// come from its heap after the first few and are cleared by hand.)
-struct FrameMapping {
-    void* start;
-    std::size_t length;
-};
-
-void unmapFrame(void* info) {
-    const auto* mapping = static_cast<FrameMapping*>(info);
-    munmap(mapping->start, mapping->length);
-    delete mapping;
-}
-
-QImage transparentFrame(int width, int height) {
-    const auto bytesPerLine = static_cast<qsizetype>(width) * 4;
-    const std::size_t length = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
-    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED) return {};
-    auto* mapping = new FrameMapping{start, length};
-    QImage image(static_cast<uchar*>(start), width, height, bytesPerLine, kLayerFormat, unmapFrame, mapping);
-    if (image.isNull()) {  // the image took no ownership
-        unmapFrame(mapping);
-        return image;
-    }
-    image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
-    image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
     return image;
 }
 
@@ -351,10 +318,14 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const int width = canvasSize.width();
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
-    // Qt's own premultiplied format, which it blends fastest; the layers drawn with QPainter use it too.
-    QImage frame = transparentFrame(width, height);
-    if (frame.isNull()) return std::nullopt;
-    frame.setColorSpace(QColorSpace::SRgb);
+    // Qt's own premultiplied format, which it blends fastest. Clearing 33 MB takes as long as laying
+    // the text out, so it is done on a worker meanwhile.
+    auto blankFrame = std::async(std::launch::deferred, [width, height] { return frameImage(width, height, kLayerFormat); });
+    try {
+        blankFrame = std::async(std::launch::async, [width, height] { return frameImage(width, height, kLayerFormat); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the frame is cleared when it is first needed.
+    }
 
     const TextLayout layout = makeLayout(props, canvasSize);
     const double s = layout.scaleFactor;
@@ -368,6 +339,9 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     // At a scale of 0 everything collapses into the centre: nothing is drawn.
     const bool visible = place.scale != 0;
 
+    QImage frame = blankFrame.get();
+    if (frame.isNull()) return std::nullopt;
+    frame.setColorSpace(QColorSpace::SRgb);
     QPainter painter(&frame);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setTransform(transform);
