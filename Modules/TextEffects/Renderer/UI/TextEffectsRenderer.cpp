@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 #include <QColorSpace>
 #include <QFontDatabase>
@@ -193,9 +194,9 @@ imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometr
     return imagefx::tint(layer, layerOrderOf(colour), opacityOf(opacityPercent));
 }
 
-// A layer made on a thread of its own; made when it is asked for when no thread can be started.
+// Work done on a thread of its own; done when its result is asked for if no thread can be started.
 template <class Make>
-std::future<imagefx::Buffer> layerTask(Make make) {
+auto onWorker(Make make) -> std::future<std::invoke_result_t<Make>> {
     try {
         return std::async(std::launch::async, make);
     } catch (const std::system_error&) {
@@ -319,32 +320,16 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
     // Qt's own premultiplied format, which it blends fastest. Clearing 33 MB takes as long as laying
-    // the text out, so it is done on a worker meanwhile.
-    auto blankFrame = std::async(std::launch::deferred, [width, height] { return frameImage(width, height, kLayerFormat); });
-    try {
-        blankFrame = std::async(std::launch::async, [width, height] { return frameImage(width, height, kLayerFormat); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the frame is cleared when it is first needed.
-    }
+    // the text out, so a worker does it meanwhile.
+    auto blankFrame = onWorker([width, height] { return frameImage(width, height, kLayerFormat); });
 
     const TextLayout layout = makeLayout(props, canvasSize);
     const double s = layout.scaleFactor;
     const QPainterPath text = textPath(layout, Geometry::finite(props.baseline * s));
 
     const auto place = Geometry::placement(width, height, props.position.x, props.position.y, props.position.z);
-    QTransform transform;
-    transform.translate(width * 0.5, height * 0.5);
-    transform.scale(place.scale, place.scale);
-    transform.translate(place.dx - width * 0.5, place.dy - height * 0.5);
     // At a scale of 0 everything collapses into the centre: nothing is drawn.
     const bool visible = place.scale != 0;
-
-    QImage frame = blankFrame.get();
-    if (frame.isNull()) return std::nullopt;
-    frame.setColorSpace(QColorSpace::SRgb);
-    QPainter painter(&frame);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setTransform(transform);
     const auto& shadow = props.dropShadowEffect;
     const auto& glow = props.glowEffect;
     const auto& outline = props.outlineEffect;
@@ -353,14 +338,13 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0;
     const double outlineWidth = Geometry::finite(outline.width * 2 * s);
     const bool wantsOutline = outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth > 0;
+    const double faceBlur = Geometry::finite(face.blur);
+    const bool wantsFaceLayer = face.isEnabled && faceBlur > 0;
 
     // The text layers are full-frame pictures that are transparent away from the text, so each is made
     // only over the part of the frame that the text and its effects can reach; the frame's edges stay
     // where they are, so what a blur or a move pushes out of the frame is still lost.
-    const QRect area = layerArea(text, props, outlineWidth, QSize(width, height));
-    const auto composite = [&](const QImage& layer) {
-        if (visible && !layer.isNull()) painter.drawImage(QPointF(area.topLeft()), layer);
-    };
+    const QRect area = visible ? layerArea(text, props, outlineWidth, QSize(width, height)) : QRect();
 
     // Coverage of the area painted in white on an alpha-only bitmap: the text mask, or the outline's
     // stroke. Blurred layers are blurred as such one-channel masks and tinted afterwards: the tint is
@@ -377,6 +361,74 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         return alphaOf(maskImage);
     };
 
+    // The layers are made side by side on workers, from the text's pieces (the outline) or its mask
+    // (the rest), while this thread makes the mask, then draws the box and composites them in order.
+    const std::vector<QPainterPath> pieces = area.isEmpty() ? std::vector<QPainterPath>() : separatePieces(text);
+    const auto fillPieces = [&pieces](QPainter& p, const QColor& colour) {
+        for (const QPainterPath& piece : pieces) p.fillPath(piece, colour);
+    };
+    // Declared before the tasks, which read it: on any early way out they are waited for first.
+    imagefx::Buffer mask;
+    std::future<imagefx::Buffer> shadowLayer;
+    std::future<imagefx::Buffer> outlineLayer;
+    std::future<imagefx::Buffer> glowLayer;
+    std::future<imagefx::Buffer> faceLayer;
+    if (wantsOutline && !area.isEmpty()) {
+        // The stroke goes through a mask: glyph by glyph, the strokes of neighbours may overlap, where a
+        // translucent pen would darken them. The task gets copies of the pieces: a path caches its
+        // bounds when first asked, so threads must not share one.
+        std::vector<QPainterPath> strokedPieces;
+        for (const QPainterPath& piece : pieces) {
+            strokedPieces.emplace_back();
+            strokedPieces.back().addPath(piece);
+        }
+        outlineLayer = onWorker([&coverage, &outline, outlineWidth, strokedPieces] {
+            QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setMiterLimit(2.0);
+            imagefx::Buffer stroke = coverage([&](QPainter& p) {
+                for (const QPainterPath& piece : strokedPieces) p.strokePath(piece, pen);
+            });
+            const double blur = Geometry::finite(outline.blur);
+            if (blur > 0) stroke = imagefx::gaussianBlur(stroke, blur * 0.4);
+            return imagefx::tint(stroke, layerOrderOf(outline.color), opacityOf(outline.opacity));
+        });
+    }
+    if ((wantsShadow || wantsGlow || wantsFaceLayer) && !area.isEmpty()) {
+        mask = coverage([&](QPainter& p) { fillPieces(p, Qt::white); });
+    }
+    if (wantsShadow && !mask.empty()) {
+        shadowLayer = onWorker([&mask, &shadow] {
+            const double blur = Geometry::finite(shadow.blur);
+            return maskEffect(mask, blur > 0 ? blur * 0.4 : 0, Geometry::shadowOffset(shadow.distance, shadow.angle),
+                              blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
+        });
+    }
+    if (wantsGlow && !mask.empty()) {
+        glowLayer = onWorker([&mask, &glow] {
+            const double radius = Geometry::finite(glow.radius);
+            const double blur = Geometry::finite(glow.blur);
+            return maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {}, blur > 0 ? blur * 0.6 : 0, glow.color,
+                              glow.opacity);
+        });
+    }
+    if (wantsFaceLayer && !mask.empty()) {
+        faceLayer = onWorker([&mask, &face, faceBlur] {
+            return imagefx::tint(imagefx::gaussianBlur(mask, faceBlur * 0.8), layerOrderOf(face.color),
+                                 opacityOf(face.opacity));
+        });
+    }
+
+    QImage frame = blankFrame.get();
+    if (frame.isNull()) return std::nullopt;
+    frame.setColorSpace(QColorSpace::SRgb);
+    QTransform transform;
+    transform.translate(width * 0.5, height * 0.5);
+    transform.scale(place.scale, place.scale);
+    transform.translate(place.dx - width * 0.5, place.dy - height * 0.5);
+    QPainter painter(&frame);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setTransform(transform);
+
     if (props.textBackgroundColor && visible) {
         const QRectF box = backgroundBox(props, layout, width, height);
         const double radius = Geometry::boxCornerRadius(box.width(), box.height(), props.textBackgroundCornerRadius);
@@ -390,77 +442,19 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             painter.fillRect(box, fill);
         }
     }
-    if (!visible || area.isEmpty()) {
+    if (area.isEmpty()) {
         painter.end();
         return frame;
     }
+
     // Text layers are pictures of the frame before the title is placed, so text drawn straight in is
     // cut at the frame's edges as they would be, also when the depth then shrinks it into view.
     painter.setClipRect(QRectF(area));
-
-    // The layers are made side by side on worker threads, from the text's pieces (the outline) or its
-    // mask (the rest), while this thread makes the mask and then composites them in order.
-    const std::vector<QPainterPath> pieces = separatePieces(text);
-    std::future<imagefx::Buffer> shadowLayer;
-    std::future<imagefx::Buffer> outlineLayer;
-    std::future<imagefx::Buffer> glowLayer;
-    std::future<imagefx::Buffer> faceLayer;
-    if (wantsOutline) {
-        // The stroke goes through a mask: glyph by glyph, the strokes of neighbours may overlap, where a
-        // translucent pen would darken them. The task gets copies of the pieces: a path caches its
-        // bounds when first asked, so threads must not share one.
-        std::vector<QPainterPath> strokedPieces;
-        for (const QPainterPath& piece : pieces) {
-            strokedPieces.emplace_back();
-            strokedPieces.back().addPath(piece);
-        }
-        outlineLayer = layerTask([&coverage, &outline, outlineWidth, strokedPieces] {
-            QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-            pen.setMiterLimit(2.0);
-            imagefx::Buffer stroke = coverage([&](QPainter& p) {
-                for (const QPainterPath& piece : strokedPieces) p.strokePath(piece, pen);
-            });
-            const double blur = Geometry::finite(outline.blur);
-            if (blur > 0) stroke = imagefx::gaussianBlur(stroke, blur * 0.4);
-            return imagefx::tint(stroke, layerOrderOf(outline.color), opacityOf(outline.opacity));
-        });
-    }
-
-    const auto fillPieces = [&pieces](QPainter& p, const QColor& colour) {
-        for (const QPainterPath& piece : pieces) p.fillPath(piece, colour);
-    };
-    const double faceBlur = Geometry::finite(face.blur);
-    const bool wantsFaceLayer = face.isEnabled && faceBlur > 0;
-    const imagefx::Buffer mask = wantsShadow || wantsGlow || wantsFaceLayer
-                                     ? coverage([&](QPainter& p) { fillPieces(p, Qt::white); })
-                                     : imagefx::Buffer();
-    if (wantsShadow && !mask.empty()) {
-        shadowLayer = layerTask([&mask, &shadow] {
-            const double blur = Geometry::finite(shadow.blur);
-            return maskEffect(mask, blur > 0 ? blur * 0.4 : 0, Geometry::shadowOffset(shadow.distance, shadow.angle),
-                              blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
-        });
-    }
-    if (wantsGlow && !mask.empty()) {
-        glowLayer = layerTask([&mask, &glow] {
-            const double radius = Geometry::finite(glow.radius);
-            const double blur = Geometry::finite(glow.blur);
-            return maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {}, blur > 0 ? blur * 0.6 : 0, glow.color,
-                              glow.opacity);
-        });
-    }
-    if (wantsFaceLayer && !mask.empty()) {
-        faceLayer = layerTask([&mask, &face, faceBlur] {
-            return imagefx::tint(imagefx::gaussianBlur(mask, faceBlur * 0.8), layerOrderOf(face.color),
-                                 opacityOf(face.opacity));
-        });
-    }
     const auto compositeLayer = [&](std::future<imagefx::Buffer>& task) {
         if (!task.valid()) return;
         const imagefx::Buffer layer = task.get();
-        if (!layer.empty()) composite(imageOf(layer, kLayerFormat));
+        if (!layer.empty()) painter.drawImage(QPointF(area.topLeft()), imageOf(layer, kLayerFormat));
     };
-
     compositeLayer(shadowLayer);
     compositeLayer(outlineLayer);
     compositeLayer(glowLayer);
