@@ -228,6 +228,25 @@ void accumulate(std::uint32_t* __restrict sums, const std::uint8_t* __restrict b
     for (; k < count; ++k) sums[k] = Add ? sums[k] + bytes[k] : sums[k] - bytes[k];
 }
 
+// The running sums of each channel along a row of `pixels` pixels, starting from 0. The sums stay in
+// registers: read back from `sums`, each would wait for the store before it.
+template <int Channels>
+void runningSumsOf(std::uint32_t* __restrict sums, const std::uint8_t* __restrict bytes, std::size_t pixels) {
+    std::array<std::uint32_t, Channels> running{};
+    for (std::size_t x = 0; x < pixels; ++x) {
+        for (std::size_t c = 0; c < Channels; ++c) {
+            running[c] += bytes[x * Channels + c];
+            sums[x * Channels + c] = running[c];
+        }
+    }
+}
+
+void runningSums(std::uint32_t* sums, const std::uint8_t* bytes, std::size_t pixels, std::size_t channels) {
+    if (channels == 1) return runningSumsOf<1>(sums, bytes, pixels);
+    if (channels == 4) return runningSumsOf<4>(sums, bytes, pixels);
+    for (std::size_t k = 0; k < pixels * channels; ++k) sums[k] = (k >= channels ? sums[k - channels] : 0) + bytes[k];
+}
+
 // One box pass along each row: running sums per channel from a prefix sum over the row with `half`
 // pixels of zeros on either side, whose differences a window apart are the window's sums.
 void boxAlongRows(const Buffer& source, Buffer& target, int half) {
@@ -242,7 +261,7 @@ void boxAlongRows(const Buffer& source, Buffer& target, int half) {
     for (int y = 0; y < source.height; ++y) {
         const std::uint8_t* in = source.pixel(0, y);
         for (std::size_t k = ch; k < imageStart; ++k) prefix[k] = 0;
-        for (std::size_t k = 0; k < row; ++k) prefix[imageStart + k] = prefix[imageStart + k - ch] + in[k];
+        runningSums(prefix.data() + imageStart, in, static_cast<std::size_t>(source.width), ch);
         for (std::size_t k = imageStart + row; k < prefix.size(); ++k) prefix[k] = prefix[k - ch];
         // Output pixel x covers padded pixels x to x + 2 half.
         divideDifferences(target.pixel(0, y), prefix.data() + lead, prefix.data(), row, window);
