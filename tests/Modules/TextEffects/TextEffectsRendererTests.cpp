@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QPainter>
 
 #include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
 #include "RendererTestSupport.h"
@@ -248,6 +249,35 @@ TEST(TextEffectsRenderer, OverlappingGlyphsAndStrokesAreDrawnOnceAndHolesStayOpe
     const auto stats = alphaStats(frame);
     ASSERT_GT(stats.total, 0);
     EXPECT_EQ(qAlpha(frame.pixel(int(stats.centroid.x()), int(stats.centroid.y()))), 0) << "the hole is not filled";
+}
+
+TEST(TextEffectsRenderer, EveryFrameStartsTransparentWhateverTheFramesBeforeItShowed) {
+    // Frames of one size are reused once their pictures are gone; nothing of an earlier title may
+    // show through, wherever it was placed and however it was scaled, nor what a caller drew into
+    // its picture.
+    auto busy = faceOnly("Earlier\ntitle");
+    busy.textBackgroundColor = captions::Color{1, 0, 0, 1};
+    busy.glowEffect = {.isEnabled = true, .color = {0, 1, 0, 1}, .opacity = 100, .blur = 30, .radius = 20};
+    busy.dropShadowEffect = {.isEnabled = true, .color = {0, 0, 1, 1}, .opacity = 100, .blur = 10, .distance = 40,
+                             .angle = 30};
+    std::vector<TextEffectsRenderer::Props> earlier;
+    earlier.push_back(busy);
+    busy.position = {300, -150, 0};
+    earlier.push_back(busy);
+    busy.position = {-120.5, 33.3, 700};
+    earlier.push_back(busy);
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        {
+            auto shown = TextEffectsRenderer::render(earlier[i], kSmall);
+            ASSERT_TRUE(shown.has_value());
+            ASSERT_GT(alphaStats(*shown).total, 0);
+            if (i == 0) {
+                QPainter scribble(&*shown);
+                scribble.fillRect(shown->rect(), Qt::magenta);
+            }
+        }
+        EXPECT_EQ(alphaStats(renderOrFail(nothingOn("Nothing"), kSmall)).total, 0) << "after title " << i;
+    }
 }
 
 TEST(TextEffectsRenderer, BadNumbersAndBadSizesNeverFail) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -47,6 +50,92 @@ QImage frameImage(int width, int height, QImage::Format format) {
     image.fill(Qt::transparent);
     return image;
 }
+
+// The pixels of finished frames, kept for the next render of the same size once the last picture of
+// a frame is gone. Pages fresh from the system cost far more than clearing reused ones (drawing into a
+// new 33 MB frame took ten milliseconds longer on the test machine), and of a reused frame only the
+// part the last render drew into needs clearing. Frames are handed out read-only, so no one else
+// writes into them: a picture that is drawn into copies itself first. Any thread.
+class FramePool {
+public:
+    struct FreeBytes {
+        void operator()(uchar* bytes) const { std::free(bytes); }
+    };
+    struct Frame {
+        std::unique_ptr<uchar[], FreeBytes> pixels;  // width x height premultiplied pixels, rows packed
+        int width = 0;
+        int height = 0;
+        QRect drawn;  // what the last render drew into
+    };
+
+    // Never destroyed: pictures may outlive the program's static objects.
+    static FramePool& instance() {
+        static auto* const pool = new FramePool;
+        return *pool;
+    }
+
+    // A transparent frame; without pixels when it cannot be allocated.
+    Frame take(int width, int height) {
+        Frame frame;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                            [&](const Frame& f) { return f.width == width && f.height == height; });
+            if (found != kept_.end()) {
+                frame = std::move(*found);
+                kept_.erase(found);
+            }
+        }
+        if (frame.pixels) {
+            const QRect drawn = frame.drawn.intersected(QRect(0, 0, width, height));
+            for (int y = drawn.top(); y <= drawn.bottom() && !drawn.isEmpty(); ++y) {
+                std::memset(frame.pixels.get() + (static_cast<std::size_t>(y) * width + drawn.left()) * 4, 0,
+                            static_cast<std::size_t>(drawn.width()) * 4);
+            }
+        } else {
+            frame.pixels.reset(static_cast<uchar*>(std::calloc(static_cast<std::size_t>(width) * height, 4)));
+            frame.width = width;
+            frame.height = height;
+        }
+        frame.drawn = QRect();
+        return frame;
+    }
+
+    void giveBack(Frame frame) {
+        const std::lock_guard lock(mutex_);
+        if (kept_.size() < kFramesKept) kept_.push_back(std::move(frame));
+    }
+
+    // The picture of a drawn frame, read-only, giving the pixels back when its last copy goes.
+    static QImage picture(Frame frame) {
+        const int width = frame.width;
+        const int height = frame.height;
+        auto* const owned = new Frame(std::move(frame));
+        QImage image(static_cast<const uchar*>(owned->pixels.get()), width, height, qsizetype(width) * 4, kLayerFormat,
+                     pictureGone, owned);
+        if (image.isNull()) {  // the picture took no ownership
+            pictureGone(owned);
+            return image;
+        }
+        image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+        image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+        image.setColorSpace(QColorSpace::SRgb);
+        return image;
+    }
+
+private:
+    // One frame on screen and one being rendered.
+    static constexpr std::size_t kFramesKept = 2;
+
+    static void pictureGone(void* info) {
+        auto* const frame = static_cast<Frame*>(info);
+        instance().giveBack(std::move(*frame));
+        delete frame;
+    }
+
+    std::mutex mutex_;
+    std::vector<Frame> kept_;
+};
 
 // The path cut into pieces that fill to the same pixels one by one: groups of contours whose control
 // point boxes meet, so a glyph's holes stay with its outline and pieces never overlap. Qt's
@@ -319,9 +408,8 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const int width = canvasSize.width();
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
-    // Qt's own premultiplied format, which it blends fastest. Clearing 33 MB takes as long as laying
-    // the text out, so a worker does it meanwhile.
-    auto blankFrame = onWorker([width, height] { return frameImage(width, height, kLayerFormat); });
+    // Qt's own premultiplied format, which it blends fastest. A worker clears a frame meanwhile.
+    auto blankFrame = onWorker([width, height] { return FramePool::instance().take(width, height); });
 
     const TextLayout layout = makeLayout(props, canvasSize);
     const double s = layout.scaleFactor;
@@ -418,21 +506,30 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         });
     }
 
-    QImage frame = blankFrame.get();
-    if (frame.isNull()) return std::nullopt;
-    frame.setColorSpace(QColorSpace::SRgb);
+    FramePool::Frame frame = blankFrame.get();
+    if (!frame.pixels) return std::nullopt;
+    QImage canvas(frame.pixels.get(), width, height, qsizetype(width) * 4, kLayerFormat);
+    if (canvas.isNull()) return std::nullopt;
+    canvas.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    canvas.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
     QTransform transform;
     transform.translate(width * 0.5, height * 0.5);
     transform.scale(place.scale, place.scale);
     transform.translate(place.dx - width * 0.5, place.dy - height * 0.5);
-    QPainter painter(&frame);
+    QPainter painter(&canvas);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setTransform(transform);
+    // What is drawn, in the frame's pixels, with a margin for antialiasing: cleared before reuse.
+    const auto drawnOver = [&](const QRectF& rect) {
+        const QRectF inFrame = transform.mapRect(rect).adjusted(-2, -2, 2, 2).intersected(QRectF(0, 0, width, height));
+        if (!inFrame.isEmpty()) frame.drawn |= inFrame.toAlignedRect();
+    };
 
     if (props.textBackgroundColor && visible) {
         const QRectF box = backgroundBox(props, layout, width, height);
         const double radius = Geometry::boxCornerRadius(box.width(), box.height(), props.textBackgroundCornerRadius);
         const QColor fill = qColorWithAlpha(*props.textBackgroundColor, props.textBackgroundColor->alpha);
+        drawnOver(box);
         if (radius > 0) {
             QPainterPath rounded;
             rounded.setFillRule(Qt::WindingFill);
@@ -444,8 +541,9 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     }
     if (area.isEmpty()) {
         painter.end();
-        return frame;
+        return FramePool::picture(std::move(frame));
     }
+    drawnOver(QRectF(area));
 
     // Text layers are pictures of the frame before the title is placed, so text drawn straight in is
     // cut at the frame's edges as they would be, also when the depth then shrinks it into view.
@@ -463,7 +561,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     if (face.isEnabled && faceBlur <= 0) fillPieces(painter, qColorWithAlpha(face.color, opacityOf(face.opacity)));
     compositeLayer(faceLayer);
     painter.end();
-    return frame;
+    return FramePool::picture(std::move(frame));
 }
 
 }  // namespace tessaloom
