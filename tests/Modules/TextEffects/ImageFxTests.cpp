@@ -61,18 +61,23 @@ TEST(ImageFxDilate, ALargeRadiusStaysInsideTheDiscAndCoversMostOfIt) {
     }
 }
 
+// A size x size mask holding the digital disc x² + y² <= radius² around its centre pixel.
+Buffer discAroundTheCentre(int size, double radius) {
+    Buffer disc = Buffer::make(size, size, 1);
+    const int centre = size / 2;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x - centre;
+            const double dy = y - centre;
+            disc.pixel(x, y)[0] = dx * dx + dy * dy <= radius * radius ? 255 : 0;
+        }
+    }
+    return disc;
+}
+
 TEST(ImageFxDilate, LargeRadiiCoverExactlyTheDigitalDisc) {
     for (const double radius : {12.5, 25.0, 33.3, 40.0}) {
-        const Buffer grown = dilate(singleDot(101, 1), radius);
-        for (int y = 0; y < 101; ++y) {
-            for (int x = 0; x < 101; ++x) {
-                const double dx = x - 50;
-                const double dy = y - 50;
-                const bool inside = dx * dx + dy * dy <= radius * radius;
-                ASSERT_EQ(grown.pixel(x, y)[0], inside ? 255 : 0)
-                    << "radius " << radius << " at " << dx << "," << dy;
-            }
-        }
+        EXPECT_EQ(dilate(singleDot(101, 1), radius), discAroundTheCentre(101, radius)) << "radius " << radius;
     }
 }
 
