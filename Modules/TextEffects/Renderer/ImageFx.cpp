@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -377,8 +376,8 @@ namespace {
 // 2 w(dy) + 1 pixels, so the result is the maximum over dy of the rows' running maxima, each taken
 // from the image row dy away. The running maxima are widened step by step from the narrowest band to
 // the widest, and each band (rows of one width) is merged in: row by row when short, through one
-// running maximum down the columns when long. The work grows with the radius only through the number
-// of rows, at one vectorised pass each.
+// running maximum down the columns when long. The work grows with the radius through the number of
+// rows and widths, at a few vectorised passes each.
 Buffer dilateEverywhere(const Buffer& image, double radius) {
     const double lastX = image.width - 1;
     const double lastY = image.height - 1;
