@@ -124,8 +124,9 @@ public:
     }
 
 private:
-    // One frame on screen and one being rendered.
-    static constexpr std::size_t kFramesKept = 2;
+    // The preview shows one frame while the next is rendered into the one kept here; more would only
+    // hold memory (33 MB a frame) while nothing renders.
+    static constexpr std::size_t kFramesKept = 1;
 
     static void pictureGone(void* info) {
         auto* const frame = static_cast<Frame*>(info);
