@@ -56,7 +56,7 @@ QImage frameImage(int width, int height, QImage::Format format) {
 // new 33 MB frame took ten milliseconds longer on the test machine), and of a reused frame only the
 // part the last render drew into needs clearing. Frames are handed out read-only, so no one else
 // writes into them: a picture that is drawn into copies itself first. Any thread.
-class FramePool {
+class RendererFramePool {
 public:
     struct FreeBytes {
         void operator()(uchar* bytes) const { std::free(bytes); }
@@ -69,8 +69,8 @@ public:
     };
 
     // Never destroyed: pictures may outlive the program's static objects.
-    static FramePool& instance() {
-        static auto* const pool = new FramePool;
+    static RendererFramePool& instance() {
+        static auto* const pool = new RendererFramePool;
         return *pool;
     }
 
@@ -142,7 +142,7 @@ private:
 // point boxes meet, so a glyph's holes stay with its outline and pieces never overlap. Qt's
 // antialiasing rasteriser works through a tall shape in bands and walks the whole outline again for
 // each band; glyph by glyph, the text of a title fills three times as fast as in one go.
-std::vector<QPainterPath> separatePieces(const QPainterPath& path) {
+std::vector<QPainterPath> separateTextPieces(const QPainterPath& path) {
     std::vector<QPainterPath> contours;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
@@ -286,7 +286,7 @@ imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometr
 
 // Work done on a thread of its own; done when its result is asked for if no thread can be started.
 template <class Make>
-auto onWorker(Make make) -> std::future<std::invoke_result_t<Make>> {
+auto onRendererWorker(Make make) -> std::future<std::invoke_result_t<Make>> {
     try {
         return std::async(std::launch::async, make);
     } catch (const std::system_error&) {
@@ -410,7 +410,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
     // Qt's own premultiplied format, which it blends fastest. A worker clears a frame meanwhile.
-    auto blankFrame = onWorker([width, height] { return FramePool::instance().take(width, height); });
+    auto blankFrame = onRendererWorker([width, height] { return RendererFramePool::instance().take(width, height); });
 
     const TextLayout layout = makeLayout(props, canvasSize);
     const double s = layout.scaleFactor;
@@ -452,7 +452,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
 
     // The layers are made side by side on workers, from the text's pieces (the outline) or its mask
     // (the rest), while this thread makes the mask, then draws the box and composites them in order.
-    const std::vector<QPainterPath> pieces = area.isEmpty() ? std::vector<QPainterPath>() : separatePieces(text);
+    const std::vector<QPainterPath> pieces = area.isEmpty() ? std::vector<QPainterPath>() : separateTextPieces(text);
     const auto fillPieces = [&pieces](QPainter& p, const QColor& colour) {
         for (const QPainterPath& piece : pieces) p.fillPath(piece, colour);
     };
@@ -471,7 +471,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             strokedPieces.emplace_back();
             strokedPieces.back().addPath(piece);
         }
-        outlineLayer = onWorker([&coverage, &outline, outlineWidth, strokedPieces] {
+        outlineLayer = onRendererWorker([&coverage, &outline, outlineWidth, strokedPieces] {
             QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             pen.setMiterLimit(2.0);
             imagefx::Buffer stroke = coverage([&](QPainter& p) {
@@ -486,14 +486,14 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         mask = coverage([&](QPainter& p) { fillPieces(p, Qt::white); });
     }
     if (wantsShadow && !mask.empty()) {
-        shadowLayer = onWorker([&mask, &shadow] {
+        shadowLayer = onRendererWorker([&mask, &shadow] {
             const double blur = Geometry::finite(shadow.blur);
             return maskEffect(mask, blur > 0 ? blur * 0.4 : 0, Geometry::shadowOffset(shadow.distance, shadow.angle),
                               blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
         });
     }
     if (wantsGlow && !mask.empty()) {
-        glowLayer = onWorker([&mask, &glow] {
+        glowLayer = onRendererWorker([&mask, &glow] {
             const double radius = Geometry::finite(glow.radius);
             const double blur = Geometry::finite(glow.blur);
             return maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {}, blur > 0 ? blur * 0.6 : 0, glow.color,
@@ -501,13 +501,13 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         });
     }
     if (wantsFaceLayer && !mask.empty()) {
-        faceLayer = onWorker([&mask, &face, faceBlur] {
+        faceLayer = onRendererWorker([&mask, &face, faceBlur] {
             return imagefx::tint(imagefx::gaussianBlur(mask, faceBlur * 0.8), layerOrderOf(face.color),
                                  opacityOf(face.opacity));
         });
     }
 
-    FramePool::Frame frame = blankFrame.get();
+    RendererFramePool::Frame frame = blankFrame.get();
     if (!frame.pixels) return std::nullopt;
     QImage canvas(frame.pixels.get(), width, height, qsizetype(width) * 4, kLayerFormat);
     if (canvas.isNull()) return std::nullopt;
@@ -542,7 +542,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     }
     if (area.isEmpty()) {
         painter.end();
-        return FramePool::picture(std::move(frame));
+        return RendererFramePool::picture(std::move(frame));
     }
     drawnOver(QRectF(area));
 
@@ -562,7 +562,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     if (face.isEnabled && faceBlur <= 0) fillPieces(painter, qColorWithAlpha(face.color, opacityOf(face.opacity)));
     compositeLayer(faceLayer);
     painter.end();
-    return FramePool::picture(std::move(frame));
+    return RendererFramePool::picture(std::move(frame));
 }
 
 }  // namespace tessaloom
