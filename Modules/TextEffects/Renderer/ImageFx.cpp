@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <optional>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tessaloom::imagefx {
 
@@ -18,110 +22,143 @@ double usableRadius(double radius, const Buffer& image) {
     return std::min(radius, static_cast<double>(std::max(image.width, image.height)) * 2.0 + 2.0);
 }
 
-// Running maxima (van Herk / Gil-Werman) along each row over [x - half, x + half], three comparisons a
-// pixel whatever the window.
-void maxAlongRows(const Buffer& source, Buffer& target, int half) {
-    const int n = source.width;
-    const int ch = source.channels;
-    half = std::min(half, n);
+// Byte-wise maxima of whole rows: the dilation is made of these loops only. They work on sixteen
+// bytes at a time through the compiler's vector types, because optimised builds at -O2 do not
+// vectorise loops whose length is unknown. The target never overlaps a source.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+inline Bytes16 load16(const std::uint8_t* at) {
+    Bytes16 value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+inline void store16(std::uint8_t* at, Bytes16 value) { std::memcpy(at, &value, sizeof value); }
+
+inline Bytes16 max16(Bytes16 a, Bytes16 b) { return a > b ? a : b; }
+
+void maxInto(std::uint8_t* __restrict target, const std::uint8_t* __restrict source, std::size_t count) {
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16) store16(target + k, max16(load16(target + k), load16(source + k)));
+    for (; k < count; ++k) target[k] = std::max(target[k], source[k]);
+}
+
+void maxOfTwo(std::uint8_t* __restrict target, const std::uint8_t* first, const std::uint8_t* second,
+              std::size_t count) {
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16) store16(target + k, max16(load16(first + k), load16(second + k)));
+    for (; k < count; ++k) target[k] = std::max(first[k], second[k]);
+}
+
+// The largest power of two not above `window` (at least 1).
+int largestSpanWithin(int window) {
+    int span = 1;
+    while (span <= window / 2) span *= 2;
+    return span;
+}
+
+// Each row's maximum over [x - half, x + half], pixels outside counting as 0, in place. Built by
+// doubling: after j passes every byte holds the maximum of 2^j neighbours, and two overlapping runs of
+// that length cover the window, so a window of w pixels costs log2(w) + 1 passes over the row.
+void widenAlongRows(Buffer& image, int half) {
+    half = std::min(half, image.width - 1);  // a wider window sees the whole row from every pixel
+    if (half <= 0) return;
+    const std::size_t ch = static_cast<std::size_t>(image.channels);
     const int window = 2 * half + 1;
-    const int padded = n + 2 * half;
-    std::vector<std::uint8_t> forward(static_cast<std::size_t>(padded) * ch);
-    std::vector<std::uint8_t> backward(forward.size());
-    std::vector<std::uint8_t> line(forward.size(), 0);
-    const std::size_t offset = static_cast<std::size_t>(2 * half) * ch;
-    for (int y = 0; y < source.height; ++y) {
-        std::memcpy(line.data() + static_cast<std::size_t>(half) * ch, source.pixel(0, y), source.rowBytes());
-        for (int blockStart = 0; blockStart < padded; blockStart += window) {
-            const std::size_t first = static_cast<std::size_t>(blockStart) * ch;
-            const std::size_t last = static_cast<std::size_t>(std::min(blockStart + window, padded)) * ch;  // exclusive
-            for (std::size_t k = first; k < last; ++k) {
-                forward[k] = k < first + ch ? line[k] : std::max(forward[k - ch], line[k]);
-            }
-            for (std::size_t k = last; k-- > first;) {
-                backward[k] = k + ch >= last ? line[k] : std::max(backward[k + ch], line[k]);
-            }
+    const int span = largestSpanWithin(window);
+    const std::size_t row = image.rowBytes();
+    const std::size_t pad = static_cast<std::size_t>(half) * ch;
+    // The row between `half` zero pixels on each side; the doubling also reads up to a span beyond.
+    const std::size_t used = row + 2 * pad;
+    std::vector<std::uint8_t> current(used + static_cast<std::size_t>(span) * ch, 0);
+    std::vector<std::uint8_t> next(current.size(), 0);
+    for (int y = 0; y < image.height; ++y) {
+        std::fill_n(current.begin(), pad, std::uint8_t{0});
+        std::memcpy(current.data() + pad, image.pixel(0, y), row);
+        std::fill_n(current.begin() + static_cast<std::ptrdiff_t>(pad + row), pad, std::uint8_t{0});
+        for (std::size_t step = 1; step < static_cast<std::size_t>(span); step *= 2) {
+            maxOfTwo(next.data(), current.data(), current.data() + step * ch, used);
+            current.swap(next);
         }
-        std::uint8_t* out = target.pixel(0, y);
-        const std::size_t row = source.rowBytes();
-        for (std::size_t k = 0; k < row; ++k) out[k] = std::max(backward[k], forward[k + offset]);
+        maxOfTwo(image.pixel(0, y), current.data(), current.data() + static_cast<std::size_t>(window - span) * ch,
+                 row);
     }
 }
 
-// The same down each column, done a whole row at a time so memory is read in order.
-void maxAlongColumns(const Buffer& source, Buffer& target, int half) {
-    const int n = source.height;
-    half = std::min(half, n);
-    const int window = 2 * half + 1;
-    const int padded = n + 2 * half;
+// Row by row, the maximum of `target` and the rows of `source` from `first` to `last` rows further
+// down (negative: up); rows outside `source` count as 0.
+void maxWithRows(Buffer& target, const Buffer& source, int first, int last) {
     const std::size_t row = source.rowBytes();
-    std::vector<std::uint8_t> forward(static_cast<std::size_t>(padded) * row);
-    std::vector<std::uint8_t> backward(forward.size());
-    const auto lineRow = [&](int i) -> const std::uint8_t* {
-        const int y = i - half;
-        return (y >= 0 && y < n) ? source.pixel(0, y) : nullptr;
-    };
-    for (int i = 0; i < padded; ++i) {
-        std::uint8_t* f = forward.data() + static_cast<std::size_t>(i) * row;
-        const std::uint8_t* in = lineRow(i);
-        if (i % window == 0) {
-            if (in) std::memcpy(f, in, row); else std::memset(f, 0, row);
-        } else {
-            const std::uint8_t* previous = f - row;
-            if (in) {
-                for (std::size_t k = 0; k < row; ++k) f[k] = std::max(previous[k], in[k]);
-            } else {
-                std::memcpy(f, previous, row);
-            }
-        }
-    }
-    for (int i = padded - 1; i >= 0; --i) {
-        std::uint8_t* b = backward.data() + static_cast<std::size_t>(i) * row;
-        const std::uint8_t* in = lineRow(i);
-        const bool blockEnd = (i % window == window - 1) || i == padded - 1;
-        if (blockEnd) {
-            if (in) std::memcpy(b, in, row); else std::memset(b, 0, row);
-        } else {
-            const std::uint8_t* next = b + row;
-            if (in) {
-                for (std::size_t k = 0; k < row; ++k) b[k] = std::max(next[k], in[k]);
-            } else {
-                std::memcpy(b, next, row);
-            }
-        }
-    }
-    for (int y = 0; y < n; ++y) {
-        const std::uint8_t* b = backward.data() + static_cast<std::size_t>(y) * row;
-        const std::uint8_t* f = forward.data() + static_cast<std::size_t>(y + 2 * half) * row;
-        std::uint8_t* out = target.pixel(0, y);
-        for (std::size_t k = 0; k < row; ++k) out[k] = std::max(b[k], f[k]);
+    for (int y = 0; y < target.height; ++y) {
+        const int from = std::max(0, y + first);
+        const int to = std::min(source.height - 1, y + last);
+        for (int other = from; other <= to; ++other) maxInto(target.pixel(0, y), source.pixel(0, other), row);
     }
 }
 
-struct DiscStep {
+// The maxima of `count` successive rows of `image` (rows outside count as 0): row i of the result holds
+// the maximum of image rows i - count + 1 to i, for i from 0 to height + count - 2, so the run starting
+// at row y (y may be negative) is result row y + count - 1. Doubling down the rows, as along them.
+Buffer maxOfRowRuns(const Buffer& image, int count) {
+    const int rows = image.height + count - 1;
+    const std::size_t row = image.rowBytes();
+    Buffer current = Buffer::make(image.width, rows, image.channels);
+    std::memcpy(current.data.data(), image.data.data(), image.data.size());
+    Buffer next = Buffer::make(image.width, rows, image.channels);
+    const auto combine = [&](int back) {
+        for (int i = 0; i < rows; ++i) {
+            if (i >= back) {
+                maxOfTwo(next.pixel(0, i), current.pixel(0, i), current.pixel(0, i - back), row);
+            } else {
+                std::memcpy(next.pixel(0, i), current.pixel(0, i), row);
+            }
+        }
+        std::swap(current, next);
+    };
+    const int span = largestSpanWithin(count);
+    for (int step = 1; step < span; step *= 2) combine(step);
+    if (count > span) combine(count - span);
+    return current;
+}
+
+// Half the width of the digital disc x² + y² <= r² in row dy: the largest w with w² + dy² <= r², the
+// square root's rounding checked both ways.
+int discHalfWidth(double radius, int dy) {
+    const double limit = radius * radius;
+    const double dy2 = double(dy) * dy;
+    int w = static_cast<int>(std::floor(std::sqrt(std::max(0.0, limit - dy2))));
+    while (double(w + 1) * (w + 1) + dy2 <= limit) ++w;
+    while (w > 0 && double(w) * w + dy2 > limit) --w;
+    return w;
+}
+
+// Rows of the disc sharing one half-width: dy from `nearest` to `farthest` on both sides of the centre
+// (the middle band has nearest 0 and is one run from -farthest to farthest).
+struct DiscBand {
     int halfWidth;
-    int halfHeight;
+    int nearest;
+    int farthest;
 };
 
-// The outer corners of the digital disc x² + y² <= r² in one quadrant; the union of the rectangles
-// they span is the disc.
-std::vector<DiscStep> discSteps(double radius) {
-    const int rows = static_cast<int>(std::floor(radius));
-    std::vector<DiscStep> corners;
-    const auto halfWidthAt = [radius](int dy) {
-        return static_cast<int>(std::floor(std::sqrt(std::max(0.0, radius * radius - double(dy) * dy))));
-    };
-    for (int dy = 0; dy <= rows; ++dy) {
-        if (dy == rows || halfWidthAt(dy + 1) < halfWidthAt(dy)) corners.push_back({halfWidthAt(dy), dy});
+// The disc's bands, narrowest (farthest from the centre) first, for an image of `height` rows: rows
+// farther than that never reach it.
+std::vector<DiscBand> discBands(double radius, int height) {
+    const int rows = std::min(static_cast<int>(std::floor(radius)), height - 1);
+    std::vector<DiscBand> bands;
+    for (int dy = rows; dy >= 0; --dy) {
+        const int w = discHalfWidth(radius, dy);
+        if (!bands.empty() && bands.back().halfWidth == w) {
+            bands.back().nearest = dy;
+        } else {
+            bands.push_back({w, dy, dy});
+        }
     }
-    if (static_cast<int>(corners.size()) <= kMaxDiscSteps) return corners;
-    std::vector<DiscStep> chosen;
-    const double stride = double(corners.size() - 1) / (kMaxDiscSteps - 1);
-    for (int i = 0; i < kMaxDiscSteps; ++i) {
-        chosen.push_back(corners[static_cast<std::size_t>(std::lround(i * stride))]);
-    }
-    return chosen;
+    return bands;
 }
+
+// Bands of at least this many rows per side are folded into one running maximum down the columns
+// first (a few passes whatever their length) instead of being merged row by row.
+constexpr int kRowsWorthAColumnRun = 4;
 
 // Sizes of three box filters whose succession approximates a Gaussian of `sigma`.
 std::array<int, 3> boxRadiiForGauss(double sigma) {
@@ -138,78 +175,107 @@ std::array<int, 3> boxRadiiForGauss(double sigma) {
     return radii;
 }
 
-// A fixed-point reciprocal, so a box average is one multiply and a shift, rounded to nearest.
-struct Divider {
-    std::uint64_t multiplier;
-    explicit Divider(int divisor) : multiplier(((std::uint64_t{1} << 32) + divisor / 2) / divisor) {}
-    std::uint8_t operator()(std::uint64_t sum) const {
-        return static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (sum * multiplier + (std::uint64_t{1} << 31)) >> 32));
-    }
-};
+// Box averages rounded to the nearest byte: target[k] = round((upper[k] - lower[k]) / divisor), the
+// lower sums absent for 0. On x86 sixteen at a time in single precision, which rounds exactly while a
+// quotient's distance from a half (at least 1 / (2 divisor) for an odd divisor) stays well above the
+// float error (about 3e-5 at 255); wider windows take the double-precision path.
+constexpr int kLargestFloatDivisor = 4095;
 
-// One box pass along each row with a running sum per channel; the channel count is a template
-// argument so the inner loop unrolls.
-template <int Channels>
-void boxAlongRowsOf(const Buffer& source, Buffer& target, int half) {
-    const int n = source.width;
-    const Divider divide(2 * half + 1);
-    for (int y = 0; y < source.height; ++y) {
-        const std::uint8_t* in = source.pixel(0, y);
-        std::uint8_t* out = target.pixel(0, y);
-        std::array<std::uint32_t, Channels> sums{};
-        for (int x = 0; x < std::min(half, n); ++x) {
-            for (int c = 0; c < Channels; ++c) sums[c] += in[x * Channels + c];
+void divideDifferences(std::uint8_t* target, const std::uint32_t* upper, const std::uint32_t* lower,
+                       std::size_t count, int divisor) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    if (divisor <= kLargestFloatDivisor) {
+        const __m128 inverse = _mm_set1_ps(1.0f / float(divisor));
+        const auto quarter = [&](std::size_t at) {
+            __m128i sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+            if (lower) sums = _mm_sub_epi32(sums, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at)));
+            // Rounds to nearest; a tie cannot occur with an odd divisor.
+            return _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(sums), inverse));
+        };
+        for (; k + 16 <= count; k += 16) {
+            const __m128i low = _mm_packs_epi32(quarter(k), quarter(k + 4));
+            const __m128i high = _mm_packs_epi32(quarter(k + 8), quarter(k + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), _mm_packus_epi16(low, high));
         }
-        const int enterEnd = n - half;  // below this x, the pixel half a window ahead enters
-        for (int x = 0; x < n; ++x) {
-            if (x < enterEnd) {
-                for (int c = 0; c < Channels; ++c) sums[c] += in[(x + half) * Channels + c];
-            }
-            for (int c = 0; c < Channels; ++c) out[x * Channels + c] = divide(sums[c]);
-            if (x >= half) {  // the window's first pixel leaves before the next x
-                for (int c = 0; c < Channels; ++c) sums[c] -= in[(x - half) * Channels + c];
-            }
+    }
+#endif
+    for (; k < count; ++k) {
+        const double sum = double(upper[k]) - (lower ? double(lower[k]) : 0.0);
+        target[k] = static_cast<std::uint8_t>(std::clamp(std::floor(sum / divisor + 0.5), 0.0, 255.0));
+    }
+}
+
+// sums[k] += bytes[k] (or -=), sixteen at a time on x86.
+template <bool Add>
+void accumulate(std::uint32_t* __restrict sums, const std::uint8_t* __restrict bytes, std::size_t count) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= count; k += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+        const __m128i words[2] = {_mm_unpacklo_epi8(in, zero), _mm_unpackhi_epi8(in, zero)};
+        for (int part = 0; part < 4; ++part) {
+            const __m128i widened = part % 2 == 0 ? _mm_unpacklo_epi16(words[part / 2], zero)
+                                                  : _mm_unpackhi_epi16(words[part / 2], zero);
+            auto* slot = reinterpret_cast<__m128i*>(sums + k + 4 * part);
+            const __m128i current = _mm_loadu_si128(slot);
+            _mm_storeu_si128(slot, Add ? _mm_add_epi32(current, widened) : _mm_sub_epi32(current, widened));
+        }
+    }
+#endif
+    for (; k < count; ++k) sums[k] = Add ? sums[k] + bytes[k] : sums[k] - bytes[k];
+}
+
+// The running sums of each channel along a row of `pixels` pixels, starting from 0. The sums stay in
+// registers: read back from `sums`, each would wait for the store before it.
+template <int Channels>
+void runningSumsOf(std::uint32_t* __restrict sums, const std::uint8_t* __restrict bytes, std::size_t pixels) {
+    std::array<std::uint32_t, Channels> running{};
+    for (std::size_t x = 0; x < pixels; ++x) {
+        for (std::size_t c = 0; c < Channels; ++c) {
+            running[c] += bytes[x * Channels + c];
+            sums[x * Channels + c] = running[c];
         }
     }
 }
 
+void runningSums(std::uint32_t* sums, const std::uint8_t* bytes, std::size_t pixels, std::size_t channels) {
+    if (channels == 1) return runningSumsOf<1>(sums, bytes, pixels);
+    if (channels == 4) return runningSumsOf<4>(sums, bytes, pixels);
+    for (std::size_t k = 0; k < pixels * channels; ++k) sums[k] = (k >= channels ? sums[k - channels] : 0) + bytes[k];
+}
+
+// One box pass along each row: running sums per channel from a prefix sum over the row with `half`
+// pixels of zeros on either side, whose differences a window apart are the window's sums.
 void boxAlongRows(const Buffer& source, Buffer& target, int half) {
-    if (source.channels == 4) {
-        boxAlongRowsOf<4>(source, target, half);
-    } else if (source.channels == 1) {
-        boxAlongRowsOf<1>(source, target, half);
-    } else {
-        // Any other layout: one channel at a time through a single-channel copy.
-        for (int c = 0; c < source.channels; ++c) {
-            Buffer plane = Buffer::make(source.width, source.height, 1);
-            for (std::size_t i = 0; i < plane.data.size(); ++i) plane.data[i] = source.data[i * source.channels + c];
-            Buffer blurred = plane;
-            boxAlongRowsOf<1>(plane, blurred, half);
-            for (std::size_t i = 0; i < plane.data.size(); ++i) target.data[i * source.channels + c] = blurred.data[i];
-        }
+    const std::size_t ch = static_cast<std::size_t>(source.channels);
+    const std::size_t row = source.rowBytes();
+    const int window = 2 * half + 1;
+    const std::size_t lead = static_cast<std::size_t>(window) * ch;
+    // prefix[(i + 1) ch + c] is the sum of channel c over padded pixels 0 to i; padded pixel i is image
+    // pixel i - half.
+    std::vector<std::uint32_t> prefix(row + lead + ch, 0);
+    const std::size_t imageStart = (static_cast<std::size_t>(half) + 1) * ch;  // first image byte's slot
+    for (int y = 0; y < source.height; ++y) {
+        const std::uint8_t* in = source.pixel(0, y);
+        for (std::size_t k = ch; k < imageStart; ++k) prefix[k] = 0;
+        runningSums(prefix.data() + imageStart, in, static_cast<std::size_t>(source.width), ch);
+        for (std::size_t k = imageStart + row; k < prefix.size(); ++k) prefix[k] = prefix[k - ch];
+        // Output pixel x covers padded pixels x to x + 2 half.
+        divideDifferences(target.pixel(0, y), prefix.data() + lead, prefix.data(), row, window);
     }
 }
 
 void boxAlongColumns(const Buffer& source, Buffer& target, int half) {
     const int n = source.height;
     const std::size_t row = source.rowBytes();
-    const Divider divide(2 * half + 1);
     std::vector<std::uint32_t> sums(row, 0);
-    for (int y = 0; y < std::min(half, n); ++y) {
-        const std::uint8_t* in = source.pixel(0, y);
-        for (std::size_t k = 0; k < row; ++k) sums[k] += in[k];
-    }
+    for (int y = 0; y < std::min(half, n); ++y) accumulate<true>(sums.data(), source.pixel(0, y), row);
     for (int y = 0; y < n; ++y) {
-        if (y + half < n) {
-            const std::uint8_t* in = source.pixel(0, y + half);
-            for (std::size_t k = 0; k < row; ++k) sums[k] += in[k];
-        }
-        if (y - half - 1 >= 0) {
-            const std::uint8_t* in = source.pixel(0, y - half - 1);
-            for (std::size_t k = 0; k < row; ++k) sums[k] -= in[k];
-        }
-        std::uint8_t* out = target.pixel(0, y);
-        for (std::size_t k = 0; k < row; ++k) out[k] = divide(sums[k]);
+        if (y + half < n) accumulate<true>(sums.data(), source.pixel(0, y + half), row);
+        if (y - half - 1 >= 0) accumulate<false>(sums.data(), source.pixel(0, y - half - 1), row);
+        divideDifferences(target.pixel(0, y), sums.data(), nullptr, row, 2 * half + 1);
     }
 }
 
@@ -225,20 +291,40 @@ struct Region {
     int bottom = 0;  // exclusive
 };
 
+// Where the first and last non-zero bytes of a row are (a past-the-end first when there is none),
+// skipping zeros sixteen bytes at a time.
+bool anyNonZero(Bytes16 block) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &block, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+std::size_t firstNonZero(const std::uint8_t* bytes, std::size_t count) {
+    std::size_t k = 0;
+    while (k + 16 <= count && !anyNonZero(load16(bytes + k))) k += 16;
+    while (k < count && bytes[k] == 0) ++k;
+    return k;
+}
+
+std::size_t lastNonZero(const std::uint8_t* bytes, std::size_t count) {  // count > 0, some byte set
+    std::size_t end = count;
+    while (end >= 16 && !anyNonZero(load16(bytes + end - 16))) end -= 16;
+    while (bytes[end - 1] == 0) --end;
+    return end - 1;
+}
+
 std::optional<Region> contentRegion(const Buffer& image, int reach) {
     Region region{image.width, image.height, 0, 0};
     const std::size_t row = image.rowBytes();
+    const std::size_t ch = static_cast<std::size_t>(image.channels);
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* bytes = image.pixel(0, y);
-        const std::uint8_t* firstSet = std::find_if(bytes, bytes + row, [](std::uint8_t b) { return b != 0; });
-        if (firstSet == bytes + row) continue;
-        const std::uint8_t* lastSet = std::find_if(std::make_reverse_iterator(bytes + row),
-                                                   std::make_reverse_iterator(firstSet),
-                                                   [](std::uint8_t b) { return b != 0; }).base() - 1;
+        const std::size_t first = firstNonZero(bytes, row);
+        if (first == row) continue;
         region.top = std::min(region.top, y);
         region.bottom = y + 1;
-        region.left = std::min(region.left, int((firstSet - bytes) / image.channels));
-        region.right = std::max(region.right, int((lastSet - bytes) / image.channels) + 1);
+        region.left = std::min(region.left, int(first / ch));
+        region.right = std::max(region.right, int(lastNonZero(bytes, row) / ch) + 1);
     }
     if (region.bottom == 0) return std::nullopt;
     region.left = std::max(0, region.left - reach);
@@ -286,18 +372,42 @@ Buffer Buffer::make(int width, int height, int channels) {
 
 namespace {
 
+// Dilation by the exact digital disc. The disc is the union of its rows: row dy is a run of
+// 2 w(dy) + 1 pixels, so the result is the maximum over dy of the rows' running maxima, each taken
+// from the image row dy away. The running maxima are widened step by step from the narrowest band to
+// the widest, and each band (rows of one width) is merged in: row by row when short, through one
+// running maximum down the columns when long. The work grows with the radius through the number of
+// rows and widths, at a few vectorised passes each.
 Buffer dilateEverywhere(const Buffer& image, double radius) {
+    const double lastX = image.width - 1;
+    const double lastY = image.height - 1;
     Buffer result = Buffer::make(image.width, image.height, image.channels);
-    Buffer across = result;
-    Buffer rectangle = result;
-    int lastHalfWidth = -1;
-    for (const DiscStep step : discSteps(radius)) {
-        if (step.halfWidth != lastHalfWidth) {
-            maxAlongRows(image, across, step.halfWidth);
-            lastHalfWidth = step.halfWidth;
+    if (radius * radius >= lastX * lastX + lastY * lastY) {
+        // Every pixel sees the whole image: each channel's maximum everywhere.
+        std::vector<std::uint8_t> highest(static_cast<std::size_t>(image.channels), 0);
+        for (std::size_t k = 0; k < image.data.size(); ++k) {
+            auto& slot = highest[k % highest.size()];
+            slot = std::max(slot, image.data[k]);
         }
-        maxAlongColumns(across, rectangle, step.halfHeight);
-        for (std::size_t k = 0; k < result.data.size(); ++k) result.data[k] = std::max(result.data[k], rectangle.data[k]);
+        for (std::size_t k = 0; k < result.data.size(); ++k) result.data[k] = highest[k % highest.size()];
+        return result;
+    }
+    Buffer across = image;
+    int half = 0;
+    for (const DiscBand band : discBands(radius, image.height)) {
+        widenAlongRows(across, band.halfWidth - half);
+        half = band.halfWidth;
+        const int count = band.nearest == 0 ? 2 * band.farthest + 1 : band.farthest - band.nearest + 1;
+        if (count < kRowsWorthAColumnRun || (band.nearest == 0 && count < 2 * kRowsWorthAColumnRun)) {
+            maxWithRows(result, across, band.nearest == 0 ? -band.farthest : band.nearest, band.farthest);
+            if (band.nearest > 0) maxWithRows(result, across, -band.farthest, -band.nearest);
+            continue;
+        }
+        // runs row r + count - 1 holds the maximum of `across` rows r to r + count - 1.
+        const Buffer runs = maxOfRowRuns(across, count);
+        const int start = band.nearest == 0 ? -band.farthest : band.nearest;
+        maxWithRows(result, runs, start + count - 1, start + count - 1);
+        if (band.nearest > 0) maxWithRows(result, runs, -band.farthest + count - 1, -band.farthest + count - 1);
     }
     return result;
 }
@@ -349,18 +459,29 @@ Buffer translated(const Buffer& image, double dx, double dy) {
     return result;
 }
 
+namespace {
+
+// The tinted pixel for every mask value: four bytes, colour premultiplied, alpha last.
+using TintTable = std::array<std::array<std::uint8_t, 4>, 256>;
+
+TintTable tintTable(Rgb colour, double opacity) {
+    const double alphaScale = unitOrZero(opacity);
+    const std::array<double, 3> rgb{unitOrZero(colour.red), unitOrZero(colour.green), unitOrZero(colour.blue)};
+    TintTable table{};
+    for (std::size_t a = 0; a < table.size(); ++a) {
+        const double alpha = std::round(alphaScale * double(a));
+        for (std::size_t c = 0; c < 3; ++c) table[a][c] = static_cast<std::uint8_t>(std::round(rgb[c] * alpha));
+        table[a][3] = static_cast<std::uint8_t>(alpha);
+    }
+    return table;
+}
+
+}  // namespace
+
 Buffer tint(const Buffer& mask, Rgb colour, double opacity) {
     Buffer result = Buffer::make(mask.width, mask.height, 4);
     if (mask.empty()) return result;
-    const double alphaScale = unitOrZero(opacity);
-    const std::array<double, 3> rgb{unitOrZero(colour.red), unitOrZero(colour.green), unitOrZero(colour.blue)};
-    // One table per possible mask value: each pixel is then four look-ups.
-    std::array<std::array<std::uint8_t, 4>, 256> table{};
-    for (int a = 0; a < 256; ++a) {
-        const double alpha = std::round(alphaScale * a);
-        for (std::size_t c = 0; c < 3; ++c) table[static_cast<std::size_t>(a)][c] = static_cast<std::uint8_t>(std::round(rgb[c] * alpha));
-        table[static_cast<std::size_t>(a)][3] = static_cast<std::uint8_t>(alpha);
-    }
+    const TintTable table = tintTable(colour, opacity);
     const int alphaChannel = mask.channels == 4 ? 3 : 0;
     const std::size_t pixels = static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height);
     for (std::size_t i = 0; i < pixels; ++i) {

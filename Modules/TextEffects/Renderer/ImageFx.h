@@ -28,13 +28,12 @@ struct Buffer {
     friend bool operator==(const Buffer&, const Buffer&) = default;
 };
 
-// Grey-level dilation: each channel becomes its maximum over a disc of `radius` pixels around the
-// pixel. The disc is built as a union of rectangles, each done with running maxima in two separable
-// passes, so the cost does not grow with the radius: it is exact while the digital disc has at most
-// kMaxDiscSteps steps per quadrant (radii up to about 10), and beyond that the largest inscribed
-// staircase of that many steps, which stays inside the disc. A radius of 0 or below (or NaN) is the
-// identity.
-inline constexpr int kMaxDiscSteps = 8;
+// Grey-level dilation: each channel becomes its maximum over the digital disc x² + y² <= radius²
+// around the pixel, exactly at every radius. Linear in the pixel count, over the part of the image
+// that holds content only; the work per pixel grows with the radius (about 3.4 radius vectorised
+// byte operations: radius 40 costs about five times radius 1), so typed radii far beyond the sliders
+// take longer but never hang. A radius of 0 or below (or NaN) is the identity; one that reaches every
+// pixel from every other gives each channel's maximum everywhere.
 Buffer dilate(const Buffer& image, double radius);
 
 // Gaussian blur with `sigma` as the standard deviation, made of three box blurs with running sums

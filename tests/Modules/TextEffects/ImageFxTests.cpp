@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -59,6 +61,75 @@ TEST(ImageFxDilate, ALargeRadiusStaysInsideTheDiscAndCoversMostOfIt) {
     }
 }
 
+// A size x size mask holding the digital disc x² + y² <= radius² around its centre pixel.
+Buffer discAroundTheCentre(int size, double radius) {
+    Buffer disc = Buffer::make(size, size, 1);
+    const int centre = size / 2;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x - centre;
+            const double dy = y - centre;
+            disc.pixel(x, y)[0] = dx * dx + dy * dy <= radius * radius ? 255 : 0;
+        }
+    }
+    return disc;
+}
+
+TEST(ImageFxDilate, LargeRadiiCoverExactlyTheDigitalDisc) {
+    for (const double radius : {12.5, 25.0, 33.3, 40.0}) {
+        EXPECT_EQ(dilate(singleDot(101, 1), radius), discAroundTheCentre(101, radius)) << "radius " << radius;
+    }
+}
+
+// The maximum of every channel over the pixels whose centres lie within the disc, the slow way.
+Buffer maximumOverDisc(const Buffer& image, double radius) {
+    Buffer result = Buffer::make(image.width, image.height, image.channels);
+    const int reach = static_cast<int>(radius);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int sx = x + dx;
+                    const int sy = y + dy;
+                    if (double(dx * dx + dy * dy) > radius * radius || sx < 0 || sy < 0 || sx >= image.width ||
+                        sy >= image.height) {
+                        continue;
+                    }
+                    for (int c = 0; c < image.channels; ++c) {
+                        result.pixel(x, y)[c] = std::max(result.pixel(x, y)[c], image.pixel(sx, sy)[c]);
+                    }
+                }
+            }
+        }
+    }
+    return result;
+}
+
+TEST(ImageFxDilate, EqualsTheMaximumOverTheDiscOnScatteredGreyPixels) {
+    struct Case {
+        int width;
+        int height;
+        int channels;
+        double radius;
+    };
+    // Small and large radii, wide and tall images, and radii on both sides of the image's diagonal
+    // (12 x 7 has a diagonal of 12.53 between its corner pixels).
+    const Case cases[] = {{29, 21, 1, 0.7},  {29, 21, 4, 1.5},  {29, 21, 1, 3.2}, {31, 27, 4, 6.3},
+                          {31, 27, 1, 9.9},  {40, 9, 1, 17.5},  {9, 40, 4, 25},   {45, 38, 1, 40},
+                          {12, 7, 1, 12.5},  {12, 7, 4, 12.6}};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    for (const Case& c : cases) {
+        Buffer image = Buffer::make(c.width, c.height, c.channels);
+        for (auto& byte : image.data) byte = next() % 9 == 0 ? static_cast<std::uint8_t>(next()) : 0;
+        EXPECT_EQ(dilate(image, c.radius), maximumOverDisc(image, c.radius))
+            << c.width << "x" << c.height << "x" << c.channels << " radius " << c.radius;
+    }
+}
+
 TEST(ImageFxDilate, TakesTheMaximumPerChannelAndHandlesTheEdges) {
     Buffer image = Buffer::make(5, 1, 4);
     const std::uint8_t low[4] = {10, 20, 30, 40};
@@ -87,6 +158,24 @@ TEST(ImageFxBlur, KeepsTheAlphaSumAwayFromTheEdgesAndSpreads) {
         EXPECT_EQ(blurred.pixel(2, 2)[3], 0) << sigma;
         // Still premultiplied: no colour above its alpha.
         EXPECT_LE(blurred.pixel(45, 40)[0], blurred.pixel(45, 40)[3]) << sigma;
+    }
+}
+
+TEST(ImageFxBlur, BlurringAMaskThenTintingItMatchesBlurringTheTintedImage) {
+    // The renderer blurs one-channel masks and tints them afterwards; this holds only within rounding.
+    Buffer mask = Buffer::make(60, 40, 1);
+    for (int y = 12; y < 28; ++y) {
+        for (int x = 10; x < 50; ++x) mask.pixel(x, y)[0] = static_cast<std::uint8_t>((x * 37 + y * 11) % 256);
+    }
+    const Rgb colour{1.0, 0.5, 0.2};
+    for (const double sigma : {0.8, 2.5, 7.0}) {
+        const Buffer maskFirst = tint(gaussianBlur(mask, sigma), colour, 0.8);
+        const Buffer colourFirst = gaussianBlur(tint(mask, colour, 0.8), sigma);
+        int worst = 0;
+        for (std::size_t k = 0; k < maskFirst.data.size(); ++k) {
+            worst = std::max(worst, std::abs(int(maskFirst.data[k]) - int(colourFirst.data[k])));
+        }
+        EXPECT_LE(worst, 2) << sigma;
     }
 }
 

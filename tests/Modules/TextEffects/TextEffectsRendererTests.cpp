@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <QColor>
+#include <QPainter>
 
 #include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
 #include "RendererTestSupport.h"
@@ -215,6 +217,67 @@ TEST(TextEffectsRenderer, TheOutlineStrokesAroundTheGlyphsWithoutFillingThem) {
     ASSERT_GT(stats.total, 0);
     // The middle of the "O" stays empty: a stroke, not a fill.
     EXPECT_EQ(qAlpha(frame.pixel(int(stats.centroid.x()), int(stats.centroid.y()))), 0);
+}
+
+TEST(TextEffectsRenderer, OverlappingGlyphsAndStrokesAreDrawnOnceAndHolesStayOpen) {
+    // Glyphs pushed into each other by negative tracking: a translucent face or outline must not
+    // darken where they overlap, as if the text were drawn in one go.
+    auto face = faceOnly("AVAVA WAW");
+    face.tracking = -30;
+    face.faceEffect.opacity = 50;
+    auto outline = nothingOn("AVAVA WAW");
+    outline.tracking = -30;
+    outline.outlineEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 50, .blur = 0, .width = 4};
+    for (const auto& props : {face, outline}) {
+        const QImage frame = renderOrFail(props, kSmall);
+        int highest = 0;
+        int halfCovered = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const int alpha = qAlpha(frame.pixel(x, y));
+                highest = std::max(highest, alpha);
+                halfCovered += alpha >= 126 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(highest, 129) << (props.faceEffect.isEnabled ? "face" : "outline");
+        EXPECT_GT(halfCovered, 500) << (props.faceEffect.isEnabled ? "face" : "outline");
+    }
+
+    auto ring = faceOnly("O");
+    ring.fontSize = 300;
+    const QImage frame = renderOrFail(ring, kSmall);
+    const auto stats = alphaStats(frame);
+    ASSERT_GT(stats.total, 0);
+    EXPECT_EQ(qAlpha(frame.pixel(int(stats.centroid.x()), int(stats.centroid.y()))), 0) << "the hole is not filled";
+}
+
+TEST(TextEffectsRenderer, EveryFrameStartsTransparentWhateverTheFramesBeforeItShowed) {
+    // Frames of one size are reused once their pictures are gone; nothing of an earlier title may
+    // show through, wherever it was placed and however it was scaled, nor what a caller drew into
+    // its picture.
+    auto busy = faceOnly("Earlier\ntitle");
+    busy.textBackgroundColor = captions::Color{1, 0, 0, 1};
+    busy.glowEffect = {.isEnabled = true, .color = {0, 1, 0, 1}, .opacity = 100, .blur = 30, .radius = 20};
+    busy.dropShadowEffect = {.isEnabled = true, .color = {0, 0, 1, 1}, .opacity = 100, .blur = 10, .distance = 40,
+                             .angle = 30};
+    std::vector<TextEffectsRenderer::Props> earlier;
+    earlier.push_back(busy);
+    busy.position = {300, -150, 0};
+    earlier.push_back(busy);
+    busy.position = {-120.5, 33.3, 700};
+    earlier.push_back(busy);
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        {
+            auto shown = TextEffectsRenderer::render(earlier[i], kSmall);
+            ASSERT_TRUE(shown.has_value());
+            ASSERT_GT(alphaStats(*shown).total, 0);
+            if (i == 0) {
+                QPainter scribble(&*shown);
+                scribble.fillRect(shown->rect(), Qt::magenta);
+            }
+        }
+        EXPECT_EQ(alphaStats(renderOrFail(nothingOn("Nothing"), kSmall)).total, 0) << "after title " << i;
+    }
 }
 
 TEST(TextEffectsRenderer, BadNumbersAndBadSizesNeverFail) {

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <type_traits>
+#include <vector>
 
 #include <QColorSpace>
 #include <QFontDatabase>
@@ -42,6 +49,147 @@ QImage frameImage(int width, int height, QImage::Format format) {
     image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
     image.fill(Qt::transparent);
     return image;
+}
+
+// The pixels of finished frames, kept for the next render of the same size once the last picture of
+// a frame is gone. Pages fresh from the system cost far more than clearing reused ones (drawing into a
+// new 33 MB frame took ten milliseconds longer on the test machine), and of a reused frame only the
+// part the last render drew into needs clearing. Frames are handed out read-only, so no one else
+// writes into them: a picture that is drawn into copies itself first. Any thread.
+class RendererFramePool {
+public:
+    struct FreeBytes {
+        void operator()(uchar* bytes) const { std::free(bytes); }
+    };
+    struct Frame {
+        std::unique_ptr<uchar[], FreeBytes> pixels;  // width x height premultiplied pixels, rows packed
+        int width = 0;
+        int height = 0;
+        QRect drawn;  // what the last render drew into
+    };
+
+    // Never destroyed: pictures may outlive the program's static objects.
+    static RendererFramePool& instance() {
+        static auto* const pool = new RendererFramePool;
+        return *pool;
+    }
+
+    // A transparent frame; without pixels when it cannot be allocated.
+    Frame take(int width, int height) {
+        Frame frame;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                            [&](const Frame& f) { return f.width == width && f.height == height; });
+            if (found != kept_.end()) {
+                frame = std::move(*found);
+                kept_.erase(found);
+            }
+        }
+        if (frame.pixels) {
+            const QRect drawn = frame.drawn.intersected(QRect(0, 0, width, height));
+            for (int y = drawn.top(); y <= drawn.bottom() && !drawn.isEmpty(); ++y) {
+                std::memset(frame.pixels.get() + (static_cast<std::size_t>(y) * width + drawn.left()) * 4, 0,
+                            static_cast<std::size_t>(drawn.width()) * 4);
+            }
+        } else {
+            frame.pixels.reset(static_cast<uchar*>(std::calloc(static_cast<std::size_t>(width) * height, 4)));
+            frame.width = width;
+            frame.height = height;
+        }
+        frame.drawn = QRect();
+        return frame;
+    }
+
+    void giveBack(Frame frame) {
+        const std::lock_guard lock(mutex_);
+        if (kept_.size() < kFramesKept) kept_.push_back(std::move(frame));
+    }
+
+    // The picture of a drawn frame, read-only, giving the pixels back when its last copy goes.
+    static QImage picture(Frame frame) {
+        const int width = frame.width;
+        const int height = frame.height;
+        auto* const owned = new Frame(std::move(frame));
+        QImage image(static_cast<const uchar*>(owned->pixels.get()), width, height, qsizetype(width) * 4, kLayerFormat,
+                     pictureGone, owned);
+        if (image.isNull()) {  // the picture took no ownership
+            pictureGone(owned);
+            return image;
+        }
+        image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+        image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+        image.setColorSpace(QColorSpace::SRgb);
+        return image;
+    }
+
+private:
+    // The preview shows one frame while the next is rendered into the one kept here; more would only
+    // hold memory (33 MB a frame) while nothing renders.
+    static constexpr std::size_t kFramesKept = 1;
+
+    static void pictureGone(void* info) {
+        auto* const frame = static_cast<Frame*>(info);
+        instance().giveBack(std::move(*frame));
+        delete frame;
+    }
+
+    std::mutex mutex_;
+    std::vector<Frame> kept_;
+};
+
+// The path cut into pieces that fill to the same pixels one by one: groups of contours whose control
+// point boxes meet, so a glyph's holes stay with its outline and pieces never overlap. Qt's
+// antialiasing rasteriser works through a tall shape in bands and walks the whole outline again for
+// each band; glyph by glyph, the text of a title fills three times as fast as in one go.
+std::vector<QPainterPath> separateTextPieces(const QPainterPath& path) {
+    std::vector<QPainterPath> contours;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo() || contours.empty()) {
+            contours.emplace_back();
+            contours.back().moveTo(element);
+        } else if (element.isLineTo()) {
+            contours.back().lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+            contours.back().cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    // Contours whose boxes, grown by a pixel, meet join one group, so no two pieces share a pixel (a
+    // small union-find, the boxes visited from left to right).
+    const std::size_t count = contours.size();
+    std::vector<QRectF> boxes(count);
+    std::vector<std::size_t> group(count);
+    std::vector<std::size_t> byLeft(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        boxes[i] = contours[i].controlPointRect().adjusted(-1, -1, 1, 1);
+        group[i] = i;
+        byLeft[i] = i;
+    }
+    std::sort(byLeft.begin(), byLeft.end(), [&boxes](std::size_t a, std::size_t b) { return boxes[a].left() < boxes[b].left(); });
+    const auto root = [&group](std::size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (std::size_t a = 0; a < count; ++a) {
+        const QRectF& box = boxes[byLeft[a]];
+        for (std::size_t b = a + 1; b < count && boxes[byLeft[b]].left() <= box.right(); ++b) {
+            if (box.intersects(boxes[byLeft[b]])) group[root(byLeft[b])] = root(byLeft[a]);
+        }
+    }
+    std::vector<QPainterPath> pieces;
+    std::vector<std::size_t> pieceOfGroup(count, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t g = root(i);
+        if (pieceOfGroup[g] == count) {
+            pieceOfGroup[g] = pieces.size();
+            pieces.emplace_back();
+            pieces.back().setFillRule(path.fillRule());
+        }
+        pieces[pieceOfGroup[g]].addPath(contours[i]);
+    }
+    return pieces;
 }
 
 QColor qColorWithAlpha(const captions::Color& colour, double alpha) {
@@ -117,14 +265,6 @@ imagefx::Buffer alphaOf(const QImage& mask) {
     return buffer;
 }
 
-imagefx::Buffer rgbaOf(const QImage& layer) {
-    imagefx::Buffer buffer = imagefx::Buffer::make(layer.width(), layer.height(), 4);
-    for (int y = 0; y < layer.height(); ++y) {
-        std::memcpy(buffer.pixel(0, y), layer.constScanLine(y), buffer.rowBytes());
-    }
-    return buffer;
-}
-
 // A view of the buffer as an image; the buffer must outlive it.
 QImage imageOf(const imagefx::Buffer& buffer, QImage::Format format) {
     return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()),
@@ -142,6 +282,16 @@ imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometr
     if (move.dx != 0 || move.dy != 0) layer = imagefx::translated(layer, move.dx, move.dy);
     if (blur > 0) layer = imagefx::gaussianBlur(layer, blur);
     return imagefx::tint(layer, layerOrderOf(colour), opacityOf(opacityPercent));
+}
+
+// Work done on a thread of its own; done when its result is asked for if no thread can be started.
+template <class Make>
+auto onRendererWorker(Make make) -> std::future<std::invoke_result_t<Make>> {
+    try {
+        return std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, make);
+    }
 }
 
 QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsRenderer::TextLayout& layout,
@@ -259,26 +409,16 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const int width = canvasSize.width();
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
-    // Qt's own premultiplied format, which it blends fastest; the layers drawn with QPainter use it too.
-    QImage frame = frameImage(width, height, kLayerFormat);
-    if (frame.isNull()) return std::nullopt;
-    frame.setColorSpace(QColorSpace::SRgb);
+    // Qt's own premultiplied format, which it blends fastest. A worker clears a frame meanwhile.
+    auto blankFrame = onRendererWorker([width, height] { return RendererFramePool::instance().take(width, height); });
 
     const TextLayout layout = makeLayout(props, canvasSize);
     const double s = layout.scaleFactor;
     const QPainterPath text = textPath(layout, Geometry::finite(props.baseline * s));
 
     const auto place = Geometry::placement(width, height, props.position.x, props.position.y, props.position.z);
-    QTransform transform;
-    transform.translate(width * 0.5, height * 0.5);
-    transform.scale(place.scale, place.scale);
-    transform.translate(place.dx - width * 0.5, place.dy - height * 0.5);
     // At a scale of 0 everything collapses into the centre: nothing is drawn.
     const bool visible = place.scale != 0;
-
-    QPainter painter(&frame);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setTransform(transform);
     const auto& shadow = props.dropShadowEffect;
     const auto& glow = props.glowEffect;
     const auto& outline = props.outlineEffect;
@@ -287,36 +427,110 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0;
     const double outlineWidth = Geometry::finite(outline.width * 2 * s);
     const bool wantsOutline = outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth > 0;
+    const double faceBlur = Geometry::finite(face.blur);
+    const bool wantsFaceLayer = face.isEnabled && faceBlur > 0;
 
     // The text layers are full-frame pictures that are transparent away from the text, so each is made
     // only over the part of the frame that the text and its effects can reach; the frame's edges stay
     // where they are, so what a blur or a move pushes out of the frame is still lost.
-    const QRect area = layerArea(text, props, outlineWidth, QSize(width, height));
-    const auto composite = [&](const QImage& layer) {
-        if (visible && !layer.isNull()) painter.drawImage(QPointF(area.topLeft()), layer);
-    };
-    const auto newLayer = [&](QImage::Format format) {
-        return area.isEmpty() ? QImage() : frameImage(area.width(), area.height(), format);
+    const QRect area = visible ? layerArea(text, props, outlineWidth, QSize(width, height)) : QRect();
+
+    // Coverage of the area painted in white on an alpha-only bitmap: the text mask, or the outline's
+    // stroke. Blurred layers are blurred as such one-channel masks and tinted afterwards: the tint is
+    // linear in the mask, so this is the blur of the coloured layer at a quarter of the work. Empty
+    // when the bitmap cannot be made, which leaves its layer out.
+    const auto coverage = [&area](const auto& paint) {
+        QImage maskImage = area.isEmpty() ? QImage() : frameImage(area.width(), area.height(), QImage::Format_Alpha8);
+        if (maskImage.isNull()) return imagefx::Buffer();
+        QPainter maskPainter(&maskImage);
+        maskPainter.setRenderHint(QPainter::Antialiasing);
+        maskPainter.translate(-area.topLeft());
+        paint(maskPainter);
+        maskPainter.end();
+        return alphaOf(maskImage);
     };
 
-    // The mask feeds the drop shadow and the glow; a layer whose bitmap cannot be made is left out.
+    // The layers are made side by side on workers, from the text's pieces (the outline) or its mask
+    // (the rest), while this thread makes the mask, then draws the box and composites them in order.
+    const std::vector<QPainterPath> pieces = area.isEmpty() ? std::vector<QPainterPath>() : separateTextPieces(text);
+    const auto fillPieces = [&pieces](QPainter& p, const QColor& colour) {
+        for (const QPainterPath& piece : pieces) p.fillPath(piece, colour);
+    };
+    // Declared before the tasks, which read it: on any early way out they are waited for first.
     imagefx::Buffer mask;
-    if (wantsShadow || wantsGlow) {
-        QImage maskImage = newLayer(QImage::Format_Alpha8);
-        if (!maskImage.isNull()) {
-            QPainter maskPainter(&maskImage);
-            maskPainter.setRenderHint(QPainter::Antialiasing);
-            maskPainter.translate(-area.topLeft());
-            maskPainter.fillPath(text, Qt::white);
-            maskPainter.end();
-            mask = alphaOf(maskImage);
+    std::future<imagefx::Buffer> shadowLayer;
+    std::future<imagefx::Buffer> outlineLayer;
+    std::future<imagefx::Buffer> glowLayer;
+    std::future<imagefx::Buffer> faceLayer;
+    if (wantsOutline && !area.isEmpty()) {
+        // The stroke goes through a mask: glyph by glyph, the strokes of neighbours may overlap, where a
+        // translucent pen would darken them. The task gets copies of the pieces: a path caches its
+        // bounds when first asked, so threads must not share one.
+        std::vector<QPainterPath> strokedPieces;
+        for (const QPainterPath& piece : pieces) {
+            strokedPieces.emplace_back();
+            strokedPieces.back().addPath(piece);
         }
+        outlineLayer = onRendererWorker([&coverage, &outline, outlineWidth, strokedPieces] {
+            QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setMiterLimit(2.0);
+            imagefx::Buffer stroke = coverage([&](QPainter& p) {
+                for (const QPainterPath& piece : strokedPieces) p.strokePath(piece, pen);
+            });
+            const double blur = Geometry::finite(outline.blur);
+            if (blur > 0) stroke = imagefx::gaussianBlur(stroke, blur * 0.4);
+            return imagefx::tint(stroke, layerOrderOf(outline.color), opacityOf(outline.opacity));
+        });
     }
+    if ((wantsShadow || wantsGlow || wantsFaceLayer) && !area.isEmpty()) {
+        mask = coverage([&](QPainter& p) { fillPieces(p, Qt::white); });
+    }
+    if (wantsShadow && !mask.empty()) {
+        shadowLayer = onRendererWorker([&mask, &shadow] {
+            const double blur = Geometry::finite(shadow.blur);
+            return maskEffect(mask, blur > 0 ? blur * 0.4 : 0, Geometry::shadowOffset(shadow.distance, shadow.angle),
+                              blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
+        });
+    }
+    if (wantsGlow && !mask.empty()) {
+        glowLayer = onRendererWorker([&mask, &glow] {
+            const double radius = Geometry::finite(glow.radius);
+            const double blur = Geometry::finite(glow.blur);
+            return maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {}, blur > 0 ? blur * 0.6 : 0, glow.color,
+                              glow.opacity);
+        });
+    }
+    if (wantsFaceLayer && !mask.empty()) {
+        faceLayer = onRendererWorker([&mask, &face, faceBlur] {
+            return imagefx::tint(imagefx::gaussianBlur(mask, faceBlur * 0.8), layerOrderOf(face.color),
+                                 opacityOf(face.opacity));
+        });
+    }
+
+    RendererFramePool::Frame frame = blankFrame.get();
+    if (!frame.pixels) return std::nullopt;
+    QImage canvas(frame.pixels.get(), width, height, qsizetype(width) * 4, kLayerFormat);
+    if (canvas.isNull()) return std::nullopt;
+    canvas.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    canvas.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    QTransform transform;
+    transform.translate(width * 0.5, height * 0.5);
+    transform.scale(place.scale, place.scale);
+    transform.translate(place.dx - width * 0.5, place.dy - height * 0.5);
+    QPainter painter(&canvas);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setTransform(transform);
+    // What is drawn, in the frame's pixels, with a margin for antialiasing: cleared before reuse.
+    const auto drawnOver = [&](const QRectF& rect) {
+        const QRectF inFrame = transform.mapRect(rect).adjusted(-2, -2, 2, 2).intersected(QRectF(0, 0, width, height));
+        if (!inFrame.isEmpty()) frame.drawn |= inFrame.toAlignedRect();
+    };
 
     if (props.textBackgroundColor && visible) {
         const QRectF box = backgroundBox(props, layout, width, height);
         const double radius = Geometry::boxCornerRadius(box.width(), box.height(), props.textBackgroundCornerRadius);
         const QColor fill = qColorWithAlpha(*props.textBackgroundColor, props.textBackgroundColor->alpha);
+        drawnOver(box);
         if (radius > 0) {
             QPainterPath rounded;
             rounded.setFillRule(Qt::WindingFill);
@@ -326,61 +540,29 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
             painter.fillRect(box, fill);
         }
     }
-
-    if (wantsShadow && !mask.empty()) {
-        const double blur = Geometry::finite(shadow.blur);
-        const imagefx::Buffer layer = maskEffect(mask, blur > 0 ? blur * 0.4 : 0,
-                                                 Geometry::shadowOffset(shadow.distance, shadow.angle),
-                                                 blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
-        composite(imageOf(layer, kLayerFormat));
+    if (area.isEmpty()) {
+        painter.end();
+        return RendererFramePool::picture(std::move(frame));
     }
+    drawnOver(QRectF(area));
 
-    if (wantsOutline) {
-        QImage layer = newLayer(kLayerFormat);
-        if (!layer.isNull()) {
-            QPainter stroke(&layer);
-            stroke.setRenderHint(QPainter::Antialiasing);
-            stroke.translate(-area.topLeft());
-            QPen pen(qColorWithAlpha(outline.color, opacityOf(outline.opacity)), outlineWidth, Qt::SolidLine, Qt::FlatCap,
-                     Qt::MiterJoin);
-            pen.setMiterLimit(2.0);
-            stroke.strokePath(text, pen);
-            stroke.end();
-            const double blur = Geometry::finite(outline.blur);
-            if (blur > 0) {
-                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.4), kLayerFormat));
-            } else {
-                composite(layer);
-            }
-        }
-    }
-
-    if (wantsGlow && !mask.empty()) {
-        const double radius = Geometry::finite(glow.radius);
-        const double blur = Geometry::finite(glow.blur);
-        const imagefx::Buffer layer = maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {},
-                                                 blur > 0 ? blur * 0.6 : 0, glow.color, glow.opacity);
-        composite(imageOf(layer, kLayerFormat));
-    }
-
-    if (face.isEnabled) {
-        QImage layer = newLayer(kLayerFormat);
-        if (!layer.isNull()) {
-            QPainter fill(&layer);
-            fill.setRenderHint(QPainter::Antialiasing);
-            fill.translate(-area.topLeft());
-            fill.fillPath(text, qColorWithAlpha(face.color, opacityOf(face.opacity)));
-            fill.end();
-            const double blur = Geometry::finite(face.blur);
-            if (blur > 0) {
-                composite(imageOf(imagefx::gaussianBlur(rgbaOf(layer), blur * 0.8), kLayerFormat));
-            } else {
-                composite(layer);
-            }
-        }
-    }
+    // Text layers are pictures of the frame before the title is placed, so text drawn straight in is
+    // cut at the frame's edges as they would be, also when the depth then shrinks it into view.
+    painter.setClipRect(QRectF(area));
+    const auto compositeLayer = [&](std::future<imagefx::Buffer>& task) {
+        if (!task.valid()) return;
+        const imagefx::Buffer layer = task.get();
+        if (!layer.empty()) painter.drawImage(QPointF(area.topLeft()), imageOf(layer, kLayerFormat));
+    };
+    compositeLayer(shadowLayer);
+    compositeLayer(outlineLayer);
+    compositeLayer(glowLayer);
+    // An unblurred face is filled straight into the frame: the same pixels as a layer of its own
+    // composited there, without the layer (the pieces share no pixel).
+    if (face.isEnabled && faceBlur <= 0) fillPieces(painter, qColorWithAlpha(face.color, opacityOf(face.opacity)));
+    compositeLayer(faceLayer);
     painter.end();
-    return frame;
+    return RendererFramePool::picture(std::move(frame));
 }
 
 }  // namespace tessaloom

@@ -27,7 +27,8 @@ namespace tessaloom {
 // background box, then drop shadow, outline, glow and face, in that order, all moved and scaled
 // together by the title's position. Sizes in frame units are scaled by H / 1080; box sizes, blurs,
 // the glow radius and the shadow distance are pixels. Stateless; any thread that may paint on a
-// QImage (fonts must be registered first). Nothing is cached between calls.
+// QImage (fonts must be registered first). Nothing is cached between calls. A render makes its effect
+// layers side by side on short-lived worker threads and returns when the frame is complete.
 struct TextEffectsRenderer {
     struct Props {
         std::string text;            // line feeds separate lines
