@@ -185,7 +185,13 @@ TEST_F(WhisperTranscriptionRunTest, CancelBetweenTwoWindows) {
     run->start();
     // The first window has ended once its new segments and its completion wait on the main executor;
     // the run's task waits for that completion before it reads the next window.
-    while (!(api->fullCalls() == 1 && main->pendingCount() == 2)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // At least those two: a loaded machine may queue more before this thread looks. The limit is a
+    // safety net for a broken run, not a measurement.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(api->fullCalls() == 1 && main->pendingCount() >= 2) && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(api->fullCalls() == 1 && main->pendingCount() >= 2) << "the first window never ended";
     ::testing::internal::CaptureStdout();
     run->cancel();
     const std::string printed = ::testing::internal::GetCapturedStdout();

@@ -3,10 +3,12 @@
 // edits, and PNG renders under the build folder (edit-titles/<case>.png) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -106,10 +108,18 @@ struct TestStore {
     }
     const AppState& state() const { return *store->state(); }
     const EditTitlesForm& form() const { return store->state()->editTitlesForm; }
+    // Middlewares take actions on the pool's queues and may answer through the main queue a moment
+    // later, later still on a loaded machine: turn until both stay quiet for a few turns.
     void settle() {
-        for (int i = 0; i < 3; ++i) {
+        int quiet = 0;
+        for (int turn = 0; turn < 200 && (turn < 3 || quiet < 3); ++turn) {
             QApplication::processEvents();
-            main->drain();
+            if (main->drain() > 0) {
+                quiet = 0;
+            } else {
+                ++quiet;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
         }
     }
     template <class A>
