@@ -42,7 +42,17 @@ MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidg
     help->addAction(checkForUpdates_);
 }
 
-QIcon MainWindow::applicationIcon() { return QIcon(QStringLiteral(":/tessaloom/assets/appIcon.svg")); }
+QIcon MainWindow::applicationIcon() {
+    // Renditions drawn at build time, read when a size is asked for: an SVG here would load the SVG
+    // icon engine while the first window shows.
+    QIcon icon;
+    for (const int size : {TESSALOOM_WINDOW_ICON_SIZES}) {
+        icon.addFile(QStringLiteral(":/tessaloom/icon/appIcon-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+QIcon MainWindow::scalableApplicationIcon() { return QIcon(QStringLiteral(":/tessaloom/assets/appIcon.svg")); }
 
 QSize MainWindow::startSize(QSize preferred, QSize minimum, QSize available) {
     if (!available.isValid() || available.isEmpty()) return preferred.expandedTo(minimum);

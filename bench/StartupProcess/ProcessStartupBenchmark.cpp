@@ -13,6 +13,10 @@
 //   ratio            app_ms / bare_ms
 //   libraries        shared objects mapped by the application at that moment (bare_libraries: the
 //                    bare window's)
+//
+// Two builds compared on a noisy machine are best run alternately: STARTUP_PROCESS_APPLICATION names
+// another application program to start in place of this build's, and STARTUP_PROCESS_LIBRARIES a
+// file that receives the shared objects the application had mapped at its window (the last run's).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -199,6 +203,7 @@ public:
     struct Run {
         double milliseconds = 0;
         std::size_t libraries = 0;
+        std::set<std::string> objects;
     };
 
     // Starts `program`, waits for its first viewable top-level window of a real size, counts its
@@ -223,7 +228,8 @@ public:
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
             if (map->override_redirect || !belongsTo(map->window, pid) || !isWindowSized(map->window)) continue;
             run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            run.libraries = sharedObjects(pid);
+            run.objects = sharedObjects(pid);
+            run.libraries = run.objects.size();
             shown = true;
         }
         stopProcess(pid);
@@ -253,7 +259,7 @@ private:
     }
 
     // Distinct shared objects among the file mappings.
-    static std::size_t sharedObjects(pid_t pid) {
+    static std::set<std::string> sharedObjects(pid_t pid) {
         std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
         std::set<std::string> objects;
         std::string line;
@@ -264,7 +270,7 @@ private:
             const std::string name = fs::path(path).filename().string();
             if (name.find(".so") != std::string::npos) objects.insert(path);
         }
-        return objects.size();
+        return objects;
     }
 
     fs::path root_;
@@ -293,13 +299,26 @@ void storePluginsInKeyring(std::size_t count) {
     keychain.drain();
 }
 
+std::string applicationProgram() {
+    const char* other = std::getenv("STARTUP_PROCESS_APPLICATION");
+    return other != nullptr && *other != '\0' ? std::string(other) : std::string(STARTUP_APPLICATION);
+}
+
+void writeLibraries(const std::set<std::string>& objects) {
+    const char* file = std::getenv("STARTUP_PROCESS_LIBRARIES");
+    if (file == nullptr || *file == '\0') return;
+    std::ofstream out(file);
+    for (const auto& object : objects) out << object << '\n';
+}
+
 void execToViewableWindow(benchmark::State& state) {
     const auto stored = static_cast<std::size_t>(state.range(0));
+    const auto application = applicationProgram();
     auto& place = surroundings();
     storePluginsInKeyring(stored);
     // One pair first, so both programs start from a warm page cache.
     place.measure(STARTUP_BARE_WINDOW);
-    place.measure(STARTUP_APPLICATION);
+    place.measure(application);
 
     double app = 0;
     double bare = 0;
@@ -308,7 +327,8 @@ void execToViewableWindow(benchmark::State& state) {
     double bareLibraries = 0;
     for (auto _ : state) {
         const auto bareRun = place.measure(STARTUP_BARE_WINDOW);
-        const auto appRun = place.measure(STARTUP_APPLICATION);
+        const auto appRun = place.measure(application);
+        writeLibraries(appRun.objects);
         state.SetIterationTime(appRun.milliseconds / 1000.0);
         app += appRun.milliseconds;
         bare += bareRun.milliseconds;

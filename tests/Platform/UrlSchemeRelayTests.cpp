@@ -78,6 +78,24 @@ TEST_F(UrlSchemeRelayTest, ASecondLaunchHandsItsUrlToTheFirstOnce) {
     struct stat status {};
     ASSERT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+    // Only the user may connect to the socket itself, too.
+    ASSERT_EQ(::lstat(first.socketPath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0077, 0u);
+}
+
+// A first instance that ends removes its socket and lets the lock go: the next launch is the first
+// instance at once, with its own link.
+TEST_F(UrlSchemeRelayTest, AnEndedFirstInstanceLeavesTheWayFreeForTheNext) {
+    {
+        UrlSchemeRelay first(folder);
+        ASSERT_EQ(first.start({}), UrlSchemeRelay::Role::primary);
+        ASSERT_TRUE(fs::is_socket(first.socketPath()));
+    }
+    EXPECT_FALSE(fs::exists(folder / "url-relay"));
+    UrlSchemeRelay next(folder);
+    EXPECT_EQ(next.start({"com.norlith.tessaloom://next"}), UrlSchemeRelay::Role::primary);
+    EXPECT_EQ(next.takeLaunchURL(), "com.norlith.tessaloom://next");
 }
 
 TEST_F(UrlSchemeRelayTest, ALinkHandedOverBeforeTheFirstListensStillArrives) {
@@ -141,6 +159,33 @@ TEST_F(UrlSchemeRelayTest, WhatACrashLeftBehindDoesNotBlockTheNextStart) {
     UrlSchemeRelay relay(folder);
     EXPECT_EQ(relay.start({"com.norlith.tessaloom://after-crash"}), UrlSchemeRelay::Role::primary);
     EXPECT_EQ(relay.takeLaunchURL(), "com.norlith.tessaloom://after-crash");
+}
+
+// A first instance killed outright leaves its socket file and its lock file behind; the lock itself
+// went with the process, so the next launch becomes the first instance and listens.
+TEST_F(UrlSchemeRelayTest, AKilledFirstInstanceDoesNotBlockTheNextStart) {
+    QProcess killed;
+    killed.start(QStringLiteral(URL_RELAY_HELPER), {QString::fromStdString(folder.string()), QStringLiteral("64")});
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    QByteArray output;
+    processEventsUntil([&] {
+        killed.waitForReadyRead(50);
+        output += killed.readAllStandardOutput();
+        return output.contains("listening\n") || killed.state() == QProcess::NotRunning;
+    });
+    ASSERT_TRUE(output.contains("listening\n")) << killed.readAllStandardError().toStdString();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(fs::is_socket(folder / "url-relay"));
+
+    UrlSchemeRelay next(folder);
+    EXPECT_EQ(next.start({"com.norlith.tessaloom://after-kill"}), UrlSchemeRelay::Role::primary);
+    std::vector<std::string> received;
+    next.setHandler([&](const std::string& url) { received.push_back(url); });
+    UrlSchemeRelay later(folder);
+    EXPECT_EQ(later.start({"com.norlith.tessaloom://later"}), UrlSchemeRelay::Role::handedOver);
+    processEventsUntil([&] { return !received.empty(); });
+    EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://later"});
 }
 
 namespace {
