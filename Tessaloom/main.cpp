@@ -11,10 +11,7 @@
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
 #include "Tessaloom/TessaloomApp.h"
-
-#ifdef TESSALOOM_HAVE_WEBENGINE
-#include "Code/Common/Player/UI/WebEngineVideoPlayer.h"
-#endif
+#include "Tessaloom/WebPlayerOnDemand.h"
 
 int main(int argc, char** argv) {
 #ifdef TESSALOOM_HAVE_WEBENGINE
@@ -22,9 +19,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
     QApplication application(argc, argv);
-#ifdef TESSALOOM_HAVE_WEBENGINE
-    tessaloom::installWebEngineVideoPlayer();
-#endif
+    // The player's library, and the browser engine with it, load when a video first shows.
+    tessaloom::installWebPlayerOnDemand();
     QApplication::setApplicationName(QStringLiteral("Tessaloom"));
     QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
 

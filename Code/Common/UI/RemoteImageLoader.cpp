@@ -1,11 +1,7 @@
 #include "Code/Common/UI/RemoteImageLoader.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include <QBuffer>
 #include <QCache>
@@ -16,6 +12,7 @@
 
 #include "API/transport/APIConfiguration.h"
 #include "Code/Common/UI/RemoteImageTransport.h"
+#include "Platform/OwnLibrary.h"
 #include "Platform/PlatformPaths.h"
 
 namespace tessaloom {
@@ -74,51 +71,16 @@ std::optional<LoadedImage> decode(const QByteArray& data, LoadedImage::Source so
     return loaded;
 }
 
-#ifdef REMOTE_IMAGE_NETWORK_BUILD_PATH
-bool isInsideImageNetworkFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const auto relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
-    return !relative.empty() && *relative.begin() != "..";
-}
-#endif
-
-// Where the network library may be: beside an installed program, at the configured installation
-// path, and for a program of the build tree the build's own copy.
-std::vector<std::filesystem::path> imageNetworkCandidates() {
-    std::vector<std::filesystem::path> places;
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        places.push_back(program.parent_path() / ".." / REMOTE_IMAGE_NETWORK_LIBDIR / "tessaloom" / remoteimage::libraryFileName);
-    }
-    places.emplace_back(REMOTE_IMAGE_NETWORK_INSTALLED_PATH);
-#ifdef REMOTE_IMAGE_NETWORK_BUILD_PATH
-    // A program of the build tree uses the build's copy; an installed program never looks there.
-    if (!error && isInsideImageNetworkFolder(program, REMOTE_IMAGE_NETWORK_BUILD_DIR)) {
-        places.emplace_back(REMOTE_IMAGE_NETWORK_BUILD_PATH);
-    }
-#endif
-    return places;
-}
-
 // Opened once, by the first loader that needs it, and kept: its objects live as long as their loaders.
 remoteimage::Create imageNetworkLibrary() {
     static remoteimage::Create create = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
-        std::string reason = std::string(remoteimage::libraryFileName) + " is not installed";
-        for (const auto& place : imageNetworkCandidates()) {
-            std::error_code ignored;
-            if (!std::filesystem::is_regular_file(place, ignored)) continue;
-            void* library = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr) {
-                const char* error = ::dlerror();
-                reason = error != nullptr ? error : place.string() + " could not be loaded";
-                break;
-            }
-            create = reinterpret_cast<remoteimage::Create>(::dlsym(library, remoteimage::createSymbol));
-            if (create == nullptr) reason = place.string() + " belongs to another version of Tessaloom";
-            break;
-        }
+        const platform::OwnLibrary library{remoteimage::libraryFileName, REMOTE_IMAGE_NETWORK_LIBDIR,
+                                           REMOTE_IMAGE_NETWORK_INSTALLED_PATH, REMOTE_IMAGE_NETWORK_BUILD_PATH,
+                                           REMOTE_IMAGE_NETWORK_BUILD_DIR};
+        std::string reason;
+        create = reinterpret_cast<remoteimage::Create>(library.open(remoteimage::createSymbol, reason));
         if (create == nullptr) {
             qWarning().noquote() << "RemoteImageLoader: remote pictures are unavailable:" << QString::fromStdString(reason);
         }
