@@ -5,7 +5,9 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
+#include <QImageReader>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 
 #include "Modules/Root/UI/CheckForUpdatesAction.h"
@@ -43,11 +45,14 @@ MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidg
 }
 
 QIcon MainWindow::applicationIcon() {
-    // Renditions drawn at build time, read when a size is asked for: an SVG here would load the SVG
-    // icon engine while the first window shows.
+    // Renditions drawn at build time: an SVG here would load the SVG icon engine while the first window
+    // shows. They are read as PNG and nothing else: a reader left to recognise a file loads every image
+    // format plugin to ask each of them first.
     QIcon icon;
     for (const int size : {TESSALOOM_WINDOW_ICON_SIZES}) {
-        icon.addFile(QStringLiteral(":/tessaloom/icon/appIcon-%1.png").arg(size), QSize(size, size));
+        QImageReader reader(QStringLiteral(":/tessaloom/icon/appIcon-%1.png").arg(size), "PNG");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }
