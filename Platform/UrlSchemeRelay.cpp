@@ -63,8 +63,7 @@ std::optional<sockaddr_un> relayAddress(const fs::path& path) {
 // A later launch connected to the first instance: what it has sent of its line so far.
 struct UrlSchemeRelay::Connection {
     int descriptor = -1;
-    QObject* holder = nullptr;  // owns the notifier and the idle timer
-    QSocketNotifier* notifier = nullptr;
+    QSocketNotifier* notifier = nullptr;  // owns the idle timer
     QTimer* idle = nullptr;
     std::string buffer;
 };
@@ -185,7 +184,13 @@ bool UrlSchemeRelay::listen() {
         socketInode_ = static_cast<std::uint64_t>(status.st_ino);
     }
     serverDescriptor_ = descriptor;
-    serverNotifier_ = new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, context_.get());
+    // From here on only notifiers and timers are called (as such and as objects), also when the
+    // process has run out of descriptors. The undefined-behaviour sanitizer checks the first call of
+    // each kind through a pipe, which it cannot open then: so a notifier is called both ways now,
+    // while descriptors are free (the watch timer already was).
+    serverNotifier_ = new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read);
+    serverNotifier_->setParent(context_.get());
+    serverNotifier_->setEnabled(true);
     QObject::connect(serverNotifier_, &QSocketNotifier::activated, context_.get(), [this] { acceptPending(); });
     return true;
 }
@@ -267,15 +272,14 @@ void UrlSchemeRelay::acceptPending() {
         if (launchedAgain_) launchedAgain_();
         const auto connection = connections_.insert(connections_.end(), Connection{});
         connection->descriptor = descriptor;
-        connection->holder = new QObject(context_.get());
-        connection->notifier = new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, connection->holder);
-        QObject::connect(connection->notifier, &QSocketNotifier::activated, connection->holder,
+        connection->notifier = new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, context_.get());
+        QObject::connect(connection->notifier, &QSocketNotifier::activated, connection->notifier,
                          [this, connection] { receive(connection); });
         // A peer that connects and says nothing (or never ends its line) is closed, so idle
         // connections cannot use up the server's descriptors.
-        connection->idle = new QTimer(connection->holder);
+        connection->idle = new QTimer(connection->notifier);
         connection->idle->setSingleShot(true);
-        QObject::connect(connection->idle, &QTimer::timeout, connection->holder,
+        QObject::connect(connection->idle, &QTimer::timeout, connection->notifier,
                          [this, connection] { closeConnection(connection); });
         connection->idle->start(idleMilliseconds);
     }
@@ -316,7 +320,7 @@ void UrlSchemeRelay::receive(std::list<Connection>::iterator connection) {
 void UrlSchemeRelay::closeConnection(std::list<Connection>::iterator connection) {
     connection->notifier->setEnabled(false);
     connection->idle->stop();
-    connection->holder->deleteLater();  // its notifier or timer may be the one whose signal runs now
+    connection->notifier->deleteLater();  // it, or its timer, may be the one whose signal runs now
     ::close(connection->descriptor);
     connections_.erase(connection);
 }
