@@ -54,6 +54,21 @@ protected:
         socket.disconnectFromServer();
     }
 
+    // Starts the helper program as the first instance in `folder` under a descriptor limit; returns
+    // what it printed once it listens (empty when it did not).
+    QByteArray startHelper(QProcess& helper, int descriptorLimit) const {
+        helper.start(QStringLiteral(URL_RELAY_HELPER),
+                     {QString::fromStdString(folder.string()), QString::number(descriptorLimit)});
+        if (!helper.waitForStarted(10000)) return {};
+        QByteArray output;
+        processEventsUntil([&] {
+            helper.waitForReadyRead(50);
+            output += helper.readAllStandardOutput();
+            return output.contains("listening\n") || helper.state() == QProcess::NotRunning;
+        });
+        return output.contains("listening\n") ? output : QByteArray();
+    }
+
     static inline QCoreApplication* application = nullptr;
     testsupport::TemporaryDirectory root;
     fs::path folder = root.path() / "relay";
@@ -165,15 +180,7 @@ TEST_F(UrlSchemeRelayTest, WhatACrashLeftBehindDoesNotBlockTheNextStart) {
 // went with the process, so the next launch becomes the first instance and listens.
 TEST_F(UrlSchemeRelayTest, AKilledFirstInstanceDoesNotBlockTheNextStart) {
     QProcess killed;
-    killed.start(QStringLiteral(URL_RELAY_HELPER), {QString::fromStdString(folder.string()), QStringLiteral("64")});
-    ASSERT_TRUE(killed.waitForStarted(10000));
-    QByteArray output;
-    processEventsUntil([&] {
-        killed.waitForReadyRead(50);
-        output += killed.readAllStandardOutput();
-        return output.contains("listening\n") || killed.state() == QProcess::NotRunning;
-    });
-    ASSERT_TRUE(output.contains("listening\n")) << killed.readAllStandardError().toStdString();
+    ASSERT_FALSE(startHelper(killed, 64).isEmpty()) << killed.readAllStandardError().toStdString();
     killed.kill();
     ASSERT_TRUE(killed.waitForFinished(10000));
     ASSERT_TRUE(fs::is_socket(folder / "url-relay"));
@@ -262,15 +269,8 @@ TEST_F(UrlSchemeRelayTest, ARemovedSocketIsListenedOnAgain) {
 // must reach the same first instance.
 TEST_F(UrlSchemeRelayTest, AFloodUnderALowDescriptorLimitNeverStopsTheRelay) {
     QProcess first;
-    first.start(QStringLiteral(URL_RELAY_HELPER), {QString::fromStdString(folder.string()), QStringLiteral("48")});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    QByteArray output;
-    processEventsUntil([&] {
-        first.waitForReadyRead(50);
-        output += first.readAllStandardOutput();
-        return output.contains("listening\n") || first.state() == QProcess::NotRunning;
-    });
-    ASSERT_TRUE(output.contains("listening\n")) << first.readAllStandardError().toStdString();
+    QByteArray output = startHelper(first, 48);
+    ASSERT_FALSE(output.isEmpty()) << first.readAllStandardError().toStdString();
 
     const fs::path socketPath = folder / "url-relay";
     std::vector<std::unique_ptr<QLocalSocket>> flood;

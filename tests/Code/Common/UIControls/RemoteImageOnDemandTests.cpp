@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -11,39 +10,32 @@
 #include <QUrl>
 
 #include "Code/Common/UI/RemoteImageLoader.h"
+#include "tests/support/MappedLibraries.h"
 
 namespace tessaloom {
 namespace {
 
-bool networkLibraryIsMapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find(name) != std::string::npos) return true;
-    }
-    return false;
-}
-
 TEST(RemoteImageOnDemand, QtNetworkIsMappedFromTheFirstFetchOn) {
-    EXPECT_FALSE(networkLibraryIsMapped("/libQt6Network.so"));
+    EXPECT_FALSE(testsupport::isMapped("/libQt6Network.so"));
+    EXPECT_FALSE(testsupport::isMapped("/libtessaloom-image-network.so"));
     RemoteImageLoader loader{std::filesystem::path()};
+    // Whether a load of `address` failed, once it completes.
+    const auto failedLoad = [&loader](const char* address) {
+        std::optional<bool> failed;
+        auto ticket = loader.load(QUrl(QString::fromLatin1(address)),
+                                  [&](std::optional<LoadedImage> result) { failed = !result.has_value(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failed.has_value(); }, 20000)) << address;
+        return failed.value_or(false);
+    };
 
     // An address that is refused never needs the network.
-    std::optional<bool> refused;
-    auto plain = loader.load(QUrl(QStringLiteral("http://pictures.invalid/a.png")),
-                             [&](std::optional<LoadedImage> result) { refused = !result.has_value(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.has_value(); }, 20000));
-    EXPECT_TRUE(*refused);
-    EXPECT_FALSE(networkLibraryIsMapped("/libQt6Network.so"));
+    EXPECT_TRUE(failedLoad("http://pictures.invalid/a.png"));
+    EXPECT_FALSE(testsupport::isMapped("/libQt6Network.so"));
 
     // One that nothing answers at (a closed loopback port) fails, once the library is there.
-    std::optional<bool> failed;
-    auto closed = loader.load(QUrl(QStringLiteral("https://127.0.0.1:9/a.png")),
-                              [&](std::optional<LoadedImage> result) { failed = !result.has_value(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.has_value(); }, 20000));
-    EXPECT_TRUE(*failed);
-    EXPECT_TRUE(networkLibraryIsMapped("/libtessaloom-image-network.so"));
-    EXPECT_TRUE(networkLibraryIsMapped("/libQt6Network.so"));
+    EXPECT_TRUE(failedLoad("https://127.0.0.1:9/a.png"));
+    EXPECT_TRUE(testsupport::isMapped("/libtessaloom-image-network.so"));
+    EXPECT_TRUE(testsupport::isMapped("/libQt6Network.so"));
 }
 
 }  // namespace
