@@ -2,10 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
-#include <QImageReader>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -45,14 +46,16 @@ MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidg
 }
 
 QIcon MainWindow::applicationIcon() {
-    // Renditions drawn at build time: an SVG here would load the SVG icon engine while the first window
-    // shows. They are read as PNG and nothing else: a reader left to recognise a file loads every image
-    // format plugin to ask each of them first.
+    // Renditions drawn at build time, as raw pixels: an SVG here would load the SVG icon engine, and an
+    // image file the list of image format plugins, while the first window shows.
     QIcon icon;
     for (const int size : {TESSALOOM_WINDOW_ICON_SIZES}) {
-        QImageReader reader(QStringLiteral(":/tessaloom/icon/appIcon-%1.png").arg(size), "PNG");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        QFile file(QStringLiteral(":/tessaloom/icon/appIcon-%1.argb32").arg(size));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray pixels = file.readAll();
+        const QImage rendition(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                               QImage::Format_ARGB32_Premultiplied);
+        if (pixels.size() == rendition.sizeInBytes()) icon.addPixmap(QPixmap::fromImage(rendition));
     }
     return icon;
 }

@@ -1,10 +1,14 @@
-// Build tool: draws the application's SVG icon as PNG files, one per size, so that the windows carry
-// their icon without loading the SVG icon engine (a plugin and its parser) while the first window
-// shows. `render-icon <svg> <output folder> <size>...` writes <output folder>/appIcon-<size>.png.
+// Build tool: draws the application's SVG icon at each size as its raw pixels, so that the windows
+// carry their icon without any image reader while the first window shows: an SVG loads the SVG icon
+// engine (a plugin and its parser), and any image file has the image format plugins listed first.
+// `render-icon <svg> <output folder> <size>...` writes <output folder>/appIcon-<size>.argb32: the
+// premultiplied 32-bit ARGB pixels of a <size> x <size> picture, row after row, in this machine's
+// byte order (QImage::Format_ARGB32_Premultiplied).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -30,8 +34,10 @@ int main(int argc, char** argv) {
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
         painter.end();
-        const QString path = folder + QStringLiteral("/appIcon-%1.png").arg(size);
-        if (!image.save(path, "PNG")) {
+        const QString path = folder + QStringLiteral("/appIcon-%1.argb32").arg(size);
+        QFile file(path);
+        const auto bytes = static_cast<qint64>(image.sizeInBytes());
+        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(path));
             return 1;
         }

@@ -221,7 +221,12 @@ public:
                 if (xcb_connection_has_error(connection_)) break;
                 pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
                 ::poll(&descriptor, 1, 5);
-                if (::waitpid(pid, nullptr, WNOHANG) == pid) throw std::runtime_error(program + " exited before its window");
+                if (int status = 0; ::waitpid(pid, &status, WNOHANG) == pid) {
+                    throw std::runtime_error(program + " exited before its window (" +
+                                             (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                                  : "status " + std::to_string(WEXITSTATUS(status))) +
+                                             "); its output is in " + (root_ / "program.log").string());
+                }
                 continue;
             }
             if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) continue;
@@ -311,7 +316,7 @@ void writeLibraries(const std::set<std::string>& objects) {
     for (const auto& object : objects) out << object << '\n';
 }
 
-void execToViewableWindow(benchmark::State& state) {
+void measurePairs(benchmark::State& state) {
     const auto stored = static_cast<std::size_t>(state.range(0));
     const auto application = applicationProgram();
     auto& place = surroundings();
@@ -342,6 +347,16 @@ void execToViewableWindow(benchmark::State& state) {
     state.counters["ratio"] = ratio / runs;
     state.counters["libraries"] = libraries / runs;
     state.counters["bare_libraries"] = bareLibraries / runs;
+}
+
+// A program that fails (exits or shows nothing) is this run's error, not the end of the benchmark:
+// the program ends normally and takes its X server, bus and keyring down with it.
+void execToViewableWindow(benchmark::State& state) {
+    try {
+        measurePairs(state);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
 }
 BENCHMARK(execToViewableWindow)
     ->Arg(0)
