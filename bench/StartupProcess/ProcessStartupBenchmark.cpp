@@ -27,6 +27,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -349,13 +350,14 @@ void measurePairs(benchmark::State& state) {
     state.counters["bare_libraries"] = bareLibraries / runs;
 }
 
-// A program that fails (exits or shows nothing) is this run's error, not the end of the benchmark:
-// the program ends normally and takes its X server, bus and keyring down with it.
+// A program that fails (exits or shows nothing) ends the benchmark with the reason; exit() still runs
+// the static destructors, which take the X server, bus and keyring down.
 void execToViewableWindow(benchmark::State& state) {
     try {
         measurePairs(state);
     } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+        std::fprintf(stderr, "StartupProcess_bench: %s\n", error.what());
+        std::exit(1);
     }
 }
 BENCHMARK(execToViewableWindow)
