@@ -1,6 +1,6 @@
-// The application's player is the library libtessaloom-web-player.so, opened by name: its entry makes
-// the same player as the linked one, and a view shows what it made (here the error page of a bad link,
-// which fetches nothing).
+// The application's player is the library libtessaloom-web-player.so: its entry refuses another
+// version, and the application's on-demand engine finds the library and shows the player it makes
+// (here the error page of a bad link, which fetches nothing).
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -11,6 +11,7 @@
 
 #include "Code/Common/CustomViews/UI/YouTubePlayerView.h"
 #include "Code/Common/Player/UI/WebPlayerModule.h"
+#include "Tessaloom/WebPlayerOnDemand.h"
 
 namespace tessaloom {
 namespace {
@@ -23,9 +24,8 @@ TEST(WebPlayerModule, ItsEntryMakesThePlayerAViewShows) {
     YouTubePlayerView::EngineRequest refused;
     EXPECT_EQ(create(webplayer::interfaceVersion + 1, &refused, nullptr), nullptr) << "another version's library";
 
-    YouTubePlayerView::installEngine([create](YouTubePlayerView::EngineRequest request, QWidget* parent) {
-        return create(webplayer::interfaceVersion, &request, parent);
-    });
+    // As the application installs it: the library found where this build put it.
+    installWebPlayerOnDemand();
     {
         YouTubePlayerView player("https://www.videos.example/watch", false, false,
                                  VideoHosts{"embed.example.org", "videos.example", "vid.example"}, nullptr);
