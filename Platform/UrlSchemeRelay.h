@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QLocalServer;
-class QLockFile;
 class QObject;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -22,6 +22,10 @@ namespace platform {
 // The socket lives in a folder only the user can enter. A lock file held by the first instance
 // decides who that is; a lock or socket left behind by a crash is taken over by the next start.
 // Only URLs of our scheme, within maxLength, pass in either direction.
+//
+// Plain Unix-domain sockets and flock(2), watched by QtCore's socket notifier: the relay decides a
+// launch's role before any window, and QtNetwork (with the Kerberos and proxy libraries it maps)
+// would cost every start more than the relay itself does.
 //
 // Nothing another local program does stops the relay for the session: a connection that has not
 // sent a complete line within idleMilliseconds is closed, at most maxConnections are open at once
@@ -73,17 +77,27 @@ public:
     std::filesystem::path socketPath() const;
 
 private:
+    struct Connection;
+
     bool prepareFolder() const;
+    bool takeLock();
     bool handOver(const std::optional<std::string>& url) const;
     bool listen();
+    bool listensOnOwnSocket() const;
+    void closeServer();
     void keepListening();
-    void receive();
+    void acceptPending();
+    void receive(std::list<Connection>::iterator connection);
+    void closeConnection(std::list<Connection>::iterator connection);
 
     std::filesystem::path folder_;
-    std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QObject> context_;
-    QLocalServer* server_ = nullptr;
-    std::uint64_t socketDevice_ = 0;  // of the socket file this server listens on
+    int lockDescriptor_ = -1;          // holds the flock while this is the first instance
+    int serverDescriptor_ = -1;        // the listening socket, while it listens
+    std::unique_ptr<QObject> context_; // parent of the notifiers and timers, while listening
+    QSocketNotifier* serverNotifier_ = nullptr;
+    std::list<Connection> connections_;
+    std::string serverError_;          // why the server last closed
+    std::uint64_t socketDevice_ = 0;   // of the socket file this server listens on
     std::uint64_t socketInode_ = 0;
     bool stopped_ = false;             // the server is down and this was logged once
     std::optional<std::string> launchURL_;

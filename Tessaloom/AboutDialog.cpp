@@ -53,7 +53,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));
-    icon->setPixmap(MainWindow::applicationIcon().pixmap(QSize(96, 96), devicePixelRatioF()));
+    icon->setPixmap(MainWindow::scalableApplicationIcon().pixmap(QSize(96, 96), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     layout->addWidget(icon);
     layout->addSpacing(4);

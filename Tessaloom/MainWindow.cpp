@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 
 #include "Modules/Root/UI/CheckForUpdatesAction.h"
@@ -42,7 +45,22 @@ MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidg
     help->addAction(checkForUpdates_);
 }
 
-QIcon MainWindow::applicationIcon() { return QIcon(QStringLiteral(":/tessaloom/assets/appIcon.svg")); }
+QIcon MainWindow::applicationIcon() {
+    // Renditions drawn at build time, as raw pixels: an SVG here would load the SVG icon engine, and an
+    // image file the list of image format plugins, while the first window shows.
+    QIcon icon;
+    for (const int size : {TESSALOOM_WINDOW_ICON_SIZES}) {
+        QFile file(QStringLiteral(":/tessaloom/icon/appIcon-%1.argb32").arg(size));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray pixels = file.readAll();
+        const QImage rendition(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                               QImage::Format_ARGB32_Premultiplied);
+        if (pixels.size() == rendition.sizeInBytes()) icon.addPixmap(QPixmap::fromImage(rendition));
+    }
+    return icon;
+}
+
+QIcon MainWindow::scalableApplicationIcon() { return QIcon(QStringLiteral(":/tessaloom/assets/appIcon.svg")); }
 
 QSize MainWindow::startSize(QSize preferred, QSize minimum, QSize available) {
     if (!available.isValid() || available.isEmpty()) return preferred.expandedTo(minimum);

@@ -21,8 +21,11 @@ class MainWindow final : public QMainWindow {
 public:
     explicit MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidget* parent = nullptr);
 
-    // The application's own icon, drawn from the asset catalog's SVG at any size.
+    // The application's own icon for windows: the asset catalog's SVG drawn at the window icon's
+    // sizes when the program is built.
     static QIcon applicationIcon();
+    // The same icon from the SVG itself, for a picture drawn at any size (the About box).
+    static QIcon scalableApplicationIcon();
 
     // The size the window opens at: `preferred`, but never larger than the screen's available area,
     // and at least `minimum` wherever the available area holds it.

@@ -11,20 +11,14 @@
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
 #include "Tessaloom/TessaloomApp.h"
-
-#ifdef TESSALOOM_HAVE_WEBENGINE
-#include "Code/Common/Player/UI/WebEngineVideoPlayer.h"
-#endif
+#include "Tessaloom/WebPlayerOnDemand.h"
 
 int main(int argc, char** argv) {
-#ifdef TESSALOOM_HAVE_WEBENGINE
-    // The browser engine shares its drawing contexts with the windows; this must precede the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
     QApplication application(argc, argv);
-#ifdef TESSALOOM_HAVE_WEBENGINE
-    tessaloom::installWebEngineVideoPlayer();
-#endif
+    // The player's library, and the browser engine with it, load when a video first shows; so does the
+    // OpenGL context the engine shares with the windows, which Qt would otherwise make here (with the
+    // whole OpenGL driver stack) for every start.
+    tessaloom::installWebPlayerOnDemand();
     QApplication::setApplicationName(QStringLiteral("Tessaloom"));
     QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
 

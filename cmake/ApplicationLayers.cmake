@@ -33,8 +33,10 @@ function(tessaloom_application_sources out)
   set(result "")
   foreach(file IN LISTS candidates)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${file}")
-    # The WebEngine player is a library of its own (Code/Common/Player/CMakeLists.txt).
-    if(relative MATCHES "^Modules/Captions/Core/" OR relative MATCHES "^Code/Common/Player/")
+    # The WebEngine player and the remote pictures' network library are libraries of their own
+    # (Code/Common/Player/CMakeLists.txt, Code/Common/ImageNetwork/CMakeLists.txt).
+    if(relative MATCHES "^Modules/Captions/Core/" OR relative MATCHES "^Code/Common/Player/"
+       OR relative MATCHES "^Code/Common/ImageNetwork/")
       continue()
     endif()
     if(relative MATCHES "(^|/)UI/")
@@ -77,10 +79,11 @@ function(tessaloom_widgets_library)
   target_link_libraries(TessaloomWidgets PUBLIC UnaflowQt PlatformWidgets)
 endfunction()
 
-# The kit's controls: the colour pop-over, remote images (QtNetwork), and the asset catalog, whose
-# SVG pictures are embedded as Qt resources under ":/tessaloom/assets/<name>.svg".
+# The kit's controls: the colour pop-over, remote images (their QtNetwork part is a library opened on
+# first use, Code/Common/ImageNetwork), and the asset catalog, whose SVG pictures are embedded as Qt
+# resources under ":/tessaloom/assets/<name>.svg".
 function(tessaloom_widget_assets target)
-  target_link_libraries(${target} PUBLIC ColorPickerPopover Qt6::Network Qt6::Svg)
+  target_link_libraries(${target} PUBLIC ColorPickerPopover Qt6::Svg PRIVATE ${CMAKE_DL_LIBS})
   set(images_dir "${PROJECT_SOURCE_DIR}/Code/Common/UI/Assets/images")
   file(GLOB images CONFIGURE_DEPENDS "${images_dir}/*.svg")
   qt_add_resources(${target} tessaloom_assets PREFIX "/tessaloom/assets" BASE "${images_dir}" FILES ${images})

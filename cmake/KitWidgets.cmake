@@ -9,7 +9,11 @@ set(TESSALOOM_KIT_FONT_FACES
   SourceSansPro-Regular SourceSansPro-SemiBold SourceSansPro-Bold Poppins-Regular Poppins-SemiBold)
 
 function(tessaloom_kit_widgets target)
-  target_link_libraries(${target} PRIVATE tessaloom_cmark)
+  # cmark-gfm is loaded on first use (Code/Common/UI/MarkdownOnDemand.cpp), not linked: only its
+  # headers. Its forwarders define cmark-gfm's own functions: kept out of the unity batches.
+  target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::CMARK,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  set_source_files_properties("${PROJECT_SOURCE_DIR}/Code/Common/UI/MarkdownOnDemand.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
   set(files "")
   set(missing "")

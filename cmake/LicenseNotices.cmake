@@ -6,9 +6,9 @@
 # for it: linked like the application minus the notices, with every shared library on its link line
 # kept, it loads at least what the application loads. Next to it are traced the other installed
 # programs and libraries, and the libraries the application opens by name at run time (dlopen: libcurl,
-# and with it OpenSSL; libsecret). Code compiled in without a shared library brings its own notice: the
-# header-only libraries (traced to their packages through a header), the embedded fonts' OFL text, and
-# whisper.cpp when it is built in.
+# and with it OpenSSL; libsecret; cmark-gfm). Code compiled in without a shared library brings its own
+# notice: the header-only libraries (traced to their packages through a header), the embedded fonts'
+# OFL text, and whisper.cpp when it is built in.
 #
 # tessaloom_license_notices(<application target>) — call once the target's libraries are all linked.
 function(tessaloom_license_notices application)
@@ -26,14 +26,16 @@ function(tessaloom_license_notices application)
   set(arguments --output "${notices}" --own "${PROJECT_BINARY_DIR}"
       --elf "$<TARGET_FILE:tessaloom_license_probe>")
   set(depends tessaloom_license_probe "${PROJECT_SOURCE_DIR}/scripts/license-notices")
-  foreach(installed IN ITEMS SweepwellAgent CaptionsMedia UnaflowCore)
+  foreach(installed IN ITEMS SweepwellAgent CaptionsMedia UnaflowCore TessaloomImageNetwork TessaloomWebPlayerModule)
     if(TARGET ${installed})
       list(APPEND arguments --elf "$<TARGET_FILE:${installed}>")
       list(APPEND depends ${installed})
     endif()
   endforeach()
-  # The names API/transport/CurlOnDemand.cpp and Platform/Storage/SecretOnDemand.cpp open.
-  foreach(soname IN ITEMS libcurl.so.4 libsecret-1.so.0 libgobject-2.0.so.0)
+  # The names API/transport/CurlOnDemand.cpp, Platform/Storage/SecretOnDemand.cpp and
+  # Code/Common/UI/MarkdownOnDemand.cpp open.
+  foreach(soname IN ITEMS libcurl.so.4 libsecret-1.so.0 libgobject-2.0.so.0
+                          libcmark-gfm.so.0.29.0.gfm.6 libcmark-gfm-extensions.so.0.29.0.gfm.6)
     list(APPEND arguments --library ${soname})
   endforeach()
   foreach(pair IN ITEMS "nlohmann_json::nlohmann_json|nlohmann/json.hpp" "tsl::ordered_map|tsl/ordered_map.h")

@@ -13,6 +13,10 @@
 //   ratio            app_ms / bare_ms
 //   libraries        shared objects mapped by the application at that moment (bare_libraries: the
 //                    bare window's)
+//
+// Two builds compared on a noisy machine are best run alternately: STARTUP_PROCESS_APPLICATION names
+// another application program to start in place of this build's, and STARTUP_PROCESS_LIBRARIES a
+// file that receives the shared objects the application had mapped at its window (the last run's).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +27,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -199,6 +204,7 @@ public:
     struct Run {
         double milliseconds = 0;
         std::size_t libraries = 0;
+        std::set<std::string> objects;
     };
 
     // Starts `program`, waits for its first viewable top-level window of a real size, counts its
@@ -216,14 +222,20 @@ public:
                 if (xcb_connection_has_error(connection_)) break;
                 pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
                 ::poll(&descriptor, 1, 5);
-                if (::waitpid(pid, nullptr, WNOHANG) == pid) throw std::runtime_error(program + " exited before its window");
+                if (int status = 0; ::waitpid(pid, &status, WNOHANG) == pid) {
+                    throw std::runtime_error(program + " exited before its window (" +
+                                             (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                                  : "status " + std::to_string(WEXITSTATUS(status))) +
+                                             "); its output is in " + (root_ / "program.log").string());
+                }
                 continue;
             }
             if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) continue;
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
             if (map->override_redirect || !belongsTo(map->window, pid) || !isWindowSized(map->window)) continue;
             run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            run.libraries = sharedObjects(pid);
+            run.objects = sharedObjects(pid);
+            run.libraries = run.objects.size();
             shown = true;
         }
         stopProcess(pid);
@@ -253,7 +265,7 @@ private:
     }
 
     // Distinct shared objects among the file mappings.
-    static std::size_t sharedObjects(pid_t pid) {
+    static std::set<std::string> sharedObjects(pid_t pid) {
         std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
         std::set<std::string> objects;
         std::string line;
@@ -264,7 +276,7 @@ private:
             const std::string name = fs::path(path).filename().string();
             if (name.find(".so") != std::string::npos) objects.insert(path);
         }
-        return objects.size();
+        return objects;
     }
 
     fs::path root_;
@@ -293,13 +305,26 @@ void storePluginsInKeyring(std::size_t count) {
     keychain.drain();
 }
 
-void execToViewableWindow(benchmark::State& state) {
+std::string applicationProgram() {
+    const char* other = std::getenv("STARTUP_PROCESS_APPLICATION");
+    return other != nullptr && *other != '\0' ? std::string(other) : std::string(STARTUP_APPLICATION);
+}
+
+void writeLibraries(const std::set<std::string>& objects) {
+    const char* file = std::getenv("STARTUP_PROCESS_LIBRARIES");
+    if (file == nullptr || *file == '\0') return;
+    std::ofstream out(file);
+    for (const auto& object : objects) out << object << '\n';
+}
+
+void measurePairs(benchmark::State& state) {
     const auto stored = static_cast<std::size_t>(state.range(0));
+    const auto application = applicationProgram();
     auto& place = surroundings();
     storePluginsInKeyring(stored);
     // One pair first, so both programs start from a warm page cache.
     place.measure(STARTUP_BARE_WINDOW);
-    place.measure(STARTUP_APPLICATION);
+    place.measure(application);
 
     double app = 0;
     double bare = 0;
@@ -308,7 +333,8 @@ void execToViewableWindow(benchmark::State& state) {
     double bareLibraries = 0;
     for (auto _ : state) {
         const auto bareRun = place.measure(STARTUP_BARE_WINDOW);
-        const auto appRun = place.measure(STARTUP_APPLICATION);
+        const auto appRun = place.measure(application);
+        writeLibraries(appRun.objects);
         state.SetIterationTime(appRun.milliseconds / 1000.0);
         app += appRun.milliseconds;
         bare += bareRun.milliseconds;
@@ -322,6 +348,17 @@ void execToViewableWindow(benchmark::State& state) {
     state.counters["ratio"] = ratio / runs;
     state.counters["libraries"] = libraries / runs;
     state.counters["bare_libraries"] = bareLibraries / runs;
+}
+
+// A program that fails (exits or shows nothing) ends the benchmark with the reason; exit() still runs
+// the static destructors, which take the X server, bus and keyring down.
+void execToViewableWindow(benchmark::State& state) {
+    try {
+        measurePairs(state);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "StartupProcess_bench: %s\n", error.what());
+        std::exit(1);
+    }
 }
 BENCHMARK(execToViewableWindow)
     ->Arg(0)

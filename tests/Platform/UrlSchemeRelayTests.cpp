@@ -54,6 +54,21 @@ protected:
         socket.disconnectFromServer();
     }
 
+    // Starts the helper program as the first instance in `folder` under a descriptor limit; returns
+    // what it printed once it listens (empty when it did not).
+    QByteArray startHelper(QProcess& helper, int descriptorLimit) const {
+        helper.start(QStringLiteral(URL_RELAY_HELPER),
+                     {QString::fromStdString(folder.string()), QString::number(descriptorLimit)});
+        if (!helper.waitForStarted(10000)) return {};
+        QByteArray output;
+        processEventsUntil([&] {
+            helper.waitForReadyRead(50);
+            output += helper.readAllStandardOutput();
+            return output.contains("listening\n") || helper.state() == QProcess::NotRunning;
+        });
+        return output.contains("listening\n") ? output : QByteArray();
+    }
+
     static inline QCoreApplication* application = nullptr;
     testsupport::TemporaryDirectory root;
     fs::path folder = root.path() / "relay";
@@ -78,6 +93,24 @@ TEST_F(UrlSchemeRelayTest, ASecondLaunchHandsItsUrlToTheFirstOnce) {
     struct stat status {};
     ASSERT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+    // Only the user may connect to the socket itself, too.
+    ASSERT_EQ(::lstat(first.socketPath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0077, 0u);
+}
+
+// A first instance that ends removes its socket and lets the lock go: the next launch is the first
+// instance at once, with its own link.
+TEST_F(UrlSchemeRelayTest, AnEndedFirstInstanceLeavesTheWayFreeForTheNext) {
+    {
+        UrlSchemeRelay first(folder);
+        ASSERT_EQ(first.start({}), UrlSchemeRelay::Role::primary);
+        ASSERT_TRUE(fs::is_socket(first.socketPath()));
+    }
+    EXPECT_FALSE(fs::exists(folder / "url-relay"));
+    UrlSchemeRelay next(folder);
+    EXPECT_EQ(next.start({"com.norlith.tessaloom://next"}), UrlSchemeRelay::Role::primary);
+    EXPECT_EQ(next.takeLaunchURL(), "com.norlith.tessaloom://next");
 }
 
 TEST_F(UrlSchemeRelayTest, ALinkHandedOverBeforeTheFirstListensStillArrives) {
@@ -141,6 +174,25 @@ TEST_F(UrlSchemeRelayTest, WhatACrashLeftBehindDoesNotBlockTheNextStart) {
     UrlSchemeRelay relay(folder);
     EXPECT_EQ(relay.start({"com.norlith.tessaloom://after-crash"}), UrlSchemeRelay::Role::primary);
     EXPECT_EQ(relay.takeLaunchURL(), "com.norlith.tessaloom://after-crash");
+}
+
+// A first instance killed outright leaves its socket file and its lock file behind; the lock itself
+// went with the process, so the next launch becomes the first instance and listens.
+TEST_F(UrlSchemeRelayTest, AKilledFirstInstanceDoesNotBlockTheNextStart) {
+    QProcess killed;
+    ASSERT_FALSE(startHelper(killed, 64).isEmpty()) << killed.readAllStandardError().toStdString();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(fs::is_socket(folder / "url-relay"));
+
+    UrlSchemeRelay next(folder);
+    EXPECT_EQ(next.start({"com.norlith.tessaloom://after-kill"}), UrlSchemeRelay::Role::primary);
+    std::vector<std::string> received;
+    next.setHandler([&](const std::string& url) { received.push_back(url); });
+    UrlSchemeRelay later(folder);
+    EXPECT_EQ(later.start({"com.norlith.tessaloom://later"}), UrlSchemeRelay::Role::handedOver);
+    processEventsUntil([&] { return !received.empty(); });
+    EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://later"});
 }
 
 namespace {
@@ -217,15 +269,8 @@ TEST_F(UrlSchemeRelayTest, ARemovedSocketIsListenedOnAgain) {
 // must reach the same first instance.
 TEST_F(UrlSchemeRelayTest, AFloodUnderALowDescriptorLimitNeverStopsTheRelay) {
     QProcess first;
-    first.start(QStringLiteral(URL_RELAY_HELPER), {QString::fromStdString(folder.string()), QStringLiteral("48")});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    QByteArray output;
-    processEventsUntil([&] {
-        first.waitForReadyRead(50);
-        output += first.readAllStandardOutput();
-        return output.contains("listening\n") || first.state() == QProcess::NotRunning;
-    });
-    ASSERT_TRUE(output.contains("listening\n")) << first.readAllStandardError().toStdString();
+    QByteArray output = startHelper(first, 48);
+    ASSERT_FALSE(output.isEmpty()) << first.readAllStandardError().toStdString();
 
     const fs::path socketPath = folder / "url-relay";
     std::vector<std::unique_ptr<QLocalSocket>> flood;

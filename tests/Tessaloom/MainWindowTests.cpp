@@ -2,7 +2,9 @@
 // screens, About, and a later launch bringing a minimised window forward.
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,10 +23,32 @@ std::shared_ptr<UpdaterViewModel> idleUpdater() {
     return std::make_shared<UpdaterViewModel>(std::make_shared<platform::FakeUpdater>());
 }
 
+// The window icon is the SVG drawn at build time at the sizes the X11 window icon carries: each one
+// is there, at its own size, and shows the SVG's picture (its opaque tile, its clear corners).
+TEST(MainWindow, WindowIconRenditionsShowTheScalableIconAtEachSize) {
+    const QIcon icon = MainWindow::applicationIcon();
+    const QIcon scalable = MainWindow::scalableApplicationIcon();
+    const QList<QSize> expected{QSize(16, 16), QSize(32, 32), QSize(64, 64), QSize(128, 128)};
+    EXPECT_EQ(icon.availableSizes(), expected);
+    for (const QSize& size : expected) {
+        const QImage rendition = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = scalable.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(rendition.size(), size);
+        EXPECT_EQ(qAlpha(rendition.pixel(0, 0)), 0) << size.width();
+        EXPECT_EQ(qAlpha(rendition.pixel(size.width() / 2, size.height() - size.height() / 16 - 1)), 255) << size.width();
+        // Inside the tile's gradient, away from every stroke.
+        const QColor expectedColor = drawn.pixelColor(size.width() / 4, size.height() / 2);
+        const QColor actualColor = rendition.pixelColor(size.width() / 4, size.height() / 2);
+        EXPECT_NEAR(actualColor.red(), expectedColor.red(), 2) << size.width();
+        EXPECT_NEAR(actualColor.green(), expectedColor.green(), 2) << size.width();
+        EXPECT_NEAR(actualColor.blue(), expectedColor.blue(), 2) << size.width();
+    }
+}
+
 TEST(MainWindow, HasItsOwnIconAndAFileMenuWithCloseWindowAndQuit) {
     MainWindow window(idleUpdater());
     EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_FALSE(MainWindow::applicationIcon().pixmap(64, 64).isNull()) << "the SVG is embedded and drawable";
+    EXPECT_FALSE(MainWindow::applicationIcon().pixmap(64, 64).isNull()) << "the icon is embedded and drawable";
     const auto menus = window.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(menus.isEmpty());
     EXPECT_EQ(window.menuBar()->actions().front()->menu()->objectName(), QStringLiteral("fileMenu")) << "File comes first";

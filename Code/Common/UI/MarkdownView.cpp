@@ -19,6 +19,16 @@ void attachExtension(cmark_parser* parser, const char* name) {
     if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, extension);
 }
 
+// The text as written, every character shown as itself, in paragraphs at its blank lines.
+QString markdownPlainTextHtml(const std::string& markdown) {
+    QString html;
+    for (const QString& paragraph : QString::fromStdString(markdown).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        html += QStringLiteral("<p>") + paragraph.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                QStringLiteral("</p>");
+    }
+    return html;
+}
+
 }  // namespace
 
 QString MarkdownView::markdownToHtml(const std::string& markdown) {
@@ -26,10 +36,13 @@ QString MarkdownView::markdownToHtml(const std::string& markdown) {
     // CMARK_OPT_DEFAULT is the safe mode: raw HTML and dangerous link schemes are left out.
     const int options = CMARK_OPT_DEFAULT;
     std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(cmark_parser_new(options), cmark_parser_free);
+    // cmark-gfm is loaded on first use (MarkdownOnDemand.cpp); without it the text shows as written.
+    if (!parser) return markdownPlainTextHtml(markdown);
     for (const char* name : {"table", "strikethrough", "autolink"}) attachExtension(parser.get(), name);
     cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
     std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()), cmark_node_free);
-    char* rendered = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
+    char* rendered = document ? cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())) : nullptr;
+    if (rendered == nullptr) return markdownPlainTextHtml(markdown);
     QString html = QString::fromUtf8(rendered);
     cmark_get_default_mem_allocator()->free(rendered);
     // Safe mode leaves a comment where raw HTML was; Qt's rich text then drops the space after it

@@ -1,22 +1,18 @@
 #include "Code/Common/UI/RemoteImageLoader.h"
 
+#include <mutex>
+#include <string>
+
 #include <QBuffer>
 #include <QCache>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QtDebug>
 
 #include "API/transport/APIConfiguration.h"
+#include "Code/Common/UI/RemoteImageTransport.h"
+#include "Platform/OwnLibrary.h"
 #include "Platform/PlatformPaths.h"
 
 namespace tessaloom {
@@ -30,7 +26,7 @@ constexpr int transferTimeoutMs = 30000;
 // What a ticket cancels: the completion is dropped and the transfer aborted.
 struct Pending {
     RemoteImageLoader::Completion completion;
-    QPointer<QNetworkReply> reply;
+    RemoteImageTransport::Cancel cancel;
     bool done = false;
 
     void finish(std::optional<LoadedImage> result) {
@@ -53,8 +49,8 @@ struct Ticket {
     ~Ticket() {
         pending->done = true;
         pending->completion = nullptr;
-        if (pending->reply) {
-            pending->reply->abort();
+        if (auto cancel = std::move(pending->cancel)) {
+            cancel();
         }
     }
 };
@@ -75,12 +71,29 @@ std::optional<LoadedImage> decode(const QByteArray& data, LoadedImage::Source so
     return loaded;
 }
 
+// Opened once, by the first loader that needs it, and kept: its objects live as long as their loaders.
+remoteimage::Create imageNetworkLibrary() {
+    static remoteimage::Create create = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const platform::OwnLibrary library{remoteimage::libraryFileName, REMOTE_IMAGE_NETWORK_LIBDIR,
+                                           REMOTE_IMAGE_NETWORK_INSTALLED_PATH, REMOTE_IMAGE_NETWORK_BUILD_PATH,
+                                           REMOTE_IMAGE_NETWORK_BUILD_DIR};
+        std::string reason;
+        create = reinterpret_cast<remoteimage::Create>(library.open(remoteimage::createSymbol, reason));
+        if (create == nullptr) {
+            qWarning().noquote() << "RemoteImageLoader: remote pictures are unavailable:" << QString::fromStdString(reason);
+        }
+    });
+    return create;
+}
+
 }  // namespace
 
 struct RemoteImageLoader::State {
     std::filesystem::path diskCacheFolder;
-    std::unique_ptr<QNetworkAccessManager> manager;
-    QNetworkDiskCache* disk = nullptr;  // owned by the manager; none without a folder
+    std::unique_ptr<RemoteImageTransport> transport;
+    bool transportTried = false;
     QCache<QString, LoadedImage> memory{memoryCacheKilobytes};
 };
 
@@ -103,17 +116,16 @@ bool RemoteImageLoader::isFetchable(const QUrl& url) {
            !url.host().isEmpty();
 }
 
-QNetworkAccessManager& RemoteImageLoader::manager() {
-    if (!state_->manager) {
-        state_->manager = std::make_unique<QNetworkAccessManager>();
-        if (!state_->diskCacheFolder.empty()) {
-            auto* cache = new QNetworkDiskCache(state_->manager.get());
-            cache->setCacheDirectory(QString::fromStdString(state_->diskCacheFolder.string()));
-            cache->setMaximumCacheSize(diskCacheBytes);
-            state_->disk = cache;
+RemoteImageTransport* RemoteImageLoader::transport() {
+    if (!state_->transportTried) {
+        state_->transportTried = true;
+        if (const auto create = imageNetworkLibrary()) {
+            state_->transport.reset(
+                create(remoteimage::interfaceVersion, state_->diskCacheFolder.string().c_str(), diskCacheBytes));
+            if (!state_->transport) qWarning("RemoteImageLoader: the network library belongs to another version of Tessaloom");
         }
     }
-    return *state_->manager;
+    return state_->transport.get();
 }
 
 void RemoteImageLoader::remember(const QString& key, const LoadedImage& loaded) {
@@ -144,68 +156,50 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
         return ticket;
     }
 
-    // The disk cache keeps every picture by its address, whatever the server says about caching: a
-    // delivery address names one stored picture at one size, which never changes.
-    manager();
-    if (state_->disk) {
-        if (std::unique_ptr<QIODevice> stored(state_->disk->data(url)); stored) {
-            if (auto loaded = decode(stored->readAll(), LoadedImage::Source::disk)) {
-                remember(key, *loaded);
-                QTimer::singleShot(0, QCoreApplication::instance(), [pending, loaded = std::move(*loaded)]() mutable {
-                    pending->finish(std::move(loaded));
-                });
-                return ticket;
-            }
-            state_->disk->remove(url);  // unreadable: fetch it again
-        }
+    RemoteImageTransport* network = transport();
+    if (network == nullptr) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [pending] { pending->finish(std::nullopt); });
+        return ticket;
     }
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(transferTimeoutMs);
-    if (const auto authority = api::trustedCertificateAuthorityFile()) {
-        // Only the configured authorities, in place of the system's set; an unreadable file trusts none.
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(QSslCertificate::fromPath(QString::fromStdString(authority->string()), QSsl::Pem,
-                                                        QSslCertificate::PatternSyntax::FixedString));
-        request.setSslConfiguration(tls);
+    // The disk cache keeps every picture by its address, whatever the server says about caching: a
+    // delivery address names one stored picture at one size, which never changes.
+    if (const QByteArray stored = network->stored(url); !stored.isEmpty()) {
+        if (auto loaded = decode(stored, LoadedImage::Source::disk)) {
+            remember(key, *loaded);
+            QTimer::singleShot(0, QCoreApplication::instance(), [pending, loaded = std::move(*loaded)]() mutable {
+                pending->finish(std::move(loaded));
+            });
+            return ticket;
+        }
+        network->forget(url);  // unreadable: fetch it again
     }
-    QNetworkReply* reply = manager().get(request);
-    pending->reply = reply;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, pending, key] {
-        reply->deleteLater();
+
+    const auto authority = api::trustedCertificateAuthorityFile();
+    const QString authorityFile = authority ? QString::fromStdString(authority->string()) : QString();
+    auto arrived = [this, network, pending, key, url](RemoteImageTransport::Answer answer) {
+        pending->cancel = nullptr;
         if (pending->done) {
             return;
         }
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || !isFetchable(reply->url())) {
+        if (answer.error != 0 || answer.status < 200 || answer.status > 299 || !isFetchable(answer.url)) {
             // The address is not logged: signed addresses carry credentials in their query.
-            qWarning().noquote() << "RemoteImageLoader: load from" << reply->url().host() << "failed, error"
-                                 << static_cast<int>(reply->error()) << "status" << status;
+            qWarning().noquote() << "RemoteImageLoader: load from" << answer.url.host() << "failed, error" << answer.error
+                                 << "status" << answer.status;
             pending->finish(std::nullopt);
             return;
         }
-        auto loaded = decode(reply->readAll(), LoadedImage::Source::network);
+        auto loaded = decode(answer.body, LoadedImage::Source::network);
         if (!loaded) {
-            qWarning().noquote() << "RemoteImageLoader: the answer from" << reply->url().host() << "is not a picture";
+            qWarning().noquote() << "RemoteImageLoader: the answer from" << answer.url.host() << "is not a picture";
             pending->finish(std::nullopt);
             return;
         }
         remember(key, *loaded);
-        if (state_->disk) {
-            QNetworkCacheMetaData meta;
-            meta.setUrl(reply->request().url());
-            meta.setSaveToDisk(true);
-            meta.setLastModified(QDateTime::currentDateTimeUtc());
-            if (QIODevice* device = state_->disk->prepare(meta)) {
-                device->write(loaded->data);
-                state_->disk->insert(device);
-            }
-        }
+        network->store(url, loaded->data);
         pending->finish(std::move(loaded));
-    });
+    };
+    pending->cancel = network->get(url, authorityFile, transferTimeoutMs, std::move(arrived));
     return ticket;
 }
 

@@ -9,9 +9,9 @@
 #include <QImage>
 #include <QUrl>
 
-class QNetworkAccessManager;
-
 namespace tessaloom {
+
+class RemoteImageTransport;
 
 // A picture fetched from a server.
 struct LoadedImage {
@@ -28,6 +28,10 @@ struct LoadedImage {
 // client's trusted authority file is set (api::trustedCertificateAuthorityFile, which the test backend
 // uses) it trusts only those authorities, as the backend client does, and verification is never
 // switched off. Main thread only: completions run on the main thread.
+//
+// The transfers and the disk cache are QtNetwork's, in a library of its own opened on the first load
+// the memory cache cannot answer (RemoteImageTransport.h); without it every such load completes with
+// none, and the reason is logged once.
 class RemoteImageLoader {
 public:
     // Dropping a ticket cancels its load: the completion will not run.
@@ -55,7 +59,7 @@ public:
 
 private:
     struct State;
-    QNetworkAccessManager& manager();
+    RemoteImageTransport* transport();
     void remember(const QString& key, const LoadedImage& loaded);
 
     std::unique_ptr<State> state_;

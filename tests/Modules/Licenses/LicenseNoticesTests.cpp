@@ -123,16 +123,16 @@ TEST(LicenseNotices, EveryLibraryTheInstalledProgramsLoadHasAnEntry) {
     std::set<std::string> covered;
     for (const auto& notice : LicenseNotices::all()) covered.merge(packagesNamedBy(notice));
 
-    // Opened by name at run time, so no program's link names them: libcurl (which brings OpenSSL) and
-    // libsecret.
+    // Opened by name at run time, so no program's link names them: libcurl (which brings OpenSSL),
+    // libsecret and cmark-gfm.
     std::vector<std::string> files = installedFiles();
-    for (const char* soname : {"libcurl.so.4", "libsecret-1.so.0"}) {
+    for (const char* soname : {"libcurl.so.4", "libsecret-1.so.0", "libcmark-gfm-extensions.so.0.29.0.gfm.6"}) {
         const auto found = commandLines(std::string("PATH=\"$PATH:/usr/sbin:/sbin\" ldconfig -p | awk '$1 == \"") + soname + "\" { print $NF; exit }'");
         ASSERT_FALSE(found.empty()) << soname;
         files.push_back(found.front());
     }
     const auto loaded = packagesLoadedBy(files);
-    for (const char* expected : {"libqt6core6", "libcurl4", "libssl3", "libsecret-1-0", "libc6"}) {
+    for (const char* expected : {"libqt6core6", "libcurl4", "libssl3", "libsecret-1-0", "libcmark-gfm0.29.0.gfm.6", "libc6"}) {
         EXPECT_TRUE(loaded.contains(expected)) << expected << " is not traced: the check itself is broken";
     }
     for (const auto& package : loaded) EXPECT_TRUE(covered.contains(package)) << package << " has no notice";

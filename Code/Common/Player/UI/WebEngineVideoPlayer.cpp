@@ -142,11 +142,4 @@ void WebEngineVideoPlayer::react(VideoReloadBudget::Decision decision) {
     }
 }
 
-void installWebEngineVideoPlayer(VideoRequestObserver observer) {
-    YouTubePlayerView::installEngine([observer = std::move(observer)](YouTubePlayerView::EngineRequest request,
-                                                                      QWidget* parent) -> QWidget* {
-        return new WebEngineVideoPlayer(std::move(request), observer, parent);
-    });
-}
-
 }  // namespace tessaloom

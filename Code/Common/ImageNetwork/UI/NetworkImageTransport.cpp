@@ -1,0 +1,96 @@
+// libtessaloom-image-network.so: the remote pictures' transfers and disk cache over QtNetwork, opened
+// by RemoteImageLoader on its first picture that is not in memory (see RemoteImageTransport.h).
+#include <memory>
+#include <utility>
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QDateTime>
+
+#include "Code/Common/UI/RemoteImageTransport.h"
+
+namespace tessaloom {
+namespace {
+
+class NetworkImageTransport final : public RemoteImageTransport {
+public:
+    NetworkImageTransport(const QString& diskCacheFolder, qint64 diskCacheBytes) {
+        if (!diskCacheFolder.isEmpty()) {
+            disk_ = new QNetworkDiskCache(&manager_);
+            disk_->setCacheDirectory(diskCacheFolder);
+            disk_->setMaximumCacheSize(diskCacheBytes);
+        }
+    }
+
+    QByteArray stored(const QUrl& url) override {
+        if (disk_ == nullptr) return {};
+        const std::unique_ptr<QIODevice> file(disk_->data(url));
+        return file ? file->readAll() : QByteArray();
+    }
+
+    void forget(const QUrl& url) override {
+        if (disk_ != nullptr) disk_->remove(url);
+    }
+
+    void store(const QUrl& url, const QByteArray& body) override {
+        if (disk_ == nullptr) return;
+        QNetworkCacheMetaData meta;
+        meta.setUrl(url);
+        meta.setSaveToDisk(true);
+        meta.setLastModified(QDateTime::currentDateTimeUtc());
+        if (QIODevice* device = disk_->prepare(meta)) {
+            device->write(body);
+            disk_->insert(device);
+        }
+    }
+
+    Cancel get(const QUrl& url, const QString& authorityFile, int timeoutMilliseconds,
+               std::function<void(Answer)> done) override {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setTransferTimeout(timeoutMilliseconds);
+        if (!authorityFile.isEmpty()) {
+            // Only the configured authorities, in place of the system's set; an unreadable file trusts none.
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setCaCertificates(QSslCertificate::fromPath(authorityFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString));
+            request.setSslConfiguration(tls);
+        }
+        QNetworkReply* reply = manager_.get(request);
+        auto cancelled = std::make_shared<bool>(false);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, cancelled, done = std::move(done)] {
+            reply->deleteLater();
+            if (*cancelled) return;
+            Answer answer;
+            answer.error = static_cast<int>(reply->error());
+            answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            answer.url = reply->url();
+            if (reply->error() == QNetworkReply::NoError) answer.body = reply->readAll();
+            done(std::move(answer));
+        });
+        return [reply = QPointer<QNetworkReply>(reply), cancelled] {
+            *cancelled = true;
+            if (reply) reply->abort();
+        };
+    }
+
+private:
+    QNetworkAccessManager manager_;
+    QNetworkDiskCache* disk_ = nullptr;  // owned by the manager; none without a folder
+};
+
+}  // namespace
+}  // namespace tessaloom
+
+extern "C" __attribute__((visibility("default"))) tessaloom::RemoteImageTransport* tessaloom_image_network_create(
+    int interfaceVersion, const char* diskCacheFolder, long long diskCacheBytes) {
+    if (interfaceVersion != tessaloom::remoteimage::interfaceVersion) return nullptr;
+    return new tessaloom::NetworkImageTransport(QString::fromUtf8(diskCacheFolder != nullptr ? diskCacheFolder : ""),
+                                                static_cast<qint64>(diskCacheBytes));
+}
