@@ -233,8 +233,9 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
     ASSERT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
         return RecordingAppMiddleware::count<Actions::SignIn>(actions) == 1;
     }));
+    // The sign-in's answer may already follow it on a loaded machine.
     const auto actions = recorder.actions();
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_GE(actions.size(), 3u);
     EXPECT_NE(actions[2].as<Actions::SignIn>(), nullptr);
     const auto state = app.store()->state();
     EXPECT_EQ(state->signInForm.email, "qa@example.com");
