@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "Modules/Captions/Core/PCMAudioFileError.h"
+#include "Platform/OwnLibrary.h"
 
 namespace captions {
 
@@ -32,12 +33,6 @@ PCMAudioFileError mediaLibraryUnavailable(const std::string& reason) {
     return {"AudioConversion", mediaUnavailableCode, "Audio conversion is unavailable: " + reason};
 }
 
-#ifdef CAPTIONS_MEDIA_BUILD_PATH
-bool isInsideMediaFolder(const fs::path& path, const fs::path& folder) {
-    const auto relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
-    return !relative.empty() && *relative.begin() != "..";
-}
-#endif
 
 }  // namespace
 
@@ -47,16 +42,12 @@ std::vector<fs::path> MediaLibrary::candidates() {
         const std::lock_guard lock(loaded.mutex);
         if (!loaded.location.empty()) return {loaded.location};
     }
-    std::vector<fs::path> places;
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) places.push_back(program.parent_path() / ".." / CAPTIONS_MEDIA_LIBDIR / "tessaloom" / media::libraryFileName);
-    places.emplace_back(fs::path(CAPTIONS_MEDIA_INSTALLED_PATH));
+    platform::OwnLibrary library{media::libraryFileName, CAPTIONS_MEDIA_LIBDIR, CAPTIONS_MEDIA_INSTALLED_PATH, {}, {}};
 #ifdef CAPTIONS_MEDIA_BUILD_PATH
-    // A program of the build tree uses the build's copy; an installed program never looks there.
-    if (!error && isInsideMediaFolder(program, CAPTIONS_MEDIA_BUILD_DIR)) places.emplace_back(fs::path(CAPTIONS_MEDIA_BUILD_PATH));
+    library.buildPath = CAPTIONS_MEDIA_BUILD_PATH;
+    library.buildFolder = CAPTIONS_MEDIA_BUILD_DIR;
 #endif
-    return places;
+    return library.places();
 }
 
 media::ConvertToWAV MediaLibrary::convertToWAV() {
