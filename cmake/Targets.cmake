@@ -20,6 +20,13 @@ function(tessaloom_without_sanitizers)
   endforeach()
 endfunction()
 
+set(_tessaloom_pch_checksum_script "${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaderChecksum.cmake")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # CMake also names the header itself after the precompiled one (-Xclang -include <header>), by
+  # its absolute path, which ccache cannot make relative; clang needs only the precompiled one.
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+endif()
+
 # tessaloom_test_precompiled_headers(<target> [WIDGETS])
 # The heavy headers every test program parses (GoogleTest, GoogleMock, nlohmann-json, and for widget
 # tests the Qt headers) are compiled once into a header of a small host program linked like a test,
@@ -53,9 +60,15 @@ function(tessaloom_test_precompiled_headers target)
     endif()
     target_precompile_headers(${host} PRIVATE ${headers})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      # clang stamps a header with its build time; without the stamp the header of a fresh clone is
-      # the same file, and ccache can reuse what was compiled against it.
+      # clang stamps a header with its build time; without the stamp a rebuilt header is the same
+      # file, and ccache can reuse what was compiled against it.
       target_compile_options(${host} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+      # A checksum beside the header that names no folder lets a clone in another folder reuse
+      # what ccache compiled against it (see the script).
+      set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND};-DSOURCE_DIR=${PROJECT_SOURCE_DIR};-DBINARY_DIR=${PROJECT_BINARY_DIR};-P;${_tessaloom_pch_checksum_script};--;${CMAKE_CXX_COMPILER_LAUNCHER}")
     endif()
     # Qt makes the code of its users position independent (-fPIC) rather than an executable's
     # -fPIE, and a header is reusable only with the same choice: every test and the host take -fPIC.
