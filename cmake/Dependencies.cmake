@@ -30,6 +30,12 @@ if(TESSALOOM_CORE_ONLY)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
 else()
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Svg SvgWidgets Test)
+  # QtTest gives its users their source and build folders (for QFINDTESTDATA and QTEST_MAIN, which
+  # no test here uses; tests find their data through TESSALOOM_SOURCE_DIR). Absolute, they made every
+  # object of a widget test miss the cache in a clone in another folder.
+  get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
   set(TESSALOOM_HAVE_WEBENGINE OFF)
   if(TESSALOOM_WITH_WEBENGINE)
     find_package(Qt6 6.4 QUIET COMPONENTS WebEngineWidgets)

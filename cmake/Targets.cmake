@@ -81,6 +81,18 @@ function(tessaloom_test_precompiled_headers target)
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
+# tessaloom_test_paths(<target> <NAME> <path> [<NAME> <path>...])
+# Defines each NAME as its path (generator expressions allowed) written relative to the test's
+# build folder, where ctest starts it, like TESSALOOM_SOURCE_DIR (see tessaloom_test).
+function(tessaloom_test_paths target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    target_compile_definitions(${target} PRIVATE
+      "${name}=\"./$<PATH:RELATIVE_PATH,${path},${CMAKE_CURRENT_BINARY_DIR}>\"")
+  endwhile()
+endfunction()
+
 # tessaloom_library(NAME <target> [SHARED] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
 # One library per folder. The folder's parent is the include root, so code includes
 # "UnaflowCore/store/Store.h", "Platform/PlatformPaths.h", "Modules/Captions/Core/Subtitles.h".

@@ -14,10 +14,6 @@
 #include "tests/support/backend/BackendState.h"
 #include "tests/support/backend/ZipFixture.h"
 
-#ifndef TESSALOOM_BACKEND_FIXTURES
-#error "TESSALOOM_BACKEND_FIXTURES must name the fixture folder"
-#endif
-
 namespace testsupport {
 
 namespace detail {
@@ -520,8 +516,6 @@ TestBackend::~TestBackend() {
     std::error_code ignored;
     std::filesystem::remove_all(state_->certificateDirectory, ignored);
 }
-
-std::filesystem::path TestBackend::defaultFixtures() { return TESSALOOM_BACKEND_FIXTURES; }
 
 int TestBackend::port() const { return state_->port; }
 
