@@ -167,7 +167,7 @@ function(tessaloom_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  tessaloom_add_test_suites(${ARG_NAME}
+  tessaloom_add_test_cases(${ARG_NAME}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     TIMEOUT ${ARG_TIMEOUT}
     LABELS ${labels}
