@@ -21,6 +21,7 @@
 #include "UnaflowCore/store/StringDescribingActionDescriptor.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom::loomcuttest {
 
@@ -90,7 +91,7 @@ struct Harness {
     std::shared_ptr<roottest::NoLaunchAgent> agent = std::make_shared<roottest::NoLaunchAgent>();
     std::shared_ptr<basekit::InMemoryUserDefaults> defaults = std::make_shared<basekit::InMemoryUserDefaults>();
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(4);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(4);
     std::shared_ptr<ActionTypeLog> log = std::make_shared<ActionTypeLog>();
 };
 

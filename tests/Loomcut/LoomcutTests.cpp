@@ -26,6 +26,7 @@
 #include "tests/Loomcut/LoomcutHarness.h"
 #include "tests/support/app/PumpMainUntil.h"
 #include "tests/support/backend/TestBackend.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -63,12 +64,7 @@ protected:
         settle();
         return *controller;
     }
-    void settle() {
-        for (int turn = 0; turn < 5; ++turn) {
-            unaflow::pumpEvents(harness_.main.get());
-            QTest::qWait(5);
-        }
-    }
+    void settle() { ASSERT_TRUE(testsupport::settle({harness_.main, harness_.pool})); }
     std::size_t requestsTo(const std::string& method, const std::string& path) const {
         std::size_t found = 0;
         for (const auto& request : backend_->requests()) found += request.method == method && request.path == path;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,6 +24,7 @@
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/Tessaloom/QuietServices.h"
 #include "tests/Tessaloom/StoredPlugins.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -97,17 +97,8 @@ struct DeferredHarness {
         return steps;
     }
 
-    // Runs the event loop until `done` or five seconds have passed.
-    template <class Predicate>
-    bool pumpUntil(Predicate done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000) {
-            unaflow::pumpEvents(main.get());
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return done();
-    }
+    // Runs the event loop (and the main queue) until `done`; the limit is a safety net for a broken test.
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done) { return testsupport::runEventsUntil(done, main); }
 };
 
 TEST(TessaloomAppDeferredStart, TheWindowShowsWhileTheKeychainIsSilentAndTheStartGoesOnWhenItAnswers) {
@@ -179,8 +170,7 @@ TEST(TessaloomAppDeferredStart, AnApplicationGoneBeforeTheKeychainAnswersIsLeftA
     // The reading thread lets go of the keychain when it ends, having found no one to tell (a
     // hand-over to the destroyed application would be a use after free for AddressSanitizer).
     ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain.use_count() == 1; }));
-    unaflow::pumpEvents(harness.main.get());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::settle(harness.main));
     EXPECT_EQ(harness.stepsSoFar().back(), "initialState");
 }
 

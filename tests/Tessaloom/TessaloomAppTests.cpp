@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/Tessaloom/StoredPlugins.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -248,15 +248,7 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
     EXPECT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& all) { return all.size() > 3; }));
 }
 
-// Waits, running the event loop, until `done` or ten seconds passed (a safety net for a broken test on
-// a loaded machine, not a measurement).
-template <class Done>
-bool runEventsUntil(Done done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000) QTest::qWait(10);
-    return done();
-}
+using testsupport::runEventsUntil;
 
 TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     Harness harness;

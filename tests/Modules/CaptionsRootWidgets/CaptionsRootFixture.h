@@ -23,6 +23,7 @@
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/PumpMainUntil.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom::captionsroottest {
 
@@ -33,7 +34,7 @@ struct LiveCaptionsStore {
     roottest::FakeServices services;
     std::shared_ptr<basekit::InMemoryUserDefaults> defaults = std::make_shared<basekit::InMemoryUserDefaults>();
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<testing::RecordingAppMiddleware> recorder;
 
@@ -47,7 +48,9 @@ struct LiveCaptionsStore {
     }
     ~LiveCaptionsStore() { platform::PlatformPaths::resetRedirection(); }
 
-    bool pumpUntil(const std::function<bool()>& done) { return testing::pumpMainUntil(main.get(), done); }
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done) {
+        return testsupport::runEventsUntil(done, {main, pool});
+    }
 };
 
 template <class W = QWidget, class Id>

@@ -25,6 +25,7 @@
 #include "Modules/SelectFile/UI/SelectFileContrainer.h"
 #include "Platform/Widgets/ScriptedFileDialogs.h"
 #include "CaptionsRootFixture.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -38,7 +39,7 @@ using testing::RecordingAppMiddleware;
 struct DropFixture {
     testsupport::TemporaryDirectory root;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::mutex mutex;
     std::vector<std::string> copied;
     std::vector<AudioFile> selections;
@@ -123,8 +124,7 @@ TEST(SelectFileComponentTest, ANonMediaDragIsRefusedAndAnEmptyDropChangesNothing
     // A drag that showed media but whose drop carries no file is still reported as taken.
     ASSERT_TRUE(fixture.dragEnters({fixture.file("take.wav")}));
     EXPECT_TRUE(fixture.drops({})) << "a drop is always reported as taken";
-    QTest::qWait(20);
-    unaflow::pumpEvents(fixture.main.get());
+    ASSERT_TRUE(testsupport::settle({fixture.main, fixture.pool}));
     EXPECT_TRUE(fixture.copiedNow().empty());
     EXPECT_TRUE(fixture.selections.empty());
 }
@@ -150,8 +150,7 @@ TEST(SelectFileComponentTest, ALargeCopyLeavesTheWindowResponsiveAndSelectsOnce)
     }
     released.notify_all();
     ASSERT_TRUE(pump(fixture.main, [&] { return !fixture.selections.empty(); }));
-    QTest::qWait(20);
-    unaflow::pumpEvents(fixture.main.get());
+    ASSERT_TRUE(testsupport::settle({fixture.main, fixture.pool}));
     EXPECT_EQ(fixture.selections.size(), 1u);
 }
 

@@ -19,12 +19,12 @@
 #include "Code/Common/Models/Plugin.h"
 #include "Code/Common/Models/Section.h"
 #include "ViewKit/AnimatedRedactedModifier.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom::catalogwidgets {
 
-inline void settleWidgets() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+// Until the widgets' posted work (layouts, queued calls, images handed over) has run out.
+inline void settleWidgets() { ASSERT_TRUE(testsupport::settle()); }
 
 inline Plugin catalogPlugin(std::int64_t id, std::string name = {}) {
     Plugin plugin;

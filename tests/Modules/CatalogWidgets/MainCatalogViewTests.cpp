@@ -261,10 +261,15 @@ protected:
         }
         return pages;
     }
+    // The widgets may ask for more once an answer shows (the next page when the last section
+    // appears), and that answer comes back on the backend's threads: round until a round leaves the
+    // store nothing new to run.
     void settleAll() {
-        for (int i = 0; i < 3; ++i) {
+        for (int round = 0;; ++round) {
+            ASSERT_LT(round, 100) << "the catalog kept asking";
             settle();
             settleWidgets();
+            if (test->runUntilIdle() == 0) return;
         }
     }
     std::unique_ptr<MainCatalogContainer> open() {

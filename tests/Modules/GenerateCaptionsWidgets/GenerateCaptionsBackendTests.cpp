@@ -31,6 +31,7 @@
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/PumpMainUntil.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -80,7 +81,9 @@ protected:
     }
     void TearDown() override { PlatformPaths::resetRedirection(); }
 
-    bool pumpUntil(const std::function<bool()>& done) { return testing::pumpMainUntil(main_.get(), done); }
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done) {
+        return testsupport::runEventsUntil(done, {main_, pool_});
+    }
     static std::size_t requests(const std::string& method, const std::string& prefix) { return requestCount(method, prefix); }
 
     testsupport::TemporaryDirectory root_;
@@ -88,7 +91,7 @@ protected:
     fs::path media_;
     EndlessPollWait wait_;
     std::shared_ptr<unaflow::QtMainExecutor> main_ = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool_ = std::make_shared<unaflow::ThreadPool>(4);
+    std::shared_ptr<testsupport::TrackedPool> pool_ = std::make_shared<testsupport::TrackedPool>(4);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store_;
 };
 

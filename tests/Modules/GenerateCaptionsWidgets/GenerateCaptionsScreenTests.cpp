@@ -33,6 +33,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -49,7 +50,7 @@ const AudioFile talk{"talk.mp4", "/media/talk.mp4"};
 
 struct ScreenStore {
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
 
@@ -351,7 +352,7 @@ TEST(GenerateCaptionsScreenPictures, EveryStage) {
         container.setPalette(palette);
         container.resize(1110, 650);
         container.show();
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::settle({fixture.main, fixture.pool}));
         if (std::string(c.name) == "screen_long_name") {
             auto* name = screenControl<QLabel>(container, GenerateCaptions::fileNameText);
             EXPECT_LE(name->sizeHint().width(), GenerateCaptionsComponent::filePanelWidth);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "Unaflow/Qt/QtMainExecutor.h"
+#include "tests/support/Settle.h"
 
 // What the screens' widget tests share: running the main loop until a condition holds, and a picture
 // of a screen as a person sees it.
@@ -18,14 +19,8 @@ namespace testsupport {
 
 // Runs the main loop (and `main`'s queue) until `done` holds; the limit is a safety net for a broken
 // test, not a measurement.
-inline bool pumpUntil(const unaflow::QtMainExecutor* main, const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        unaflow::pumpEvents(main);
-        QTest::qWait(1);
-    }
-    return true;
+inline ::testing::AssertionResult pumpUntil(const unaflow::QtMainExecutor* main, const std::function<bool()>& done) {
+    return testsupport::runEventsUntil(done, main);
 }
 
 // The screen with its alert `box` (a window of its own), when one is shown, drawn over the centre of

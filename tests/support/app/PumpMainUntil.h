@@ -6,19 +6,14 @@
 #include <QTest>
 
 #include "Unaflow/Qt/QtMainExecutor.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom::testing {
 
-// Runs the main loop (and `main`'s posted blocks) until `done` holds; false after a safety limit,
+// Runs the main loop (and `main`'s posted blocks) until `done` holds; fails after a safety limit,
 // which only a broken test reaches.
-inline bool pumpMainUntil(const unaflow::QtMainExecutor* main, const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        unaflow::pumpEvents(main);
-        QTest::qWait(1);
-    }
-    return true;
+inline ::testing::AssertionResult pumpMainUntil(const unaflow::QtMainExecutor* main, const std::function<bool()>& done) {
+    return testsupport::runEventsUntil(done, main);
 }
 
 }  // namespace tessaloom::testing

@@ -54,7 +54,8 @@ TEST(AccountTextForm, OwnsOneObjectAndFadesInOnlyTheMessagesThatAppear) {
     auto* fade = dynamic_cast<QGraphicsOpacityEffect*>(screen.message()->graphicsEffect());
     ASSERT_NE(fade, nullptr) << "an appearing message fades in";
     EXPECT_LT(fade->opacity(), 1.0);
-    QTest::qWait(TextForm::fadeMilliseconds + 150);
+    // The fade runs on the clock; a loaded machine may need longer than its length to finish it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.message()->graphicsEffect() == nullptr; }, 10000));
     EXPECT_EQ(screen.message()->graphicsEffect(), nullptr) << "the effect goes once the fade is over";
 
     EXPECT_FALSE(screen.form->validate({Type::email("still wrong")}, TextForm::Animation::easeInOut));

@@ -18,6 +18,7 @@
 #include "Platform/Localizer.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/alerts/Alert.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -53,10 +54,7 @@ QImage picture(QWidget& screen, unaflow::AlertPresenter* presenter) {
 // test's build folder.
 template <class Screen>
 void save(Screen& screen, const std::shared_ptr<unaflow::QtMainExecutor>& main, const std::string& name) {
-    for (int turn = 0; turn < 5; ++turn) {
-        unaflow::pumpEvents(main.get());
-        QTest::qWait(60);
-    }
+    ASSERT_TRUE(testsupport::settleForPicture(main));
     const QImage image = picture(screen, screen.alertPresenter());
     EXPECT_FALSE(image.isNull());
     const QString path = QStringLiteral(TESSALOOM_BINARY_DIR "/%1.png").arg(QString::fromStdString(name));
@@ -183,10 +181,7 @@ TEST(AccountScreenRender, TheSwitcherOnEachScreenToAPicture) {
         window.show();
         QPointer<AuthDialog> dialog = AuthDialog::present(live.store, id, &window);
         dialog->adjustSize();
-        for (int turn = 0; turn < 3; ++turn) {
-            unaflow::pumpEvents(live.main.get());
-            QTest::qWait(60);
-        }
+        ASSERT_TRUE(testsupport::settleForPicture({live.main, live.pool}, std::chrono::milliseconds(180)));
         EXPECT_GE(dialog->width(), AuthComponent::minimumWidth);
         EXPECT_GE(dialog->height(), AuthComponent::minimumHeight);
         const QImage image = dialog->grab().toImage();

@@ -23,6 +23,7 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom::authtest {
 
@@ -110,7 +111,7 @@ inline std::optional<std::string> messageUnder(const QWidget& screen, const char
 struct LiveStore {
     roottest::FakeServices services;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(4);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(4);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<testing::RecordingAppMiddleware> recorder;
 
@@ -123,16 +124,11 @@ struct LiveStore {
 
     auto state() const { return store->state(); }
 
-    // Runs the main loop until `done` holds; the limit is a safety net for a broken test.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            unaflow::pumpEvents(main.get());
-            QTest::qWait(1);
-        }
-        return true;
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done) {
+        return testsupport::runEventsUntil(done, {main, pool});
     }
+    // Until the store's queues and the main loop are quiet.
+    void settle() { ASSERT_TRUE(testsupport::settle({main, pool})); }
 };
 
 }  // namespace tessaloom::authtest

@@ -30,6 +30,7 @@
 #include "tests/support/DiskFullAfter.h"
 #include "tests/support/FCPXMLValidation.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TrackedPool.h"
 
 namespace tessaloom {
 namespace {
@@ -130,12 +131,7 @@ protected:
     }
 
     // Waits for the middleware's work and the main executor's due blocks.
-    void settle() {
-        middleware_->queue()->sync([] {});
-        main_->drain();
-        middleware_->queue()->sync([] {});
-        recorder_->queue()->sync([] {});
-    }
+    void settle() { ASSERT_TRUE(testsupport::drainUntilQuiet(*main_, *pool_)); }
     void convert(ActionType type, bool firstTime = false, std::optional<fs::path> file = std::nullopt) {
         store_->dispatch(Actions::ConvertSRT{file ? file : std::optional<fs::path>(srt_), type, firstTime});
         settle();
@@ -164,7 +160,7 @@ protected:
     roottest::FakeServices services_;
     std::shared_ptr<unaflow::ManualClock> clock_ = std::make_shared<unaflow::ManualClock>();
     std::shared_ptr<unaflow::ManualExecutor> main_ = std::make_shared<unaflow::ManualExecutor>(clock_);
-    std::shared_ptr<unaflow::ThreadPool> pool_ = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<testsupport::TrackedPool> pool_ = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<FakeWorkspace> workspace_ = std::make_shared<FakeWorkspace>();
     std::shared_ptr<FakeSaveDialog> dialog_ = std::make_shared<FakeSaveDialog>();
     std::shared_ptr<basekit::InMemoryUserDefaults> defaults_ = std::make_shared<basekit::InMemoryUserDefaults>();

@@ -3,12 +3,10 @@
 // edits, and PNG renders under the build folder (edit-titles/<case>.png) for a person to look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -51,6 +49,7 @@
 #include "tests/support/app/FakeServices.h"
 #include "EditTitlesPictures.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -95,6 +94,7 @@ constexpr const char* fixtureSRT =
 // A store whose state starts as `setUp` leaves it, with a recorder of every action.
 struct TestStore {
     std::shared_ptr<unaflow::ManualExecutor> main = std::make_shared<unaflow::ManualExecutor>();
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
 
@@ -103,25 +103,12 @@ struct TestStore {
         state.editTitlesForm.isFirstTimeOpeningInFCP.setWrappedValue(false);
         if (setUp) setUp(state);
         store = unaflow::EnvironmentStore<AppState>::create(
-            std::move(state), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+            std::move(state), {}, unaflow::StoreRuntime{main, pool, nullptr});
         recorder = unaflow::subscribe<RecordingAppMiddleware>(*store);
     }
     const AppState& state() const { return *store->state(); }
     const EditTitlesForm& form() const { return store->state()->editTitlesForm; }
-    // Middlewares take actions on the pool's queues and may answer through the main queue a moment
-    // later, later still on a loaded machine: turn until both stay quiet for a few turns.
-    void settle() {
-        int quiet = 0;
-        for (int turn = 0; turn < 200 && (turn < 3 || quiet < 3); ++turn) {
-            QApplication::processEvents();
-            if (main->drain() > 0) {
-                quiet = 0;
-            } else {
-                ++quiet;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-    }
+    void settle() { ASSERT_TRUE(testsupport::settle({main, pool})); }
     template <class A>
     std::size_t count() const {
         return RecordingAppMiddleware::count<A>(recorder->actions());

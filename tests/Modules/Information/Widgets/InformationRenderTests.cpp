@@ -15,6 +15,7 @@
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "tests/support/app/ScreenPicture.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -59,10 +60,7 @@ TEST(InformationRender, TheScreenInEveryStateToAPicture) {
         screen.resize(900, 640);
         screen.setProps(model.props());
         screen.show();
-        for (int turn = 0; turn < 5; ++turn) {
-            unaflow::pumpEvents(model.main.get());
-            QTest::qWait(30);
-        }
+        ASSERT_TRUE(testsupport::settleForPicture(model.main, std::chrono::milliseconds(150)));
         const auto* box = screen.alertPresenter() ? screen.alertPresenter()->messageBox() : nullptr;
         if (std::string(shot.name) == "failure-alert") {
             EXPECT_NE(box, nullptr) << "the failure is presented";
@@ -102,7 +100,8 @@ TEST(InformationRender, TheLicencesPushedOverTheList) {
     screen.setProps(props);
     screen.show();
     screen.present(InformationRouting::Route::licenses);
-    QTest::qWait(30);
+    EXPECT_TRUE(testsupport::runEventsUntil(
+        [&] { return dynamic_cast<LicensesComponent*>(screen.stack()->pageContent()) != nullptr; }));
     ASSERT_NE(dynamic_cast<LicensesComponent*>(screen.stack()->pageContent()), nullptr);
     saveShot(screen.grab().toImage(), QStringLiteral("information-licenses-pushed"));
 }

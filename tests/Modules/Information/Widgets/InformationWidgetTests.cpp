@@ -32,6 +32,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -54,8 +55,9 @@ QString licencesTitle() { return QString::fromStdString(platform::Localizer::loc
 struct LiveStore {
     roottest::FakeServices services;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store = unaflow::EnvironmentStore<AppState>::create(
-        AppState(services.services()), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+        AppState(services.services()), {}, unaflow::StoreRuntime{main, pool, nullptr});
 
     LiveStore() { setAppStore(store); }
     ~LiveStore() { setAppStore(nullptr); }
@@ -151,7 +153,7 @@ TEST(InformationComponent, TheRowsStayWithinTheirWidthWhateverTheNames) {
     screen.resize(1200, 700);
     screen.setProps(model.props());
     screen.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::settle());
     for (auto* row : screen.rows()) {
         EXPECT_LE(row->width(), InformationComponent::maximumRowsWidth);
         EXPECT_LE(row->titleLabel()->fontMetrics().horizontalAdvance(row->titleLabel()->text()), row->titleLabel()->width());
@@ -191,7 +193,7 @@ TEST(InformationContainer, EachLoadAsksForPageOneOnce) {
         ASSERT_TRUE(recorder->waitUntil([&](const auto& actions) {
             return testing::RecordingAppMiddleware::count<unaflow::Actions::LoadPage>(actions) >= static_cast<std::size_t>(visit);
         }));
-        QTest::qWait(20);
+        ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
         const auto actions = recorder->actions();
         ASSERT_EQ(testing::RecordingAppMiddleware::count<unaflow::Actions::LoadPage>(actions), static_cast<std::size_t>(visit));
         const unaflow::Actions::LoadPage* load = nullptr;

@@ -31,6 +31,7 @@
 #include "PluginMediaWidgetFixtures.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -44,7 +45,7 @@ const ::Flows::Id galleryId = MediaGalleryFlow::id();
 struct LiveStore {
     roottest::FakeServices services;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
     int dismissals = 0;
@@ -61,12 +62,7 @@ struct LiveStore {
         recorder->waitUntil([&](const std::vector<AnyAction>& actions) { return actions.size() >= atLeast; });
         return recorder->actions();
     }
-    void settle() {
-        for (int turn = 0; turn < 5; ++turn) {
-            unaflow::pumpEvents(main.get());
-            QTest::qWait(1);
-        }
-    }
+    void settle() { ASSERT_TRUE(testsupport::settle({main, pool})); }
 };
 
 // Previews 1 to 3 stored (2 missing when asked), section 5 named "Styles" when asked, and the gallery's

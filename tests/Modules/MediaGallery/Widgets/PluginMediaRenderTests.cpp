@@ -15,6 +15,7 @@
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "PluginMediaWidgetFixtures.h"
 #include "tests/support/app/ScreenPicture.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -26,12 +27,8 @@ QImage galleryPicture(MediaGalleryComponent& screen) {
     return testsupport::screenPicture(screen, screen.alertPresenter() ? screen.alertPresenter()->messageBox() : nullptr);
 }
 
-void settle(unaflow::QtMainExecutor* main) {
-    for (int turn = 0; turn < 5; ++turn) {
-        unaflow::pumpEvents(main);
-        QTest::qWait(60);  // lets the spinner and the cards' fade-ins move on
-    }
-}
+// Lets the spinner and the cards' fade-ins move on.
+void settle(unaflow::QtMainExecutor* main) { ASSERT_TRUE(testsupport::settleForPicture(main)); }
 
 // Renders the gallery in each state a person should look at, to media-gallery-<state>.png in the
 // test's build folder.

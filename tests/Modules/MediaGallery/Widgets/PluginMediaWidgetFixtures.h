@@ -20,6 +20,7 @@
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/backend/PngFixture.h"
 #include "tests/support/backend/TestBackend.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom::mediatest {
 
@@ -104,14 +105,8 @@ struct PictureServer {
 };
 
 // Runs the event loop until `done` holds; the limit is a safety net for a broken test.
-inline bool pumpUntil(const std::function<bool()>& done, unaflow::QtMainExecutor* main = nullptr) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        if (main != nullptr) unaflow::pumpEvents(main);
-        QTest::qWait(1);
-    }
-    return true;
+inline ::testing::AssertionResult pumpUntil(const std::function<bool()>& done, unaflow::QtMainExecutor* main = nullptr) {
+    return testsupport::runEventsUntil(done, main);
 }
 
 }  // namespace tessaloom::mediatest

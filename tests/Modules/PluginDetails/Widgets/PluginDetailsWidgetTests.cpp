@@ -38,6 +38,7 @@
 #include "UnaflowCore/store/XCTestStore.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -52,9 +53,7 @@ W* part(const QWidget& root, Id id) {
     return root.findChild<W*>(idName(id));
 }
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+void settle() { ASSERT_TRUE(testsupport::settle()); }
 
 Plugin fixturePlugin(std::int64_t id = 1) {
     Plugin plugin;

@@ -37,6 +37,7 @@
 #include "tests/Code/Common/CustomViewsRowWidgets/CardFixtures.h"
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/backend/TestBackend.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -44,9 +45,7 @@ namespace {
 using AccessibilityIds::CatalogLists;
 using Route = PluginTypeRouting::Route;
 
-void pumpTypePage() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+void pumpTypePage() { ASSERT_TRUE(testsupport::settle()); }
 
 // A click as the window system delivers it: to whatever widget the window finds under the point, so
 // widgets that let the pointer through are passed over as they are for the user.

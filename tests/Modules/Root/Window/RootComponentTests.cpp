@@ -17,6 +17,7 @@
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -93,12 +94,13 @@ TEST(RootComponent, TheCaptionsToolReplacesTheWindowAndItsBackActionRestoresIt) 
 
     // The tool draws from the application's store, which exists before the tool is built.
     roottest::FakeServices services;
+    const auto pool = std::make_shared<testsupport::TrackedPool>(1);
     auto store = unaflow::EnvironmentStore<AppState>::create(AppState(services.services()), {},
-                                                             unaflow::StoreRuntime{model.main, std::make_shared<unaflow::ThreadPool>(1), nullptr});
+                                                             unaflow::StoreRuntime{model.main, pool, nullptr});
     setAppStore(store);
     model.captions = true;
     component.setProps(model.props());
-    unaflow::pumpEvents(model.main.get());
+    ASSERT_TRUE(testsupport::settle({model.main, pool}));
     ASSERT_NE(component.captionsView(), nullptr);
     EXPECT_EQ(component.sideBarView(), nullptr);
     EXPECT_EQ(component.headerBarView(), nullptr);
@@ -107,16 +109,16 @@ TEST(RootComponent, TheCaptionsToolReplacesTheWindowAndItsBackActionRestoresIt) 
     component.resize(1280, 800);
     component.show();
     QAbstractButton* back = nullptr;
-    for (int turn = 0; turn < 1000 && !back; ++turn) {
-        unaflow::pumpEvents(model.main.get());
-        QTest::qWait(1);
-        back = component.captionsView()->findChild<QAbstractButton*>(QStringLiteral("captionsRoot_backToAppButton"));
-    }
+    EXPECT_TRUE(testsupport::runEventsUntil(
+        [&] {
+            return (back = component.captionsView()->findChild<QAbstractButton*>(QStringLiteral("captionsRoot_backToAppButton")));
+        },
+        {model.main, pool}));
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_FALSE(model.captions);  // written through the binding
     component.setProps(model.props());
-    unaflow::pumpEvents(model.main.get());
+    ASSERT_TRUE(testsupport::settle({model.main, pool}));
     EXPECT_EQ(component.captionsView(), nullptr);
     ASSERT_NE(component.contentView(), nullptr);
     EXPECT_EQ(component.contentView()->objectName(), QStringLiteral("myLibrary"));  // the previous selection

@@ -17,6 +17,7 @@
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -27,7 +28,7 @@ using NoAgent = roottest::NoLaunchAgent;
 
 struct StoreFixture {
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(4);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(4);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
 
@@ -79,7 +80,7 @@ TEST(RootContainer, AtLoadSyncsTheUserAndLoadsItsDetailsOnlyWithAToken) {
         if (test.loadsUserInfo) {
             EXPECT_NE(actions[1].as<Actions::LoadUserInfo>(), nullptr);
         }
-        unaflow::pumpEvents(fixture.main.get());
+        ASSERT_TRUE(testsupport::settle({fixture.main, fixture.pool}));
         EXPECT_EQ(container.component()->contentView() != nullptr, true);
     }
 }
@@ -89,19 +90,18 @@ TEST(RootContainer, FollowsTheRootFormThroughTheStore) {
     RootContainer container(fixture.store);
     container.resize(1280, 800);
     container.show();
-    unaflow::pumpEvents(fixture.main.get());
+    ASSERT_TRUE(testsupport::settle({fixture.main, fixture.pool}));
     RootComponent* component = container.component();
     ASSERT_EQ(component->contentView()->objectName(), QStringLiteral("mainCatalog"));
 
     // The side bar writes the selection through the store; the content follows a turn later.
     fixture.store->dispatch(unaflow::Actions::UpdateFormField(RootFormFields::selectedMenuItem(),
                                                        std::optional<MenuItem::Id>(MenuItem::Id{RootRouting::Route::effects()})));
-    unaflow::pumpEvents(fixture.main.get());
-    unaflow::pumpEvents(fixture.main.get());
+    ASSERT_TRUE(testsupport::settle({fixture.main, fixture.pool}));
     EXPECT_EQ(component->contentView()->objectName(), QStringLiteral("effects"));
 
     fixture.store->dispatch(unaflow::Actions::UpdateFormField(RootFormFields::isCaptionsPresented(), true));
-    unaflow::pumpEvents(fixture.main.get());
+    ASSERT_TRUE(testsupport::settle({fixture.main, fixture.pool}));
     EXPECT_NE(component->captionsView(), nullptr);
     EXPECT_EQ(component->sideBarView(), nullptr);
 }

@@ -32,6 +32,7 @@
 #include "tests/Code/Common/CustomViewsRowWidgets/CardFixtures.h"
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/backend/TestBackend.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -39,9 +40,7 @@ namespace {
 using AccessibilityIds::CatalogLists;
 using Route = SearchRouting::Route;
 
-void pumpSearchPage() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+void pumpSearchPage() { ASSERT_TRUE(testsupport::settle()); }
 
 std::vector<Plugin> foundPlugins(int count, const std::string& name = "Neon Glow") {
     std::vector<Plugin> plugins;

@@ -28,6 +28,7 @@
 #include "tests/support/app/LiveScreens.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/backend/TestBackend.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -40,7 +41,7 @@ using Form = SignInForm;
 struct LiveStore {
     roottest::FakeServices services;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(4);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(4);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
     int dismissals = 0;
@@ -63,7 +64,9 @@ struct LiveStore {
         return made;
     }
 
-    bool pumpUntil(const std::function<bool()>& done) { return testsupport::pumpUntil(main.get(), done); }
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done) {
+        return testsupport::runEventsUntil(done, {main, pool});
+    }
 };
 
 // What the user does: types both texts and presses the sign-in button.
@@ -92,7 +95,7 @@ TEST(SignInContainer, LoadingEmptiesPasswordThenEmailAndKeepsTheAlert) {
         if (const auto* update = action.as<unaflow::Actions::UpdateFormField<Form, std::string>>()) order.push_back(update->pathName());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"password", "email"}));
-    unaflow::pumpEvents(live.main.get());
+    ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
     EXPECT_EQ(live.dismissals, 0) << "nobody is signed in";
 }
 
@@ -103,7 +106,7 @@ TEST(SignInContainer, OpenedWhileSignedInItClosesOnceAtItsFirstMapping) {
     EXPECT_EQ(live.dismissals, 0) << "never inside its own load";
     ASSERT_TRUE(live.pumpUntil([&] { return live.dismissals > 0; }));
     live.store->dispatch(unaflow::AnyAction(Actions::SignIn{}));  // further mappings
-    unaflow::pumpEvents(live.main.get());
+    ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
     EXPECT_EQ(live.dismissals, 1);
 }
 

@@ -15,6 +15,7 @@
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "SignInWidgetFixtures.h"
 #include "tests/support/app/LiveScreens.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -71,10 +72,7 @@ TEST(SignInRender, EveryStateToAPicture) {
         screen.show();
         shot.arrange(model, screen);
         screen.setProps(model.props());
-        for (int turn = 0; turn < 5; ++turn) {
-            unaflow::pumpEvents(model.main.get());
-            QTest::qWait(60);  // lets the fade-ins and the spinner move on
-        }
+        ASSERT_TRUE(testsupport::settleForPicture(model.main));  // lets the fade-ins and the spinner move on
         const QImage image = picture(screen);
         EXPECT_FALSE(image.isNull());
         const QString path = QStringLiteral(TESSALOOM_BINARY_DIR "/sign-in-%1.png").arg(QString::fromLatin1(shot.name));

@@ -27,6 +27,7 @@
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -85,8 +86,8 @@ TEST(TextBackgroundContainer, TheSwitchAndTheColourWriteTheirFormFields) {
     state.editTitlesForm.textBackgroundWidth = 300;
     state.editTitlesForm.textBackgroundCornerRadius = 12;
     auto main = std::make_shared<unaflow::ManualExecutor>();
-    auto store = unaflow::EnvironmentStore<AppState>::create(
-        std::move(state), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+    auto pool = std::make_shared<testsupport::TrackedPool>(2);
+    auto store = unaflow::EnvironmentStore<AppState>::create(std::move(state), {}, unaflow::StoreRuntime{main, pool, nullptr});
     auto recorder = unaflow::subscribe<testing::RecordingAppMiddleware>(*store);
     const auto paths = [&] {
         std::vector<std::string> found;
@@ -98,18 +99,18 @@ TEST(TextBackgroundContainer, TheSwitchAndTheColourWriteTheirFormFields) {
 
     TextBackgroundContainer container(store);
     container.show();
-    main->drain();
+    ASSERT_TRUE(testsupport::settle({main, pool}));
     auto& section = *container.component();
     EXPECT_FALSE(testing::textEffectsPart<QCheckBox>(section, TextEffects::sectionCheckBox)->isChecked());
     testing::textEffectsPart<QCheckBox>(section, TextEffects::sectionCheckBox)->click();
-    main->drain();
+    ASSERT_TRUE(testsupport::settle({main, pool}));
     EXPECT_TRUE(store->state()->editTitlesForm.isTextBackgroundEnabled);
     EXPECT_TRUE(section.isExpanded());
 
     testing::textEffectsPart<basekit::ColorPickerPopoverView>(section, TextEffects::colorWell)
         ->well()
         ->colorPanelDidChangeColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.5f));
-    unaflow::pumpEvents();
+    ASSERT_TRUE(testsupport::settle({main, pool}));
     ASSERT_TRUE(recorder->waitUntil([](const auto& actions) { return actions.size() >= 2; }));
     EXPECT_EQ(paths(), (std::vector<std::string>{"isTextBackgroundEnabled", "textBackgroundColor"}));
     const captions::Color picked = store->state()->editTitlesForm.textBackgroundColor;

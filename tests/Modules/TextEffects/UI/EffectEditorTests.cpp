@@ -43,6 +43,7 @@
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -112,7 +113,7 @@ public:
         if (logPositions) loggers.push_back(positions_);
         store_ = unaflow::EnvironmentStore<AppState>::create(
             std::move(state), std::move(loggers),
-            unaflow::StoreRuntime{main_, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+            unaflow::StoreRuntime{main_, pool_, nullptr});
         recorder_ = unaflow::subscribe<testing::RecordingAppMiddleware>(*store_);
         switch (editor) {
             case EffectEditor::face: adopt(new FaceEffectContainer(store_)); break;
@@ -122,7 +123,7 @@ public:
         }
         container_->resize(600, 320);
         container_->show();
-        main_->drain();
+        deliver();
     }
     ~EditorOnStore() {
         delete container_;
@@ -137,8 +138,8 @@ public:
     unaflow::EnvironmentStore<AppState>& store() { return *store_; }
     DispatchPositions& positions() { return *positions_; }
 
-    // Delivers the store's new state to the editor.
-    void deliver() { main_->drain(); }
+    // Delivers the store's new state to the editor, once the store's queues are quiet.
+    void deliver() { ASSERT_TRUE(testsupport::settle({main_, pool_})); }
 
     // The paths of the field updates dispatched so far, in order (other actions are left out).
     std::vector<std::string> writtenPaths() {
@@ -160,6 +161,7 @@ private:
     }
 
     std::shared_ptr<unaflow::ManualExecutor> main_ = std::make_shared<unaflow::ManualExecutor>();
+    std::shared_ptr<testsupport::TrackedPool> pool_ = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<DispatchPositions> positions_ = std::make_shared<DispatchPositions>();
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store_;
     std::shared_ptr<testing::RecordingAppMiddleware> recorder_;
@@ -357,7 +359,7 @@ TEST(EffectEditors, AColourPickedForTheShadowWritesOnlyItsColourAndKeepsAGradien
 
     auto* well = testing::textEffectsPart<basekit::ColorPickerPopoverView>(editor.section(), TextEffects::colorWell);
     well->well()->colorPanelDidChangeColor(QColor::fromRgbF(0.0f, 0.5f, 1.0f));
-    unaflow::pumpEvents();
+    editor.deliver();
     editor.waitForActions(1);
     EXPECT_EQ(editor.writtenPaths(), std::vector<std::string>{"dropShadowEffect.color"});
     EXPECT_EQ(editor.form().dropShadowEffect.fillType, captions::FillType::gradient);
@@ -382,7 +384,7 @@ TEST(EffectEditors, AResetOfThePreferencesShowsTheDefaultsAndClosesAnEffectItSwi
     EXPECT_FALSE(editor.section().isExpanded());
     EXPECT_FALSE(testing::textEffectsPart<QCheckBox>(editor.section(), TextEffects::sectionCheckBox)->isChecked());
     EXPECT_EQ(width->text(), "0");
-    unaflow::pumpEvents();
+    editor.deliver();
     EXPECT_TRUE(editor.writtenPaths().empty()) << "the editor writes nothing in response";
 }
 

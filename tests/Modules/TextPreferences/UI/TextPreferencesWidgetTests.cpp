@@ -38,6 +38,7 @@
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -334,6 +335,7 @@ public:
 // A container over a store whose form starts with `form`, its panel listing fixtureFamilies.
 struct PanelWithStore {
     std::shared_ptr<unaflow::ManualExecutor> main = std::make_shared<unaflow::ManualExecutor>();
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<testing::RecordingAppMiddleware> recorder;
     std::unique_ptr<TextPreferencesContainer> container;
@@ -342,20 +344,17 @@ struct PanelWithStore {
         AppState state(roottest::FakeServices().services());
         setUp(state.editTitlesForm);
         store = unaflow::EnvironmentStore<AppState>::create(
-            std::move(state), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+            std::move(state), {}, unaflow::StoreRuntime{main, pool, nullptr});
         recorder = unaflow::subscribe<testing::RecordingAppMiddleware>(*store);
         container = std::make_unique<TextPreferencesContainer>(store, nullptr, std::make_shared<FakeFontCatalogue>());
         container->component()->setFamilies(fixtureFamilies);
         container->show();
-        main->drain();
+        settle();
     }
     const EditTitlesForm& form() const { return store->state()->editTitlesForm; }
     TextPreferencesComponent& panel() const { return *container->component(); }
     FontPreviewMenu& families() const { return *panel().familyMenu(); }
-    void settle() {
-        QApplication::processEvents();
-        main->drain();
-    }
+    void settle() { ASSERT_TRUE(testsupport::settle({main, pool})); }
     // Opens the family menu, rests on `item`, leaves it and shuts the menu.
     void tryFamily(int item) {
         families().showPopup();

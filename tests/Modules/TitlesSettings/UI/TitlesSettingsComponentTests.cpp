@@ -34,6 +34,7 @@
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/app/FakeServices.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -170,13 +171,13 @@ TEST(TitlesSettingsContainer, TheToggleAsksForAReflowWithTheStoredSettings) {
     state.editTitlesForm.multilineValue = 2.0;
     state.selectFileForm.selectedFile = AudioFile{"talk.mov", "/media/talk.mov"};
     auto main = std::make_shared<unaflow::ManualExecutor>();
-    auto store = unaflow::EnvironmentStore<AppState>::create(
-        std::move(state), {}, unaflow::StoreRuntime{main, std::make_shared<unaflow::ThreadPool>(2), nullptr});
+    auto pool = std::make_shared<testsupport::TrackedPool>(2);
+    auto store = unaflow::EnvironmentStore<AppState>::create(std::move(state), {}, unaflow::StoreRuntime{main, pool, nullptr});
     auto recorder = unaflow::subscribe<testing::RecordingAppMiddleware>(*store);
 
     TitlesSettingsContainer container(store);
     container.show();
-    main->drain();
+    ASSERT_TRUE(testsupport::settle({main, pool}));
     ::testing::internal::CaptureStdout();
     part<QCheckBox>(container, Captions::titlesSettingsToggle)->click();
     const std::string printed = ::testing::internal::GetCapturedStdout();
@@ -189,7 +190,7 @@ TEST(TitlesSettingsContainer, TheToggleAsksForAReflowWithTheStoredSettings) {
     EXPECT_EQ(request->maximumWordsPerLine, 7);
     EXPECT_EQ(request->maximumLines, 2);
     EXPECT_TRUE(store->state()->editTitlesForm.isMultilineEnabled);
-    main->drain();
+    ASSERT_TRUE(testsupport::settle({main, pool}));
     EXPECT_TRUE(container.component()->isExpanded()) << "turning multi-line titles on opens the panel";
 }
 

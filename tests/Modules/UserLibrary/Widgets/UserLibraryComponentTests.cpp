@@ -25,6 +25,7 @@
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/alerts/Alert.h"
 #include "tests/support/app/LiveScreens.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -69,12 +70,7 @@ protected:
         screen_->setProps(model_.props());
         settle();
     }
-    void settle() {
-        for (int turn = 0; turn < 3; ++turn) {
-            unaflow::pumpEvents(model_.main.get());
-            QApplication::processEvents();
-        }
-    }
+    void settle() { ASSERT_TRUE(testsupport::settle(model_.main)); }
     std::vector<PluginLibraryRow*> rows() const {
         std::vector<PluginLibraryRow*> shown;
         if (!screen_->grid()) return shown;

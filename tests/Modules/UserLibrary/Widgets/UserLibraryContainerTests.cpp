@@ -39,6 +39,7 @@
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -79,7 +80,7 @@ std::function<void(AppState&)> library(bool signedIn) {
 struct LiveLibrary {
     roottest::FakeServices services;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
     std::unique_ptr<UserLibraryContainer> container;
@@ -108,12 +109,7 @@ struct LiveLibrary {
         const auto all = recorder->actions();
         return std::vector<AnyAction>(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end());
     }
-    void settle() {
-        for (int turn = 0; turn < 5; ++turn) {
-            unaflow::pumpEvents(main.get());
-            QTest::qWait(1);
-        }
-    }
+    void settle() { ASSERT_TRUE(testsupport::settle({main, pool})); }
 };
 
 TEST(UserLibraryContainer, AsksForPageOneOnLoadOnlyWhenSignedIn) {

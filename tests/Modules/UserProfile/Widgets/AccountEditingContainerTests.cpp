@@ -31,6 +31,7 @@
 #include "tests/support/app/LiveScreens.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/backend/TestBackend.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -43,7 +44,7 @@ using unaflow::AnyAction;
 struct LiveStore {
     roottest::FakeServices services;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(4);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(4);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<RecordingAppMiddleware> recorder;
     int dismissals = 0;
@@ -65,7 +66,9 @@ struct LiveStore {
         return RecordingAppMiddleware::count<A>(recorder->actions());
     }
 
-    bool pumpUntil(const std::function<bool()>& done) { return testsupport::pumpUntil(main.get(), done); }
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done) {
+        return testsupport::runEventsUntil(done, {main, pool});
+    }
 };
 
 // The only button of the alert the sheet shows.
@@ -93,7 +96,7 @@ TEST(EditNameContainer, ANewNameIsSavedAgainstTheBackendAndTheSheetClosesItself)
     EXPECT_FALSE(state->editNameForm.isSuccess) << "the closing step cleared the flag";
     EXPECT_EQ(state->userForm.user().firstName, "Bo");
     EXPECT_FALSE(state->editNameForm.alert.isPresented());
-    unaflow::pumpEvents(live.main.get());
+    ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
     EXPECT_EQ(live.dismissals, 1);
 }
 
@@ -117,7 +120,7 @@ TEST(EditEmailContainer, TheSuccessAlertsButtonClosesTheSheetAndSignsNobodyOut) 
     ASSERT_TRUE(live.pumpUntil([&] { return alertButton(container.component()->alertPresenter()) != nullptr; }));
     alertButton(container.component()->alertPresenter())->click();
     ASSERT_TRUE(live.pumpUntil([&] { return live.dismissals > 0; }));
-    unaflow::pumpEvents(live.main.get());
+    ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
     EXPECT_EQ(live.recorded<Actions::Logout>(), 0u);
     EXPECT_TRUE(live.store->state()->userForm.isSignedIn());
 }

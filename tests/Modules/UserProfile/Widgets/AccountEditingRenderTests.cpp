@@ -13,6 +13,7 @@
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "AccountWidgetFixtures.h"
 #include "tests/support/app/LiveScreens.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -40,12 +41,7 @@ void save(const QImage& image, const std::string& name) {
 }
 
 // Lets the fade-ins, the spinner and the presenter move on.
-void settle(SheetModel& model) {
-    for (int turn = 0; turn < 5; ++turn) {
-        unaflow::pumpEvents(model.main.get());
-        QTest::qWait(60);
-    }
-}
+void settle(SheetModel& model) { ASSERT_TRUE(testsupport::settleForPicture(model.main)); }
 
 class AccountEditingRender : public ::testing::Test {
 protected:
