@@ -28,6 +28,7 @@
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/LiveScreens.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
+#include "tests/support/Settle.h"
 
 namespace tessaloom {
 namespace {
@@ -192,7 +193,7 @@ TEST(HeaderBarComponent, TheFieldGivesUpTheWindowsFirstFocusShortlyAfterShowing)
 struct LiveHeader {
     roottest::FakeServices services;
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
-    std::shared_ptr<unaflow::ThreadPool> pool = std::make_shared<unaflow::ThreadPool>(2);
+    std::shared_ptr<testsupport::TrackedPool> pool = std::make_shared<testsupport::TrackedPool>(2);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store;
     std::shared_ptr<testing::RecordingAppMiddleware> recorder;
 
@@ -218,6 +219,8 @@ TEST(HeaderBarContainer, TypingOpensTheSearchRouteAndTheProfileButtonSelectsTheP
     ASSERT_TRUE(testsupport::pumpUntil(live.main.get(), [&] { return live.selected() == "search-mo"; }));
     QTest::mouseClick(profile, Qt::LeftButton);
     ASSERT_TRUE(testsupport::pumpUntil(live.main.get(), [&] { return live.selected() == "Profile"; }));
+    // The recorder takes actions on its own queue: the profile's selection may be in the state first.
+    ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
     const auto actions = live.recorder->actions();
     EXPECT_EQ(testing::RecordingAppMiddleware::count<Actions::UpdateSearchQuery>(actions), 1U);
 }

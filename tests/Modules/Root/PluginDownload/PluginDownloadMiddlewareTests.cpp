@@ -142,11 +142,15 @@ protected:
     fs::path agentSource() const { return folder_.path() / "libexec/SweepwellAgent"; }
     static fs::path manifest() { return PlatformPaths::applicationSupport() / "installed_plugins.txt"; }
 
-    // Lets the store's queues and the download tasks run until all are done.
+    // Lets the store's queues and the download tasks run until all are done: a task's answer may
+    // start the next task (the next file, the install), so round until a round leaves nothing to run.
     void settle() {
-        store_->runUntilIdle();
-        pool_.waitForAll();
-        store_->runUntilIdle();
+        for (int round = 0;; ++round) {
+            ASSERT_LT(round, 100) << "the downloads kept starting tasks";
+            store_->runUntilIdle();
+            pool_.waitForAll();
+            if (store_->runUntilIdle() == 0) return;
+        }
     }
 
     void download(std::int64_t id) {
