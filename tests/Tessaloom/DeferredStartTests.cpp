@@ -1,7 +1,6 @@
 // The application's start with the stored state read off the main thread: the window shows in its
 // loading state however long the keychain takes, and the start then goes on exactly as before.
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>

@@ -2,7 +2,6 @@
 // the loopback backend: what a user does with the mouse starts the job and stops it again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +25,6 @@
 #include "Platform/PlatformPaths.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/API/BackendTestCase.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"

@@ -23,7 +23,6 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualClock.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/EnvironmentStore.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/FakeServices.h"

@@ -44,7 +44,6 @@
 #include "Unaflow/actions/Error.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/FakeServices.h"
 #include "EditTitlesPictures.h"

@@ -24,7 +24,6 @@
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualClock.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/LiveScreens.h"
 #include "tests/support/app/RecordingAppMiddleware.h"

@@ -29,7 +29,6 @@
 #include "Platform/Localizer.h"
 #include "Unaflow/actions/LoadPage.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/Settle.h"

@@ -26,7 +26,6 @@
 #include "Unaflow/actions/LoadPage.h"
 #include "Unaflow/actions/ResetForm.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "PluginMediaWidgetFixtures.h"
 #include "tests/support/app/FakeServices.h"

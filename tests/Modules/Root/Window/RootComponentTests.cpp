@@ -15,7 +15,6 @@
 #include "Modules/Root/UI/RootComponent.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/Settle.h"
 

@@ -13,7 +13,6 @@
 #include "Modules/Root/UI/RootContainer.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/app/FakeServices.h"

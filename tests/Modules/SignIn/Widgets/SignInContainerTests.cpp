@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,7 +18,6 @@
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/alerts/UpdateAlertStatus.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "SignInWidgetFixtures.h"

@@ -24,7 +24,6 @@
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/Settle.h"

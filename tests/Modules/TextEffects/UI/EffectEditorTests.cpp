@@ -37,7 +37,6 @@
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/ActionLogger.h"
 #include "UnaflowCore/store/StringDescribingActionDescriptor.h"
 #include "UnaflowCore/store/UpdateFormField.h"

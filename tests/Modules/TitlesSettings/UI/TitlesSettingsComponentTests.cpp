@@ -30,7 +30,6 @@
 #include "Modules/TitlesSettings/UI/TitlesSettingsHintView.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
 #include "UnaflowCore/runtime/ManualExecutor.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/app/RecordingAppMiddleware.h"
 #include "tests/support/app/FakeServices.h"

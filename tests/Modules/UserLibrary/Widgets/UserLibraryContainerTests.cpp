@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,6 @@
 #include "Unaflow/alerts/UpdateAlertStatus.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/app/FakeServices.h"

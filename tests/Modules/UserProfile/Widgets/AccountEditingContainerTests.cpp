@@ -1,4 +1,3 @@
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +23,6 @@
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/actions/DidUpdateItem.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "AccountWidgetFixtures.h"
 #include "tests/support/app/BackendClients.h"
 #include "tests/support/app/FakeServices.h"
