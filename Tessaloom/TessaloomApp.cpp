@@ -122,11 +122,13 @@ void TessaloomApp::startReadingStoredState() {
     if (!unreadServices_) return;
     AppServices appServices = std::move(*unreadServices_);
     unreadServices_.reset();
-    // Detached: a keyring that never answers must not hold the application when it quits.
-    std::thread([reading = reading_, appServices, main = services_.mainExecutor] {
+    // Joined when the application goes; its keychain calls are cancelled first, so a keyring that
+    // never answers does not hold the application when it quits.
+    storedStateReader_ = std::thread([reading = reading_, appServices, main = services_.mainExecutor] {
         std::shared_ptr<AppState> state;
         std::exception_ptr failure;
         try {
+            const platform::SecretCancellation::Scope cancellable(reading->cancellation);
             state = std::make_shared<AppState>(appServices);
         } catch (...) {
             failure = std::current_exception();  // a fatal start-up error: raised on the main thread
@@ -144,7 +146,7 @@ void TessaloomApp::startReadingStoredState() {
             if (failure) std::rethrow_exception(failure);
             app->finishStart(std::move(*state), appServices);
         });
-    }).detach();
+    });
 }
 
 void TessaloomApp::finishStart(AppState initial, const AppServices& appServices) {
@@ -176,11 +178,16 @@ void TessaloomApp::finishStart(AppState initial, const AppServices& appServices)
 }
 
 TessaloomApp::~TessaloomApp() {
-    // A read still under way finds no application to hand its state to.
+    // A read still under way finds no application to hand its state to, gives up its keychain calls
+    // and ends: what it read so far is dropped.
     if (reading_) {
-        const std::lock_guard lock(reading_->mutex);
-        reading_->app = nullptr;
+        {
+            const std::lock_guard lock(reading_->mutex);
+            reading_->app = nullptr;
+        }
+        reading_->cancellation.cancel();
     }
+    if (storedStateReader_.joinable()) storedStateReader_.join();
     // The window's screens observe the store: they go first.
     window_.reset();
 }
