@@ -20,9 +20,10 @@ namespace tessaloom {
 
 MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowIcon(applicationIcon());
+    const QIcon icon = applicationIcon();
+    setWindowIcon(icon);
     // Dialogs and the desktop's task switcher show the same icon.
-    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(applicationIcon());
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
