@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <utility>
+
 #include "Modules/Root/UI/CheckForUpdatesAction.h"
 #include "Tessaloom/AboutDialog.h"
 
@@ -18,9 +20,10 @@ namespace tessaloom {
 
 MainWindow::MainWindow(std::shared_ptr<UpdaterViewModel> updaterViewModel, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowIcon(applicationIcon());
+    const QIcon icon = applicationIcon();
+    setWindowIcon(icon);
     // Dialogs and the desktop's task switcher show the same icon.
-    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(applicationIcon());
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
@@ -52,10 +55,12 @@ QIcon MainWindow::applicationIcon() {
     for (const int size : {TESSALOOM_WINDOW_ICON_SIZES}) {
         QFile file(QStringLiteral(":/tessaloom/icon/appIcon-%1.argb32").arg(size));
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray pixels = file.readAll();
-        const QImage rendition(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
-                               QImage::Format_ARGB32_Premultiplied);
-        if (pixels.size() == rendition.sizeInBytes()) icon.addPixmap(QPixmap::fromImage(rendition));
+        // Read into an image that owns its pixels: a pixmap made from an image over borrowed bytes
+        // may keep pointing at them, and the window reads them when it is created, long after.
+        QImage rendition(size, size, QImage::Format_ARGB32_Premultiplied);
+        const auto bytes = rendition.sizeInBytes();
+        if (file.size() != bytes || file.read(reinterpret_cast<char*>(rendition.bits()), bytes) != bytes) continue;
+        icon.addPixmap(QPixmap::fromImage(std::move(rendition)));
     }
     return icon;
 }

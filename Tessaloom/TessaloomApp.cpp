@@ -1,11 +1,15 @@
 #include "Tessaloom/TessaloomApp.h"
 
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include <QEvent>
+#include <QMetaObject>
+#include <QObject>
 #include <QWidget>
 
 #include "BaseKit/URLComponents.h"
@@ -26,13 +30,13 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "WhisperBridge/WhisperApi.h"
 #include "Modules/Root/UI/DarkPalette.h"
+#include "Tessaloom/DeferredThreadPool.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/ScreenScale.h"
 #include "Tessaloom/SharedStartup.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/logger/ConsoleDebugLogger.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
-#include "UnaflowCore/runtime/ThreadPool.h"
 #include "UnaflowCore/store/ActionGroup.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 
@@ -41,6 +45,37 @@ extern char** environ;
 namespace tessaloom {
 
 using platform::EnvironmentConfig;
+
+namespace {
+
+// Runs `then` on the event loop's turn after `window` has painted for the first time (never, if the
+// window goes first: it owns this watcher).
+class TessaloomAppAfterFirstPaint final : public QObject {
+public:
+    TessaloomAppAfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    then_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+}  // namespace
 
 TessaloomApp::Services TessaloomApp::Services::production() {
     Services services;
@@ -55,7 +90,7 @@ TessaloomApp::Services TessaloomApp::Services::production() {
     };
     services.appServices = [] { return AppServices::production(); };
     services.mainExecutor = unaflow::QtMainExecutor::create();
-    services.pool = std::make_shared<unaflow::ThreadPool>();
+    services.pool = std::make_shared<DeferredThreadPool>();  // its threads start with its first job
     services.whisperApi = whisper::makeWhisperApi();  // none without whisper.cpp: on-device starts then fail clearly
     services.loggers = {unaflow::ConsoleDebugLogger::consoleDebug()};
     services.readStoredStateInBackground = true;
@@ -122,11 +157,13 @@ void TessaloomApp::startReadingStoredState() {
     if (!unreadServices_) return;
     AppServices appServices = std::move(*unreadServices_);
     unreadServices_.reset();
-    // Detached: a keyring that never answers must not hold the application when it quits.
-    std::thread([reading = reading_, appServices, main = services_.mainExecutor] {
+    // Joined when the application goes; its keychain calls are cancelled first, so a keyring that
+    // never answers does not hold the application when it quits.
+    storedStateReader_ = std::thread([reading = reading_, appServices, main = services_.mainExecutor] {
         std::shared_ptr<AppState> state;
         std::exception_ptr failure;
         try {
+            const platform::SecretCancellation::Scope cancellable(reading->cancellation);
             state = std::make_shared<AppState>(appServices);
         } catch (...) {
             failure = std::current_exception();  // a fatal start-up error: raised on the main thread
@@ -144,7 +181,7 @@ void TessaloomApp::startReadingStoredState() {
             if (failure) std::rethrow_exception(failure);
             app->finishStart(std::move(*state), appServices);
         });
-    }).detach();
+    });
 }
 
 void TessaloomApp::finishStart(AppState initial, const AppServices& appServices) {
@@ -176,11 +213,16 @@ void TessaloomApp::finishStart(AppState initial, const AppServices& appServices)
 }
 
 TessaloomApp::~TessaloomApp() {
-    // A read still under way finds no application to hand its state to.
+    // A read still under way finds no application to hand its state to, gives up its keychain calls
+    // and ends: what it read so far is dropped.
     if (reading_) {
-        const std::lock_guard lock(reading_->mutex);
-        reading_->app = nullptr;
+        {
+            const std::lock_guard lock(reading_->mutex);
+            reading_->app = nullptr;
+        }
+        reading_->cancellation.cancel();
     }
+    if (storedStateReader_.joinable()) storedStateReader_.join();
     // The window's screens observe the store: they go first.
     window_.reset();
 }
@@ -320,8 +362,12 @@ MainWindow& TessaloomApp::showWindow() {
         window_->resizeToFitScreen(QSize(1280, 800));
     }
     window_->show();
-    registerOtherFaces();
     startReadingStoredState();
+    // The kit's other faces are read once the first frame is drawn (the loading state draws only the
+    // menus, in the body face), while the stored state is read; or with the store, if that comes first.
+    if (otherFacesPending_) {
+        new TessaloomAppAfterFirstPaint(window_.get(), [this] { registerOtherFaces(); });
+    }
     return *window_;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "BaseKit/SafetyStorage.h"
@@ -18,6 +19,7 @@
 #include "Platform/Analytics.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/DeepLinkClient.h"
+#include "Platform/Storage/SecretCancellation.h"
 #include "Platform/Updater.h"
 #include "Tessaloom/MiddlewareRegistry.h"
 #include "UnaflowCore/runtime/Executor.h"
@@ -116,10 +118,11 @@ public:
 
 private:
     // Shared with the thread that reads the stored state: whom to hand the state to (null once the
-    // application is gone).
+    // application is gone), and the keychain calls to give up when it goes.
     struct StoredStateReading {
         std::mutex mutex;
         TessaloomApp* app = nullptr;
+        platform::SecretCancellation cancellation;
     };
 
     void finishStart(AppState initial, const AppServices& appServices);
@@ -147,6 +150,9 @@ private:
     bool otherFacesPending_ = false;
     // What the stored-state read uses, until it starts.
     std::optional<AppServices> unreadServices_;
+    // The thread reading the stored state: cancelled and joined when the application goes, so it
+    // never outlives it (nor main(), nor the keychain it reads).
+    std::thread storedStateReader_;
 };
 
 }  // namespace tessaloom

@@ -7,6 +7,7 @@
 #include "Platform/BundleInfo.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/UrlSchemeRelay.h"
+#include "Tessaloom/FontConfigurationWarmUp.h"
 #include "Tessaloom/LaunchRelay.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
@@ -14,6 +15,8 @@
 #include "Tessaloom/WebPlayerOnDemand.h"
 
 int main(int argc, char** argv) {
+    // The font configuration is read while the QApplication is built; the first text waits for it below.
+    tessaloom::FontConfigurationWarmUp fontConfiguration;
     QApplication application(argc, argv);
     // The player's library, and the browser engine with it, load when a video first shows; so does the
     // OpenGL context the engine shares with the windows, which Qt would otherwise make here (with the
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
             break;
     }
 
+    fontConfiguration.wait();  // the application registers the kit's body face first thing
     // Starts the application. The keychain is read off this thread: the window below shows at once,
     // and the store, with every middleware attached before anything dispatches, follows when the
     // keychain answers; a link opened meanwhile waits for it.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "BaseKit/StorageUnavailableError.h"
+#include "Platform/Storage/SecretCancellation.h"
 
 namespace platform {
 
@@ -63,9 +64,9 @@ std::unique_ptr<GHashTable, HashTableRelease> attributes(const std::string& serv
     throw basekit::StorageUnavailableError(detail + ".");
 }
 
-GObjectPointer<SecretService> service() {
+GObjectPointer<SecretService> service(GCancellable* cancellable) {
     GError* error = nullptr;
-    auto* handle = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    auto* handle = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &error);
     if (!handle) unavailable("be reached", error);
     return GObjectPointer<SecretService>(handle);
 }
@@ -73,14 +74,16 @@ GObjectPointer<SecretService> service() {
 }  // namespace
 
 std::optional<basekit::Bytes> LibsecretBackend::lookup(const std::string& serviceName, const std::string& account) {
-    const auto secrets = service();
+    // A read the application gives up (it quits) ends here, or in the call under way, as "unavailable".
+    GCancellable* cancellable = SecretCancellation::forCurrentCalls();
+    const auto secrets = service(cancellable);
     const auto query = attributes(serviceName, account);
     GError* error = nullptr;
     // SECRET_SEARCH_ALL includes locked items: the plain password lookup would skip them and answer
     // "absent", which callers would take as "signed out".
     std::unique_ptr<GList, ListRelease> items(secret_service_search_sync(
         secrets.get(), schema(), query.get(),
-        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error));
+        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), cancellable, &error));
     if (error) unavailable("search its items", error);
     if (!items) return std::nullopt;
     for (GList* node = items.get(); node; node = node->next) {
@@ -88,7 +91,7 @@ std::optional<basekit::Bytes> LibsecretBackend::lookup(const std::string& servic
         if (secret_item_get_locked(item)) continue;
         std::unique_ptr<SecretValue, ValueRelease> value(secret_item_get_secret(item));
         if (!value) {
-            if (!secret_item_load_secret_sync(item, nullptr, &error)) unavailable("read an item", error);
+            if (!secret_item_load_secret_sync(item, cancellable, &error)) unavailable("read an item", error);
             value.reset(secret_item_get_secret(item));
             if (!value) unavailable("read an item", nullptr);
         }
@@ -102,10 +105,11 @@ std::optional<basekit::Bytes> LibsecretBackend::lookup(const std::string& servic
 }
 
 void LibsecretBackend::store(const std::string& serviceName, const std::string& account, const basekit::Bytes& secret) {
-    const auto secrets = service();
+    GCancellable* cancellable = SecretCancellation::forCurrentCalls();
+    const auto secrets = service(cancellable);
     GError* error = nullptr;
     GObjectPointer<SecretCollection> collection(secret_collection_for_alias_sync(
-        secrets.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
+        secrets.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, &error));
     if (error) unavailable("open its default collection", error);
     if (!collection) throw basekit::StorageUnavailableError("The keyring has no default collection.");
     if (secret_collection_get_locked(collection.get())) {
@@ -117,15 +121,16 @@ void LibsecretBackend::store(const std::string& serviceName, const std::string& 
     const std::string label = serviceName + " " + account;
     GObjectPointer<SecretItem> item(secret_item_create_sync(collection.get(), schema(), itemAttributes.get(),
                                                             label.c_str(), value.get(), SECRET_ITEM_CREATE_REPLACE,
-                                                            nullptr, &error));
+                                                            cancellable, &error));
     if (!item) unavailable("store an item", error);
 }
 
 void LibsecretBackend::clear(const std::string& serviceName, const std::string& account) {
-    const auto secrets = service();
+    GCancellable* cancellable = SecretCancellation::forCurrentCalls();
+    const auto secrets = service(cancellable);
     const auto query = attributes(serviceName, account);
     GError* error = nullptr;
-    secret_service_clear_sync(secrets.get(), schema(), query.get(), nullptr, &error);
+    secret_service_clear_sync(secrets.get(), schema(), query.get(), cancellable, &error);
     if (error) unavailable("delete an item", error);
 }
 

@@ -2,9 +2,9 @@
 //
 // The keychain is read and written on threads of its own, after the first window shows; yet linking
 // libsecret maps it with GIO, GObject and their dependencies (eight shared libraries) before main().
-// The program therefore does not link libsecret: the functions of it (and GObject's unref) that
-// LibsecretBackend calls are defined here and forward to the real ones, looked up with dlopen on the
-// first call. A libsecret function the backend starts to use needs a forwarder here too (the link
+// The program therefore does not link libsecret: the functions of it that LibsecretBackend calls
+// (and GObject's unref, GIO's cancellable that SecretCancellation makes) are defined here and forward
+// to the real ones, looked up with dlopen on the first call. A libsecret function the backend starts to use needs a forwarder here too (the link
 // fails until it has one). These definitions are not exported, so libsecret's own calls are its own.
 //
 // Without libsecret every call answers as the library does when the service is unreachable (no
@@ -34,6 +34,8 @@ struct SecretFunctions {
     decltype(&secret_value_get) valueGet = nullptr;
     decltype(&secret_value_unref) valueUnref = nullptr;
     decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_cancellable_new) cancellableNew = nullptr;
+    decltype(&g_cancellable_cancel) cancellableCancel = nullptr;
     bool loaded = false;
 };
 
@@ -68,7 +70,10 @@ const SecretFunctions& secretFunctions() {
                               lookUpSecret(secret, "secret_value_new", found.valueNew) &&
                               lookUpSecret(secret, "secret_value_get", found.valueGet) &&
                               lookUpSecret(secret, "secret_value_unref", found.valueUnref) &&
-                              lookUpSecret(gobject, "g_object_unref", found.objectUnref);
+                              lookUpSecret(gobject, "g_object_unref", found.objectUnref) &&
+                              // GIO comes with libsecret: the handle's lookup reaches its dependencies.
+                              lookUpSecret(secret, "g_cancellable_new", found.cancellableNew) &&
+                              lookUpSecret(secret, "g_cancellable_cancel", found.cancellableCancel);
         if (!complete) {
             std::cerr << "The keychain is unavailable: " << secretLibraryName << " lacks a function it needs" << std::endl;
             return;
@@ -167,6 +172,16 @@ void secret_value_unref(gpointer value) {
 void g_object_unref(gpointer object) {
     const auto& f = secretFunctions();
     if (f.loaded) f.objectUnref(object);
+}
+
+GCancellable* g_cancellable_new(void) {
+    const auto& f = secretFunctions();
+    return f.loaded ? f.cancellableNew() : nullptr;
+}
+
+void g_cancellable_cancel(GCancellable* cancellable) {
+    const auto& f = secretFunctions();
+    if (f.loaded) f.cancellableCancel(cancellable);
 }
 
 }  // extern "C"

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "Code/Common/Actions/AccountActions.h"
+#include "BaseKit/StorageUnavailableError.h"
 #include "Code/Common/Actions/NavigationActions.h"
+#include "Platform/Storage/SecretCancellation.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
@@ -41,6 +43,10 @@ public:
         opened_.notify_all();
     }
     basekit::InMemorySafetyStorage& contents() { return contents_; }
+    int givenUp() {
+        const std::lock_guard lock(mutex_);
+        return givenUp_;
+    }
 
     void remove(const std::string& key) override { contents_.remove(key); }
     void saveString(const std::optional<std::string>& value, const std::string& key) override {
@@ -57,15 +63,23 @@ public:
     }
 
 private:
+    // A read the application gives up ends as the Secret Service's calls then end: "unavailable".
     void wait() {
+        const auto* cancellation = platform::SecretCancellation::current();
         std::unique_lock lock(mutex_);
-        opened_.wait(lock, [this] { return open_; });
+        while (!opened_.wait_for(lock, std::chrono::milliseconds(5), [this] { return open_; })) {
+            if (cancellation != nullptr && cancellation->isCancelled()) {
+                ++givenUp_;
+                throw basekit::StorageUnavailableError("The keychain read was given up.");
+            }
+        }
     }
 
     basekit::InMemorySafetyStorage contents_;
     std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = false;
+    int givenUp_ = 0;
 };
 
 struct DeferredHarness {
@@ -159,16 +173,17 @@ TEST(TessaloomAppDeferredStart, WithoutAWindowTheReadStartsWithTheEventLoop) {
     EXPECT_EQ(app.window(), nullptr);
 }
 
-TEST(TessaloomAppDeferredStart, AnApplicationGoneBeforeTheKeychainAnswersIsLeftAlone) {
+TEST(TessaloomAppDeferredStart, AnApplicationGoneBeforeTheKeychainAnswersEndsItsReadAndLeavesNoThread) {
     DeferredHarness harness;
     {
         TessaloomApp app(harness.services(), {});
-        app.showWindow();
+        app.showWindow();  // the read starts, and waits on the keychain, which never answers
     }
-    harness.keychain->open();
-    // The reading thread lets go of the keychain when it ends, having found no one to tell (a
-    // hand-over to the destroyed application would be a use after free for AddressSanitizer).
-    ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain.use_count() == 1; }));
+    // The application gave up the read and waited for its thread: the thread has let go of the
+    // keychain already, having told no one (a hand-over to the destroyed application would be a use
+    // after free for AddressSanitizer).
+    EXPECT_GE(harness.keychain->givenUp(), 1);
+    EXPECT_EQ(harness.keychain.use_count(), 1);
     ASSERT_TRUE(testsupport::settle(harness.main));
     EXPECT_EQ(harness.stepsSoFar().back(), "initialState");
 }

@@ -7,14 +7,24 @@
 #include <libsecret/secret.h>
 #pragma GCC diagnostic pop
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BaseKit/StorageUnavailableError.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/Storage/LibsecretBackend.h"
+#include "Platform/Storage/SecretCancellation.h"
 
 // These run against a private GNOME Keyring (run-with-keyring.sh); the locking test comes last in
 // this file because the collection stays locked for the rest of the process.
@@ -94,6 +104,24 @@ TEST(Keyring, RemovalAndSaveStringWithoutTextDeleteTheItem) {
     EXPECT_TRUE(keychain.drainedLog().empty());
 }
 
+TEST(Keyring, AReadUnderACancelledScopeIsUnavailableWhileOtherReadsGoOn) {
+    const std::string service = "ZK4WQP8N2H.KeyringTest";
+    platform::LibsecretBackend backend;
+    backend.store(service, "cancelled-read", basekit::toBytes("kept"));
+
+    platform::SecretCancellation cancellation;
+    {
+        const platform::SecretCancellation::Scope scope(cancellation);
+        EXPECT_EQ(backend.lookup(service, "cancelled-read"), basekit::toBytes("kept"));
+        cancellation.cancel();
+        EXPECT_THROW((void)backend.lookup(service, "cancelled-read"), basekit::StorageUnavailableError);
+        EXPECT_THROW((void)backend.lookup(service, "never-stored"), basekit::StorageUnavailableError);
+    }
+    // Outside the scope (another reader, the writer thread) nothing was given up, and the item stays.
+    EXPECT_EQ(backend.lookup(service, "cancelled-read"), basekit::toBytes("kept"));
+    std::thread([&] { EXPECT_EQ(backend.lookup(service, "cancelled-read"), basekit::toBytes("kept")); }).join();
+}
+
 TEST(Keyring, ALockedCollectionIsUnavailableAndItsItemsAreNotReplaced) {
     platform::LibsecretBackend backend;
     backend.store("ZK4WQP8N2H.KeyringTest", "locked-user", basekit::toBytes("kept"));
@@ -117,4 +145,49 @@ TEST(KeyringWithoutBus, EveryReadIsUnavailableAndWritesAreLogged) {
     EXPECT_THROW((void)keychain.storage.loadString("user"), basekit::StorageUnavailableError);
     keychain.storage.saveString("value", "user");
     EXPECT_EQ(keychain.drainedLog().size(), 1u);
+}
+
+// Run with DBUS_SESSION_BUS_ADDRESS naming a socket that this test listens on and never answers: a
+// session bus that hangs, which would hold a read (and an application joining its reader) for good.
+TEST(KeyringSilentBus, ACallUnderWayEndsAsUnavailableWhenItsReadIsCancelled) {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string prefix = "unix:path=";
+    ASSERT_NE(address, nullptr);
+    const std::string path = std::string(address).substr(prefix.size());
+    ASSERT_EQ(std::string(address).rfind(prefix, 0), 0u);
+    ::unlink(path.c_str());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof name.sun_path);
+    std::memcpy(name.sun_path, path.c_str(), path.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof name), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);  // connections wait in the backlog, never read
+
+    platform::SecretCancellation cancellation;
+    std::promise<bool> unavailable;
+    auto answer = unavailable.get_future();
+    std::thread reader([&] {
+        const platform::SecretCancellation::Scope scope(cancellation);
+        try {
+            (void)platform::LibsecretBackend().lookup("ZK4WQP8N2H.KeyringTest", "user");
+            unavailable.set_value(false);
+        } catch (const basekit::StorageUnavailableError&) {
+            unavailable.set_value(true);
+        }
+    });
+    // The read is under way, waiting on the bus.
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    cancellation.cancel();
+    const bool ended = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        reader.detach();  // still held by the bus: the failure above says so; nothing to wait for
+    } else {
+        EXPECT_TRUE(answer.get());
+        reader.join();
+    }
+    ::close(listener);
+    ::unlink(path.c_str());
 }
