@@ -10,6 +10,7 @@
 #include "Code/Common/Models/Plugin.h"
 #include "Code/Common/Models/PluginType.h"
 #include "Modules/Search/SearchCategoriesFlow.h"
+#include "UnaflowCore/store/ActionGroup.h"
 #include "Modules/Search/SearchForm.h"
 #include "Modules/Search/SearchPluginsFlow.h"
 #include "Unaflow/actions/DidLoadItems.h"

@@ -106,6 +106,8 @@ AlertPresenter::~AlertPresenter() { closeBoxQuietly(); }
 
 void AlertPresenter::reconcile() { modifier_->reconcile(); }
 
+QMessageBox* AlertPresenter::messageBox() const { return box_; }
+
 void AlertPresenter::closeBoxQuietly() {
     if (!box_) return;
     QMessageBox* box = box_;
@@ -164,6 +166,8 @@ void TextAlertPresenter::closeBoxQuietly() {
     box->disconnect(this);
     box->close();
 }
+
+QMessageBox* TextAlertPresenter::messageBox() const { return box_; }
 
 void TextAlertPresenter::reconcile() {
     const std::optional<std::string> current = text_.get();

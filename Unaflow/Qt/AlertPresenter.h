@@ -40,7 +40,7 @@ public:
     void reconcile();
 
     // The box on screen, or nullptr.
-    QMessageBox* messageBox() const { return box_; }
+    QMessageBox* messageBox() const;
     const AlertModifier& modifier() const { return *modifier_; }
 
 private:
@@ -65,7 +65,7 @@ public:
 
     // Call whenever the bound text may have changed.
     void reconcile();
-    QMessageBox* messageBox() const { return box_; }
+    QMessageBox* messageBox() const;
 
 private:
     void closeBoxQuietly();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "AccessibilityIds/AccessibilityId.h"
+
 namespace tessaloom {
 
 // Gives a control its accessibility identifier: the object name (widget tests find controls by it)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,7 +16,6 @@
 #include "UnaflowCore/runtime/MainExecutor.h"
 
 class QAbstractButton;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,7 +19,6 @@
 #include "UnaflowCore/runtime/Executor.h"
 #include "UnaflowCore/store/Binding.h"
 
-class QDialog;
 class QLabel;
 
 namespace unaflow {

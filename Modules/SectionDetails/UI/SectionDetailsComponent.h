@@ -10,6 +10,7 @@
 
 #include "Code/Common/Catalog/PluginSortedType.h"
 #include "Code/Common/Catalog/SectionItem.h"
+#include "Code/Common/CustomViews/UI/CategoriesGrid.h"
 #include "Code/Common/Models/Section.h"
 #include "Code/Common/UI/StackNavigationView.h"
 #include "Modules/MainCatalog/UI/CatalogPageParts.h"
@@ -27,7 +28,6 @@ class AlertPresenter;
 
 namespace tessaloom {
 
-class CategoriesGrid;
 
 // One catalog section's page: its name as the title, the sort picker, and all its items, paged as
 // the grid's end comes into view: plugin cards for a plugins section, category cards for a

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include "Code/Common/UI/Font.h"

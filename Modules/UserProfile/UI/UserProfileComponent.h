@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,7 +15,6 @@
 #include "UnaflowCore/runtime/Executor.h"
 #include "UnaflowCore/store/Binding.h"
 
-class QDialog;
 class QLabel;
 
 namespace unaflow {

@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using AccessibilityIds::CaptionsRoot;
+using captionsroottest::captionsControl;
 using captionsroottest::LiveCaptionsStore;
 using testing::RecordingAppMiddleware;
 

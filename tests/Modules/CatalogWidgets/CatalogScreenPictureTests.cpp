@@ -15,6 +15,7 @@
 
 #include "Modules/CategoryDetails/UI/CategoryDetailsComponent.h"
 #include "Modules/MainCatalog/UI/MainCatalogComponent.h"
+#include "Modules/Root/AppState.h"
 #include "Modules/SectionDetails/UI/SectionDetailsComponent.h"
 #include "UnaflowCore/store/XCTestStore.h"
 #include "tests/Modules/CatalogWidgets/CatalogWidgetFixtures.h"

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "Code/Common/CustomViews/UI/YouTubePlayerView.h"
 #include "Code/Common/CustomViews/VideoLinks.h"
 #include "UnaflowCore/store/Binding.h"
 
@@ -23,7 +24,6 @@ namespace tessaloom {
 
 class RemoteImageLoader;
 class WebImage;
-class YouTubePlayerView;
 
 // A plugin's picture with its video. The caller lays its own overlay over the picture's top-leading
 // corner and owns both flags: whether the video pop-over is open and whether the pointer is over its

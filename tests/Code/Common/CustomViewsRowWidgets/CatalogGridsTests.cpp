@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/PluginRow.h"
 #include "Code/Common/CustomViews/Row/UI/CategoryRow.h"
 #include "Code/Common/CustomViews/Row/UI/PluginRowView.h"

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "AccessibilityIds/AccessibilityId.h"
 #include "AccessibilityIds/UserLibrary.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/CustomViews/UI/PluginLibraryRow.h"
