@@ -18,6 +18,12 @@ int main(int argc, char** argv) {
     // The font configuration is read while the QApplication is built; the first text waits for it below.
     tessaloom::FontConfigurationWarmUp fontConfiguration;
     QApplication application(argc, argv);
+    // Qt's font database releases fontconfig's configuration when the application goes: the reading
+    // must be over by then, whichever way main() leaves (a launch that hands its link over leaves at once).
+    const struct FontConfigurationReadFirst {
+        tessaloom::FontConfigurationWarmUp& reading;
+        ~FontConfigurationReadFirst() { reading.wait(); }
+    } fontConfigurationReadFirst{fontConfiguration};
     // The player's library, and the browser engine with it, load when a video first shows; so does the
     // OpenGL context the engine shares with the windows, which Qt would otherwise make here (with the
     // whole OpenGL driver stack) for every start.

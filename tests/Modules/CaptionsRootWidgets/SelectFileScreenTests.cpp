@@ -211,6 +211,14 @@ TEST(SelectFileContrainerTest, TheResumeOfferRestoresOrStartsAnew) {
         auto* card = captionsControl(screen, CaptionsRoot::sessionRestoreAlert);
         card->findChild<QAbstractButton*>(resume ? QStringLiteral("alertAction0") : QStringLiteral("alertAction1"))->click();
         ASSERT_TRUE(live.pumpUntil([&] { return !screen.component()->sessionRestore()->isPresented(); }));
+        // The recorder takes the answer on the store's queue, a moment after the prompt closes.
+        ASSERT_TRUE(live.pumpUntil([&] {
+            const auto recorded = live.recorder->actions();
+            return RecordingAppMiddleware::count<Actions::RestoreSession>(recorded) +
+                       RecordingAppMiddleware::count<Actions::DismissSavedSession>(recorded) >
+                   0;
+        }));
+        ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
         EXPECT_FALSE(live.defaults->contains(std::string(SavedSession::storageKey)));
         const auto actions = live.recorder->actions();
         EXPECT_EQ(RecordingAppMiddleware::count<Actions::RestoreSession>(actions), resume ? 1u : 0u);
