@@ -8,6 +8,7 @@
 #include "Loomcut/LoomcutBundle.h"
 #include "Loomcut/TessaloomViewController.h"
 #include "Platform/BundleInfo.h"
+#include "Platform/GlobalThreadPool.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     // The root view ends its store's downloads and transcriptions; then no save may be lost.
     window.reset();
     platform::KeychainStorage::shared().drain();
+    platform::endGlobalThreadPool();
     return status;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "Platform/BundleInfo.h"
+#include "Platform/GlobalThreadPool.h"
 #include "Platform/Storage/KeychainStorage.h"
 #include "Platform/UrlSchemeRelay.h"
 #include "Tessaloom/FontConfigurationWarmUp.h"
@@ -64,5 +65,6 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { platform::KeychainStorage::shared().drain(); });
     const int status = application.exec();
     platform::KeychainStorage::shared().drain();
+    platform::endGlobalThreadPool();
     return status;
 }

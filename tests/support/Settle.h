@@ -40,8 +40,9 @@ struct Queues {
 // the main queue, no queued call reached the main thread, the pool (when given) had nothing to do,
 // with short sleeps between quiet turns so other threads can post. Timers and animations do not
 // count as activity: a spinner keeps its timer running for ever. Fails when the queues keep busy past
-// `limit` (a safety net for a test whose work never ends, not a measurement).
-::testing::AssertionResult settle(Queues queues = {}, std::chrono::milliseconds limit = std::chrono::seconds(5));
+// `limit` (a safety net for a test whose work never ends, not a measurement: on a machine running
+// several sanitized test programs per core, one turn that paints a large window can take a second).
+::testing::AssertionResult settle(Queues queues = {}, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // For a picture of a screen: settles, lets fade-ins, spinners and opening alerts run for `animations`
 // (they move with the clock, not with turns), then settles again for what their ends posted.
