@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     platform::KeychainStorage::setSharedKeeping(platform::KeychainStorage::Keeping::userOnly);
 
     QApplication application(argc, argv);
+    platform::nameGlobalThreadPool();
     QApplication::setApplicationName(QStringLiteral("Loomcut"));
     QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
 

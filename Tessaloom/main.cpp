@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     // The font configuration is read while the QApplication is built; the first text waits for it below.
     tessaloom::FontConfigurationWarmUp fontConfiguration;
     QApplication application(argc, argv);
+    platform::nameGlobalThreadPool();
     // Qt's font database releases fontconfig's configuration when the application goes: the reading
     // must be over by then, whichever way main() leaves (a launch that hands its link over leaves at once).
     const struct FontConfigurationReadFirst {

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     ::testing::InitGoogleMock(&argc, argv);
     QApplication application(argc, argv);
+    platform::nameGlobalThreadPool();
     const int status = RUN_ALL_TESTS();
     if (!platform::endGlobalThreadPool()) {
         std::cerr << "Qt's global thread pool still ran a job 5 s after the last test\n";
