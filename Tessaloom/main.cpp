@@ -12,6 +12,7 @@
 #include "Tessaloom/LaunchRelay.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
+#include "Tessaloom/SessionBusWarmUp.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Tessaloom/WebPlayerOnDemand.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // The window's menu bar asks the session bus about a global menu; the connection opens meanwhile.
+    const tessaloom::SessionBusWarmUp sessionBus;
     fontConfiguration.wait();  // the application registers the kit's body face first thing
     // Starts the application. The keychain is read off this thread: the window below shows at once,
     // and the store, with every middleware attached before anything dispatches, follows when the

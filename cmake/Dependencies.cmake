@@ -29,7 +29,7 @@ target_link_libraries(tessaloom_cmark INTERFACE PkgConfig::CMARK ${CMARK_EXTENSI
 if(TESSALOOM_CORE_ONLY)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
 else()
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Svg SvgWidgets Test)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Svg SvgWidgets DBus Test)
   # QtTest gives its users their source and build folders (for QFINDTESTDATA and QTEST_MAIN, which
   # no test here uses; tests find their data through TESSALOOM_SOURCE_DIR). Absolute, they made every
   # object of a widget test miss the cache in a clone in another folder.

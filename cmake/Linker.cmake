@@ -11,3 +11,12 @@ if(TESSALOOM_USE_MOLD)
     endif()
   endif()
 endif()
+
+# tessaloom_qt_first(<executable>)
+# Puts Qt's libraries first among the libraries the executable needs. At start-up the loader looks up
+# every symbol the libraries bind along that list, in its order, and most of those symbols are Qt's
+# own: behind zlib, ICU, GLib and our own shared library, each lookup passed those first. Link options
+# come before the objects and libraries on the command line, which gives the order.
+function(tessaloom_qt_first target)
+  target_link_options(${target} PRIVATE $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Core>)
+endfunction()

@@ -1,5 +1,6 @@
 // Start-up work moved off the first window's path: the thread pool that starts with its first job,
-// and the font configuration read ahead on a thread of its own.
+// the font configuration read ahead on a thread of its own, and the session bus connection opened
+// ahead of the menu bar's question.
 #include <dirent.h>
 
 #include <chrono>
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QProcess>
+
 #include "Tessaloom/DeferredThreadPool.h"
 #include "Tessaloom/FontConfigurationWarmUp.h"
+#include "Tessaloom/SessionBusWarmUp.h"
 
 namespace tessaloom {
 namespace {
@@ -96,6 +101,27 @@ TEST(FontConfigurationWarmUp, ReadsAheadUnlessTheLaunchCarriesAStartupNotificati
     } else {
         ::unsetenv("DESKTOP_STARTUP_ID");
     }
+}
+
+TEST(SessionBusWarmUp, OpensQtsSessionBusConnectionBeforeTheWindowAsks) {
+    // A bus of this test's own, which goes away once the warm-up is over: a connection the main
+    // thread opened only now would find no bus, and have no name on it.
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    ASSERT_TRUE(bus.waitForStarted(10000));
+    ASSERT_TRUE(bus.waitForReadyRead(10000));
+    const QByteArray address = bus.readLine().trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+    {
+        SessionBusWarmUp warmUp;
+        warmUp.wait();
+    }
+    bus.kill();
+    bus.waitForFinished(10000);
+
+    EXPECT_FALSE(QDBusConnection::sessionBus().baseService().isEmpty()) << "the bus gave the connection its name";
 }
 
 }  // namespace
