@@ -153,6 +153,9 @@ private:
     // The thread reading the stored state: cancelled and joined when the application goes, so it
     // never outlives it (nor main(), nor the keychain it reads).
     std::thread storedStateReader_;
+    // The thread that has Qt list the desktop's fonts while the first window is built; joined when the
+    // application goes.
+    std::thread fontListReader_;
 };
 
 }  // namespace tessaloom
