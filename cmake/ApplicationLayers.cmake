@@ -33,10 +33,10 @@ function(tessaloom_application_sources out)
   set(result "")
   foreach(file IN LISTS candidates)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${file}")
-    # The WebEngine player and the remote pictures' network library are libraries of their own
-    # (Code/Common/Player/CMakeLists.txt, Code/Common/ImageNetwork/CMakeLists.txt).
+    # The WebEngine player, the remote pictures' network library and the SVG drawing are libraries of
+    # their own (Code/Common/Player, Code/Common/ImageNetwork, Code/Common/SvgPictures).
     if(relative MATCHES "^Modules/Captions/Core/" OR relative MATCHES "^Code/Common/Player/"
-       OR relative MATCHES "^Code/Common/ImageNetwork/")
+       OR relative MATCHES "^Code/Common/ImageNetwork/" OR relative MATCHES "^Code/Common/SvgPictures/")
       continue()
     endif()
     if(relative MATCHES "(^|/)UI/")
@@ -81,9 +81,10 @@ endfunction()
 
 # The kit's controls: the colour pop-over, remote images (their QtNetwork part is a library opened on
 # first use, Code/Common/ImageNetwork), and the asset catalog, whose SVG pictures are embedded as Qt
-# resources under ":/tessaloom/assets/<name>.svg".
+# resources under ":/tessaloom/assets/<name>.svg" and drawn by a library opened on first use
+# (Code/Common/SvgPictures).
 function(tessaloom_widget_assets target)
-  target_link_libraries(${target} PUBLIC ColorPickerPopover Qt6::Svg PRIVATE ${CMAKE_DL_LIBS})
+  target_link_libraries(${target} PUBLIC ColorPickerPopover PRIVATE ${CMAKE_DL_LIBS})
   set(images_dir "${PROJECT_SOURCE_DIR}/Code/Common/UI/Assets/images")
   file(GLOB images CONFIGURE_DEPENDS "${images_dir}/*.svg")
   qt_add_resources(${target} tessaloom_assets PREFIX "/tessaloom/assets" BASE "${images_dir}" FILES ${images})

@@ -26,7 +26,8 @@ function(tessaloom_license_notices application)
   set(arguments --output "${notices}" --own "${PROJECT_BINARY_DIR}"
       --elf "$<TARGET_FILE:tessaloom_license_probe>")
   set(depends tessaloom_license_probe "${PROJECT_SOURCE_DIR}/scripts/license-notices")
-  foreach(installed IN ITEMS SweepwellAgent CaptionsMedia UnaflowCore TessaloomImageNetwork TessaloomWebPlayerModule)
+  foreach(installed IN ITEMS SweepwellAgent CaptionsMedia UnaflowCore TessaloomImageNetwork TessaloomSvgPictures
+                            TessaloomWebPlayerModule)
     if(TARGET ${installed})
       list(APPEND arguments --elf "$<TARGET_FILE:${installed}>")
       list(APPEND depends ${installed})

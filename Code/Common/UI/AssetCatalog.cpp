@@ -1,13 +1,17 @@
 #include "Code/Common/UI/AssetCatalog.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
+#include <string>
 
 #include <QFile>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSvgRenderer>
 #include <QtDebug>
+
+#include "Code/Common/UI/SvgPictures.h"
+#include "Platform/OwnLibrary.h"
 
 namespace tessaloom {
 
@@ -20,6 +24,26 @@ QString resourcePath(std::string_view name) {
 
 bool listed(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Opened once, by the first picture drawn or measured, and kept for the rest of the process. Without
+// it every picture is the missing-picture placeholder, which says so once.
+const svgpictures::Functions* svgPictureFunctions() {
+    static const svgpictures::Functions* functions = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const platform::OwnLibrary library{svgpictures::libraryFileName, SVG_PICTURES_LIBDIR, SVG_PICTURES_INSTALLED_PATH,
+                                           SVG_PICTURES_BUILD_PATH, SVG_PICTURES_BUILD_DIR};
+        std::string reason;
+        if (const auto get = reinterpret_cast<svgpictures::Get>(library.open(svgpictures::functionsSymbol, reason))) {
+            functions = get(svgpictures::interfaceVersion);
+            if (functions == nullptr) reason = "it is of another version";
+        }
+        if (functions == nullptr) {
+            qWarning().noquote() << "AssetCatalog: pictures are unavailable:" << QString::fromStdString(reason);
+        }
+    });
+    return functions;
 }
 
 void logMissingOnce(std::string_view name) {
@@ -98,11 +122,11 @@ bool AssetCatalog::isTemplate(std::string_view name) {
 }
 
 QSize AssetCatalog::naturalSize(std::string_view name) {
-    if (!contains(name)) {
+    const auto* svg = svgPictureFunctions();
+    if (!contains(name) || svg == nullptr) {
         return {24, 24};
     }
-    QSvgRenderer renderer(resourcePath(name));
-    return renderer.defaultSize();
+    return svg->defaultSize(resourcePath(name));
 }
 
 QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QColor> tint, qreal devicePixelRatio) {
@@ -113,6 +137,8 @@ QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QC
         logMissingOnce(name);
         return missingPicture(size.isEmpty() ? QSize(24, 24) : size, devicePixelRatio);
     }
+    const auto* svg = svgPictureFunctions();
+    if (svg == nullptr) return missingPicture(size.isEmpty() ? QSize(24, 24) : size, devicePixelRatio);
     // Controls ask for their pictures on every paint (hover fades, spinners): parse and draw each
     // picture once per size, tint and screen.
     const QString key = QStringLiteral("tessaloom-asset:%1:%2x%3:%4:%5")
@@ -122,9 +148,9 @@ QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QC
                             .arg(tint ? tint->name(QColor::HexArgb) : QString())
                             .arg(devicePixelRatio);
     if (QPixmap cached; QPixmapCache::find(key, &cached)) return cached;
-    QSvgRenderer renderer(resourcePath(name));
+    const QString file = resourcePath(name);
     if (size.isEmpty()) {
-        size = renderer.defaultSize();
+        size = svg->defaultSize(file);
     }
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -132,7 +158,7 @@ QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QC
     {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        svg->render(file, painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     if (tint) pixmap = tinted(pixmap, *tint);
     QPixmapCache::insert(key, pixmap);
