@@ -113,6 +113,38 @@ function(tessaloom_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC} PRIVATE tessaloom_warnings ${ARG_PRIVATE})
 endfunction()
 
+# tessaloom_own_library(<target> OUTPUT_NAME <name> SOURCES ... LINK ...)
+# A shared library of the application's own that a program opens on first use (platform::OwnLibrary)
+# instead of linking it, so that what it maps is not mapped by every start: lib<name>.so, showing only
+# its entry, installed under <libdir>/tessaloom.
+function(tessaloom_own_library target)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LINK" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_LINK} tessaloom_warnings)
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tessaloom)
+endfunction()
+
+# tessaloom_own_library_places(<target> WITH <library> OPENED_BY <source> PREFIX <P>)
+# Builds <target> with <library>, so every program of the build tree finds it, and gives its places to
+# the one source of <library> that opens it: <P>_LIBDIR, <P>_INSTALLED_PATH, <P>_BUILD_PATH and
+# <P>_BUILD_DIR. Only that source names the build folder: a definition on the whole library would make
+# all of its objects miss the cache in a clone in another folder.
+function(tessaloom_own_library_places target)
+  cmake_parse_arguments(ARG "" "WITH;OPENED_BY;PREFIX" "" ${ARGN})
+  get_target_property(file_name ${target} OUTPUT_NAME)
+  add_dependencies(${ARG_WITH} ${target})
+  set_property(SOURCE "${ARG_OPENED_BY}" TARGET_DIRECTORY ${ARG_WITH} APPEND PROPERTY COMPILE_DEFINITIONS
+    ${ARG_PREFIX}_LIBDIR="${CMAKE_INSTALL_LIBDIR}"
+    ${ARG_PREFIX}_INSTALLED_PATH="${CMAKE_INSTALL_FULL_LIBDIR}/tessaloom/lib${file_name}.so"
+    ${ARG_PREFIX}_BUILD_PATH="$<TARGET_FILE:${target}>"
+    ${ARG_PREFIX}_BUILD_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
 # tessaloom_test(NAME <target> [CORE] [WIDGETS] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
 # CORE marks the tests of libraries without widgets (ctest -L core): the core-only presets (tsan)
 # build those alone. WIDGETS runs the test on the offscreen Qt platform and links the widget-test
