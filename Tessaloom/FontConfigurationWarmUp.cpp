@@ -11,11 +11,9 @@ FontConfigurationWarmUp::FontConfigurationWarmUp() {
     if (std::getenv("DESKTOP_STARTUP_ID") != nullptr) return;
     // What QCoreApplication does first thing; from here on the locale stays as it is.
     std::setlocale(LC_ALL, "");
-    thread_ = std::thread([] { FcInit(); });
+    thread_ = std::jthread([] { FcInit(); });
     readsAhead_ = true;
 }
-
-FontConfigurationWarmUp::~FontConfigurationWarmUp() { wait(); }
 
 void FontConfigurationWarmUp::wait() {
     if (thread_.joinable()) thread_.join();

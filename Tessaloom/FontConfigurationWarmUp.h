@@ -20,11 +20,6 @@ namespace tessaloom {
 class FontConfigurationWarmUp {
 public:
     FontConfigurationWarmUp();
-    // Waits for the thread, so that it never outlives main() (a launch that only hands its link over
-    // ends a few milliseconds later).
-    ~FontConfigurationWarmUp();
-    FontConfigurationWarmUp(const FontConfigurationWarmUp&) = delete;
-    FontConfigurationWarmUp& operator=(const FontConfigurationWarmUp&) = delete;
 
     // Returns once the configuration has been read (at once when it is left to the main thread).
     void wait();
@@ -32,7 +27,9 @@ public:
     bool readsAhead() const { return readsAhead_; }
 
 private:
-    std::thread thread_;
+    // Joined when it goes, so that it never outlives main() (a launch that only hands its link over
+    // ends a few milliseconds later).
+    std::jthread thread_;
     bool readsAhead_ = false;
 };
 

@@ -6,10 +6,8 @@ namespace tessaloom {
 
 SessionBusWarmUp::SessionBusWarmUp() {
     // Qt keeps the connection for the process; a bus that cannot be reached is found out here, once.
-    thread_ = std::thread([] { (void)QDBusConnection::sessionBus().isConnected(); });
+    thread_ = std::jthread([] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
-
-SessionBusWarmUp::~SessionBusWarmUp() { wait(); }
 
 void SessionBusWarmUp::wait() {
     if (thread_.joinable()) thread_.join();

@@ -17,15 +17,12 @@ namespace tessaloom {
 class SessionBusWarmUp {
 public:
     SessionBusWarmUp();
-    ~SessionBusWarmUp();
-    SessionBusWarmUp(const SessionBusWarmUp&) = delete;
-    SessionBusWarmUp& operator=(const SessionBusWarmUp&) = delete;
 
     // Returns once the connection has been opened or has failed.
     void wait();
 
 private:
-    std::thread thread_;
+    std::jthread thread_;  // joined when it goes
 };
 
 }  // namespace tessaloom

@@ -131,7 +131,7 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
         // Qt lists the desktop's fonts (fontconfig: a couple of milliseconds) the first time a text is
         // measured after a face was added; the window's menu bar would wait for it on this thread. The
         // font database may be used from any thread, and it is listed there while the window is built.
-        fontListReader_ = std::thread([] { (void)QFontDatabase::families(); });
+        fontListReader_ = std::jthread([] { (void)QFontDatabase::families(); });
     } else {
         registerFonts();
     }
@@ -228,7 +228,6 @@ TessaloomApp::~TessaloomApp() {
         reading_->cancellation.cancel();
     }
     if (storedStateReader_.joinable()) storedStateReader_.join();
-    if (fontListReader_.joinable()) fontListReader_.join();
     // The window's screens observe the store: they go first.
     window_.reset();
 }

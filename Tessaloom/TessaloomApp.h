@@ -155,7 +155,7 @@ private:
     std::thread storedStateReader_;
     // The thread that has Qt list the desktop's fonts while the first window is built; joined when the
     // application goes.
-    std::thread fontListReader_;
+    std::jthread fontListReader_;
 };
 
 }  // namespace tessaloom
