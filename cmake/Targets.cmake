@@ -145,16 +145,17 @@ function(tessaloom_own_library_places target)
     ${ARG_PREFIX}_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
-# tessaloom_test(NAME <target> [CORE] [WIDGETS] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
+# tessaloom_test(NAME <target> [CORE] [WIDGETS] [JOURNEY] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
 # CORE marks the tests of libraries without widgets (ctest -L core): the core-only presets (tsan)
 # build those alone. WIDGETS runs the test on the offscreen Qt platform and links the widget-test
 # main (tests/support/WidgetTestMain.cpp) and, where the widgets are built, the application's look
 # (kit fonts, application font, dark palette: tests/support/appearance); it never goes with CORE, as a core-only build has no
-# widget layer. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
+# widget layer. JOURNEY adds the label `journey` (ctest -L journey): the real window driven in
+# process against the loopback backend. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
 # (compile definitions, relative to the test's build folder, which is where ctest runs it) and write
 # what a person may want to inspect under the latter.
 function(tessaloom_test)
-  cmake_parse_arguments(ARG "CORE;WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;WIDGETS;JOURNEY" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   if(ARG_CORE AND ARG_WIDGETS)
     message(FATAL_ERROR "${ARG_NAME}: a WIDGETS test is never CORE; the sanitizer presets build no widgets")
   endif()
@@ -179,6 +180,9 @@ function(tessaloom_test)
   set(labels "app")
   if(ARG_CORE)
     set(labels core)
+  endif()
+  if(ARG_JOURNEY)
+    list(APPEND labels journey)
   endif()
   # Relative to the folder the test runs in (its build folder, where ctest starts it): an absolute
   # path compiled in would make every test object of a clone in another folder a ccache miss.

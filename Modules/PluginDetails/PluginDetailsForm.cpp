@@ -19,6 +19,8 @@ void PluginDetailsForm::reduce(const unaflow::AnyAction& action) {
     } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
         if (update->id == pageId) alert = update->status;
     } else if (const auto* load = action.as<Actions::LoadPluginDetails>()) {
+        // Another plugin's recommendations never show on this one's page, even when its own fail to come.
+        if (plugin != load->id) recommendations.clear();
         plugin = load->id;
     } else if (const auto* loaded = action.as<unaflow::Actions::DidLoadItems<Plugin>>()) {
         if (loaded->id == pageId) {

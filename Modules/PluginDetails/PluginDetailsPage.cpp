@@ -19,9 +19,13 @@ PluginDetailsPage PluginDetailsPage::read(const AppState& state, const Plugin::I
     const auto& plugins = state.allPlugins.byId();
     if (const auto stored = plugins.find(id); stored != plugins.end()) page.plugin = stored->second;
     const auto& form = state.pluginDetailsForm;
-    page.sections.assign(form.paginator.items().begin(), form.paginator.items().end());
-    for (const auto& recommended : form.recommendations) {
-        if (const auto found = plugins.find(recommended); found != plugins.end()) page.recommendations.push_back(found->second);
+    // One form serves every plugin page: while it holds another plugin's sections and recommendations
+    // (a recommended plugin's page opened over this one), this page shows none of them.
+    if (!form.plugin || *form.plugin == id) {
+        page.sections.assign(form.paginator.items().begin(), form.paginator.items().end());
+        for (const auto& recommended : form.recommendations) {
+            if (const auto found = plugins.find(recommended); found != plugins.end()) page.recommendations.push_back(found->second);
+        }
     }
     page.isInstalled = isPluginInstalled(state, id);
     page.isUserLoggedIn = state.userForm.isSignedIn();
@@ -29,17 +33,18 @@ PluginDetailsPage PluginDetailsPage::read(const AppState& state, const Plugin::I
     return page;
 }
 
-unaflow::ActionGroup PluginDetailsPage::didLoadGroup(const AppState& state, const Plugin::Id& id) {
+unaflow::ActionGroup PluginDetailsPage::didLoadGroup(const AppState& state, const Plugin::Id& id, bool opened) {
     std::vector<PluginPreviewSection::Id> stored;
     const auto& byPlugin = state.allPluginPreviewSections.byPluginId.get();
     if (const auto found = byPlugin.find(id); found != byPlugin.end()) stored.assign(found->second.begin(), found->second.end());
     const auto& plugins = state.allPlugins.byId();
     const auto plugin = plugins.find(id);
     const auto pageId = PluginDetailsFlow::id();
-    return unaflow::ActionGroup{unaflow::Actions::SetPaginationItems<PluginPreviewSection::Id>(std::move(stored), pageId),
-                                Actions::LoadPluginDetails{id}, unaflow::Actions::LoadPage(1, pageId),
-                                Actions::LoadPluginReccomendations{id},
-                                Actions::ApluginDetailsOpened{id, plugin != plugins.end() ? plugin->second.name : std::string()}};
+    unaflow::ActionGroup group{unaflow::Actions::SetPaginationItems<PluginPreviewSection::Id>(std::move(stored), pageId),
+                               Actions::LoadPluginDetails{id}, unaflow::Actions::LoadPage(1, pageId),
+                               Actions::LoadPluginReccomendations{id}};
+    group.addIf(opened, Actions::ApluginDetailsOpened{id, plugin != plugins.end() ? plugin->second.name : std::string()});
+    return group;
 }
 
 void PluginDetailsPage::loadNewPageIfNeeded(unaflow::Store<AppState>& store) {

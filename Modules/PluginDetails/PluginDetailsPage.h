@@ -25,7 +25,7 @@ inline auto alert() { return UNAFLOW_FIELD(PluginDetailsForm, alert); }
 // without widgets.
 struct PluginDetailsPage {
     // The plugin as AllPlugins stores it; none when it is missing there (the page then shows only
-    // its navigation).
+    // its navigation). The sections and recommendations are empty while the form holds another plugin.
     std::optional<Plugin> plugin;
     std::vector<PluginPreviewSection::Id> sections;
     // The recommended plugins AllPlugins holds, in the form's order; missing ones are skipped.
@@ -38,8 +38,9 @@ struct PluginDetailsPage {
 
     // What opening the page dispatches, in this order: the sections stored for the plugin (so they
     // show before the first page arrives), LoadPluginDetails, the first section page, the
-    // recommendations, and the opening's analytics event (the stored name, "" when not stored).
-    static unaflow::ActionGroup didLoadGroup(const AppState& state, const Plugin::Id& id);
+    // recommendations, and the opening's analytics event (the stored name, "" when not stored). Without
+    // `opened` (the page shown again after a page opened over it went) the analytics event is left out.
+    static unaflow::ActionGroup didLoadGroup(const AppState& state, const Plugin::Id& id, bool opened = true);
 
     // The next section page, unless the list is on its last page or a page is on its way.
     static void loadNewPageIfNeeded(unaflow::Store<AppState>& store);

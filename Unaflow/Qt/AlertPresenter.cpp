@@ -129,7 +129,11 @@ void AlertPresenter::showItem() {
     auto actions = std::make_shared<std::vector<std::pair<QAbstractButton*, std::function<void()>>>>();
     for (const auto& button : alert.buttons) {
         QPushButton* added = addKitButton(box, text(button.label), roleOf(button.kind), kindOf(button.kind));
-        if (button.kind == Alert::Button::Kind::cancel) box->setEscapeButton(added);
+        if (button.kind == Alert::Button::Kind::cancel) {
+            // Return never takes a destructive choice: the way out is the default as well as Esc.
+            box->setEscapeButton(added);
+            box->setDefaultButton(added);
+        }
         actions->emplace_back(added, button.action);
     }
     box_ = box;

@@ -31,7 +31,10 @@ concept Component = std::derived_from<C, QWidget> && std::default_initializable<
 // On the first show the container loads: it subscribes through the store's observe(), maps the state
 // and sets the first props, then runs onContainerDidLoad. From then on props are mapped again only
 // after a change of the scope, and setProps runs only when they differ from the last ones set. Every
-// show runs onContainerAppear (after the load), every hide onContainerDisappear. Deliveries come
+// show runs onContainerAppear (after the load), every hide onContainerDisappear, once per appearance.
+// A container that goes away without being hidden (deleted with its page, whose removal sends no hide
+// event) must still reset what it showed: the base cannot run the derived hook from its own
+// destructor, so a container whose hook matters calls disappear() from its destructor. Deliveries come
 // from the store's main executor, so the container must live on the GUI thread; destroying it with a
 // delivery still queued is safe (the subscription ends first).
 template <class State, Component C>
@@ -51,6 +54,15 @@ public:
     C* component() const { return component_; }
     const std::shared_ptr<Store>& store() const { return store_; }
     bool isLoaded() const { return subscription_.isActive(); }
+
+    // Runs onContainerDisappear unless the container is not on screen or already ran it since it last
+    // appeared; for the destructor of a container whose hook matters, and for owners that remove it
+    // without hiding it.
+    void disappear() {
+        if (!loaded_ || !appeared_) return;
+        appeared_ = false;
+        onContainerDisappear(*store_);
+    }
 
     // Loads without waiting for the first show (a container that starts hidden but must follow the
     // state). Does nothing once loaded.
@@ -75,19 +87,21 @@ protected:
         QWidget::showEvent(event);
         if (event->spontaneous()) return;  // the window system re-showing us is not a new appearance
         load();
+        appeared_ = true;
         onContainerAppear(*store_);
     }
 
     void hideEvent(QHideEvent* event) override {
         QWidget::hideEvent(event);
         if (event->spontaneous()) return;
-        if (loaded_) onContainerDisappear(*store_);
+        disappear();
     }
 
 private:
     std::shared_ptr<Store> store_;
     C* component_;  // a child: deleted by QWidget after every member here
     bool loaded_ = false;
+    bool appeared_ = false;  // shown, and not hidden or gone away since
     // Last, so it is destroyed first: no delivery reaches a container being torn down.
     Observation subscription_;
 };

@@ -40,8 +40,12 @@ void StackNavigationViewBase::refresh() {
     } else if (!page_ && wantsPage) {
         push();
     } else if (page_ && wantsPage) {
-        // Page to page: the same page stays, its content is rebuilt, nothing slides.
-        if (routeDiffersFromShown()) page_->setContent(buildPageContent());
+        // Page to page: the same page stays, its content is rebuilt, nothing slides. The old content is
+        // hidden before it goes, so its screens reset their forms before the new one loads.
+        if (routeDiffersFromShown()) {
+            if (QWidget* old = page_->content()) old->hide();
+            page_->setContent(buildPageContent());
+        }
     } else {
         pop();
     }
@@ -82,6 +86,8 @@ void StackNavigationViewBase::push() {
     page_->raise();
     const auto removeRoot = [this] {
         if (!domain_ && root_) {
+            // Deleting sends no hide event: hidden first, so the screens in it reset their forms.
+            root_->hide();
             delete root_;
             root_ = nullptr;
         }
@@ -100,7 +106,10 @@ void StackNavigationViewBase::pop() {
     // Without domain the root is built anew, under the page that slides away.
     showRoot();
     leaving->raise();
-    const auto remove = [leaving] { delete leaving; };
+    const auto remove = [leaving] {
+        leaving->hide();  // the screens on the page reset their forms (deleting alone sends no hide event)
+        delete leaving;
+    };
     if (animates()) {
         slide(leaving, leaving->pos(), QPoint(width(), 0), remove);
     } else {

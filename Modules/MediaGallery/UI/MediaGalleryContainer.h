@@ -18,6 +18,7 @@ class MediaGalleryContainer final : public unaflow::Container<AppState, MediaGal
 public:
     MediaGalleryContainer(std::shared_ptr<Store> store, PluginPreviewSection::Id id, std::function<void()> dismiss,
                           QWidget* parent = nullptr);
+    ~MediaGalleryContainer() override { disappear(); }  // closed with its sheet, never hidden: reset all the same
 
     // Asks for the next page, unless the last page was reached or a page is being loaded.
     void loadNewPageIfNeeded(Store& store) const;

@@ -273,7 +273,13 @@ void PluginDetailsComponent::buildNavigation() {
         props_.router,
         unaflow::Binding<std::optional<Route>>([this] { return presentRoute_; },
                                                [this](const std::optional<Route>& route) { presentRoute_ = route; }),
-        [this] { return buildPage(); }, false, true, nullptr, this);
+        [this] {
+            QWidget* page = buildPage();
+            if (pageBuilt_ && props_.pageReturned) props_.pageReturned();
+            pageBuilt_ = true;
+            return page;
+        },
+        false, true, nullptr, this);
     outer_->addWidget(navigation_);
 }
 
@@ -584,7 +590,7 @@ void PluginDetailsComponent::rebuildRecommended() {
 void PluginDetailsComponent::refreshInstallArea() {
     if (!installButton_ || !props_.plugin) return;
     const auto progress = props_.installingProgress ? props_.installingProgress(props_.plugin->id) : props_.installProgress;
-    installButton_->setInputs(InstallButton::Inputs{props_.isInstalled, progress, props_.isUserLoggedIn, 0});
+    installButton_->setInputs(InstallButton::Inputs{props_.isInstalled, progress, props_.isUserLoggedIn, props_.downloadFailures});
 }
 
 void PluginDetailsComponent::placeMovingParts() {

@@ -76,6 +76,7 @@ public:
         std::function<void()> toggleInstall;
         std::function<std::optional<double>(const Plugin::Id&)> installingProgress;
         std::optional<double> installProgress;  // installingProgress(plugin) at mapping time
+        int downloadFailures = 0;  // the install button stops waiting when it grows
         unaflow::Binding<AlertStatus> alertStatus = unaflow::Binding<AlertStatus>::constant(AlertStatus());
         AlertStatus alert;
         std::shared_ptr<unaflow::Executor> main;
@@ -84,6 +85,8 @@ public:
         std::function<void()> userGuideButton;
         std::function<void()> contactSupportButton;
         std::function<void()> openCaptions;
+        // The page's body is built again after a page pushed over it went back.
+        std::function<void()> pageReturned;
         unaflow::Router<PluginDetailsRoutingViews> router;
         // Makes the recommended section: its cards follow the store themselves, which only the
         // container holds. None: no recommendations are shown.
@@ -94,7 +97,7 @@ public:
         friend bool operator==(const Props& a, const Props& b) {
             return a.plugin == b.plugin && a.sections == b.sections && a.sectionValues == b.sectionValues &&
                    a.recommendations == b.recommendations && a.isInstalled == b.isInstalled &&
-                   a.installProgress == b.installProgress && a.alert == b.alert && a.isUserLoggedIn == b.isUserLoggedIn &&
+                   a.installProgress == b.installProgress && a.downloadFailures == b.downloadFailures && a.alert == b.alert && a.isUserLoggedIn == b.isUserLoggedIn &&
                    a.workspace == b.workspace && a.contactFormURL == b.contactFormURL;
         }
     };
@@ -135,6 +138,7 @@ private:
 
     Props props_;
     bool hasProps_ = false;
+    bool pageBuilt_ = false;
     bool isCompact_ = true;
     double pageWidth_ = 0;
     std::optional<Route> presentRoute_;

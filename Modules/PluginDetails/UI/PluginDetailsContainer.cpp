@@ -15,9 +15,13 @@ PluginDetailsContainer::PluginDetailsContainer(std::shared_ptr<Store> store, Plu
     setObjectName(QStringLiteral("pluginDetailsContainer"));
 }
 
+// Removed with its page, which sends no hide event: the form is reset all the same.
+PluginDetailsContainer::~PluginDetailsContainer() { disappear(); }
+
 unaflow::Scope<AppState> PluginDetailsContainer::scope() const {
+    // The signed-in user too: a user who signs in through the page's sheet installs with the next tap.
     return unaflow::Scope<AppState>::of(&AppState::allPlugins, &AppState::pluginDetailsForm, &AppState::allPluginPreviewSections,
-                                        &AppState::downloadForm);
+                                        &AppState::downloadForm, &AppState::userForm);
 }
 
 PluginDetailsContainer::Props PluginDetailsContainer::map(const AppState& state) const {
@@ -58,6 +62,7 @@ PluginDetailsContainer::Props PluginDetailsContainer::map(const AppState& state)
         return found == progress.end() ? std::nullopt : std::optional<double>(found->second);
     };
     props.installProgress = props.installingProgress(id);
+    props.downloadFailures = state.downloadForm.failureCount(id);
     props.alertStatus = store->binding(&AppState::pluginDetailsForm, PluginDetailsFormFields::alert());
     props.alert = page.alert;
     props.main = store->runtime().main;
@@ -68,6 +73,11 @@ PluginDetailsContainer::Props PluginDetailsContainer::map(const AppState& state)
     };
     props.contactSupportButton = [weak, id, name] {
         if (auto strong = weak.lock()) strong->dispatch(Actions::ApluginContactSupport{id, name});
+    };
+    // The page is shown again after a page opened over it went: its sections and recommendations
+    // were replaced by that page's, so they are asked for again.
+    props.pageReturned = [weak, id] {
+        if (auto strong = weak.lock()) strong->dispatch(PluginDetailsPage::didLoadGroup(*strong->state(), id, false));
     };
     props.openCaptions = [weak] {
         if (auto strong = weak.lock()) PluginDetailsPage::openCaptions(*strong);
@@ -85,6 +95,12 @@ void PluginDetailsContainer::onContainerDidLoad(Store& store) {
     store.dispatch(PluginDetailsPage::didLoadGroup(*store.state(), id_));
 }
 
-void PluginDetailsContainer::onContainerDisappear(Store& store) { store.dispatch(unaflow::Actions::ResetForm<PluginDetailsForm>{}); }
+void PluginDetailsContainer::onContainerDisappear(Store& store) {
+    // A page that goes after the page under it loaded again (a recommended plugin's page, slid away)
+    // leaves that page's form alone.
+    const auto& shown = store.state()->pluginDetailsForm.plugin;
+    if (shown && *shown != id_) return;
+    store.dispatch(unaflow::Actions::ResetForm<PluginDetailsForm>{});
+}
 
 }  // namespace tessaloom

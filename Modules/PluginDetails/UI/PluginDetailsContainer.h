@@ -16,6 +16,7 @@ namespace tessaloom {
 class PluginDetailsContainer final : public unaflow::Container<AppState, PluginDetailsComponent> {
 public:
     PluginDetailsContainer(std::shared_ptr<Store> store, Plugin::Id id, QWidget* parent = nullptr);
+    ~PluginDetailsContainer() override;
 
     const Plugin::Id& id() const { return id_; }
 

@@ -114,6 +114,20 @@ protected:
     void onContainerDisappear(Store&) override { hooks.push_back("disappear"); }
 };
 
+// Resets what it showed however it goes, as a screen with a form does; records where the test can read
+// it after the container is gone.
+class LeavingContainer final : public NameContainer {
+public:
+    LeavingContainer(std::shared_ptr<Store> store, std::vector<std::string>& record) : NameContainer(std::move(store)), record_(record) {}
+    ~LeavingContainer() override { disappear(); }
+
+protected:
+    void onContainerDisappear(Store&) override { record_.push_back("disappear"); }
+
+private:
+    std::vector<std::string>& record_;
+};
+
 class ContainerTest : public ::testing::Test {
 protected:
     std::shared_ptr<unaflow::QtMainExecutor> main = unaflow::QtMainExecutor::create();
@@ -154,6 +168,29 @@ TEST_F(ContainerTest, HooksRunInOrderOverShowHideShow) {
     container.hide();
     container.show();
     EXPECT_EQ(container.hooks, (std::vector<std::string>{"didLoad", "appear", "disappear", "appear"}));
+}
+
+TEST_F(ContainerTest, GoingAwayRunsTheDisappearHookOnceWhetherHiddenOrDeleted) {
+    const struct {
+        const char* name;
+        bool show;
+        bool hideFirst;
+        std::size_t disappears;
+    } cases[] = {
+        {"deleted with its page, never hidden", true, false, 1},
+        {"hidden, then deleted", true, true, 1},
+        {"never shown", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> record;
+        auto page = std::make_unique<QWidget>();
+        auto* container = new LeavingContainer(store, record);
+        container->setParent(page.get());
+        if (c.show) page->show();
+        if (c.hideFirst) page->hide();
+        page.reset();
+        EXPECT_EQ(record.size(), c.disappears) << c.name;
+    }
 }
 
 TEST_F(ContainerTest, DestroyingItWithANotificationQueuedIsSafe) {

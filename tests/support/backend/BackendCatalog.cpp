@@ -101,8 +101,11 @@ void registerCatalogRoutes(BackendState& state) {
             items.push_back(sectionItem(state, reference));
         }
         sortList(items, request.get_param_value("sort_by"));
-        const auto limit = integerParameter(request, "items_limit", 100);
-        return std::pair{200, json{{"items", slice(items, paging(request), limit)}}};
+        // "items_limit" bounds the items nested in each listed record (a section's own items); a
+        // section's page of items is a flat list, bounded by its page size alone. The catalog asks
+        // for four nested items here too, and a section page of four would never show more than
+        // the catalog's row.
+        return std::pair{200, json{{"items", slice(items, paging(request))}}};
     });
 
     state.jsonRoute("GET", "/api/v1/settings_links", [&state](const httplib::Request& request) {

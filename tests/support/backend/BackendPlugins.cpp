@@ -57,8 +57,8 @@ void registerPluginRoutes(BackendState& state) {
                 }
             }
         }
-        const auto limit = integerParameter(request, "items_limit", 100);
-        return std::pair{200, json{{"plugins", publicList(slice(pluginList(state, request, &ids), paging(request), limit))}}};
+        // A flat list: "items_limit" bounds nested items only (see the section items), not the page.
+        return std::pair{200, json{{"plugins", publicList(slice(pluginList(state, request, &ids), paging(request)))}}};
     });
 
     state.jsonRoute("GET", R"(/api/v1/plugins/(-?\d+))", [&state](const httplib::Request& request) {
@@ -94,8 +94,7 @@ void registerPluginRoutes(BackendState& state) {
                 list.push_back(*recommended);
             }
         }
-        const auto limit = integerParameter(request, "items_limit", 100);
-        return std::pair{200, json{{"recommendations", publicList(slice(list, paging(request), limit))}}};
+        return std::pair{200, json{{"recommendations", publicList(slice(list, paging(request)))}}};
     });
 
     state.jsonRoute("GET", R"(/api/v1/users/(-?\d+)/plugins)", [&state](const httplib::Request& request) {

@@ -210,6 +210,11 @@ void AdaptiveGrid::layoutNow() {
         live->widget->setGeometry(column * (cellWidth + std::max(0, metrics_.spacing)), row * stride, cellWidth, rowHeight_);
         live->widget->show();
     }
+    // A parked cell shows nothing: setCount() parks every cell, and one that no index took keeps its
+    // old item (a loading placeholder, say) on screen and clickable unless it is hidden here.
+    for (const Slot& slot : slots_) {
+        if (slot.index < 0 && !slot.widget->isHidden()) slot.widget->hide();
+    }
     largestLive_ = std::max(largestLive_, liveCellCount());
 
     const bool lastVisible = last >= 0 && last == count_ - 1;

@@ -64,8 +64,15 @@ public:
         }
         QNetworkReply* reply = manager_.get(request);
         auto cancelled = std::make_shared<bool>(false);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, cancelled, done = std::move(done)] {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, cancelled, done = std::move(done)] {
             reply->deleteLater();
+            if (isConnectionFailure(reply->error())) {
+                // The manager keeps a host's connection, with the TLS settings of the request that
+                // made it, for the next requests to that host: one made while the backend was down
+                // (or served another authority) would fail every later picture with a handshake
+                // error. Dropped, the next request connects afresh with the settings of its own.
+                manager_.clearConnectionCache();
+            }
             if (*cancelled) return;
             Answer answer;
             answer.error = static_cast<int>(reply->error());
@@ -81,6 +88,12 @@ public:
     }
 
 private:
+    // The transfer never reached a working connection: refused, unreachable, timed out, TLS refused.
+    static bool isConnectionFailure(QNetworkReply::NetworkError error) {
+        return error != QNetworkReply::NoError && error != QNetworkReply::OperationCanceledError &&
+               error < QNetworkReply::ProxyConnectionRefusedError;
+    }
+
     QNetworkAccessManager manager_;
     QNetworkDiskCache* disk_ = nullptr;  // owned by the manager; none without a folder
 };

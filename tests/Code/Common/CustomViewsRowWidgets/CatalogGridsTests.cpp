@@ -15,6 +15,7 @@
 #include "AccessibilityIds/PluginRow.h"
 #include "Code/Common/CustomViews/Row/UI/CategoryRow.h"
 #include "Code/Common/CustomViews/Row/UI/PluginRowView.h"
+#include "Code/Common/CustomViews/UI/AdaptiveGrid.h"
 #include "Code/Common/CustomViews/UI/CategoriesGrid.h"
 #include "Code/Common/CustomViews/UI/PluginsGrid.h"
 #include "Code/Common/CustomViews/UI/SectionView.h"
@@ -194,6 +195,27 @@ TEST_F(CatalogGridsTest, OnlyCardsInViewExistAndTheLastOneAsksForMoreEachTimeItA
     empty.show();
     empty.layoutNow();
     EXPECT_EQ(emptyLoads, 0);
+}
+
+// A grid that shrinks (loading placeholders replaced by fewer real items) keeps no cell of the old
+// items on screen, where a card would still take clicks for an item that is gone.
+TEST_F(CatalogGridsTest, CellsLeftOverAfterTheCountShrinksAreHiddenAndTakeNoClicks) {
+    AdaptiveGrid grid({100, 0, 10}, 50, 10, [](QWidget* parent) { return new QLabel(parent); },
+                      [](QWidget* cell, int index) { static_cast<QLabel*>(cell)->setText(QString::number(index)); });
+    grid.resize(330, 400);  // three columns, every row in view
+    grid.show();
+    grid.setCount(12);
+    const std::vector<QWidget*> built = [&] {
+        std::vector<QWidget*> cells;
+        for (const auto& [index, cell] : grid.liveCells()) cells.push_back(cell);
+        return cells;
+    }();
+    ASSERT_EQ(built.size(), 12u);
+
+    grid.setCount(2);
+    int visible = 0;
+    for (QWidget* cell : built) visible += cell->isVisible() ? 1 : 0;
+    EXPECT_EQ(visible, 2) << "the cards of items that are gone stay on screen";
 }
 
 TEST_F(CatalogGridsTest, CategoriesGridReportsTheClickedCategoryAndAsksForMore) {

@@ -13,7 +13,7 @@ public:
 
 protected:
     unaflow::Scope<AppState> scope() const override {
-        return unaflow::Scope<AppState>::of(&AppState::allPlugins, &AppState::downloadForm);
+        return unaflow::Scope<AppState>::of(&AppState::allPlugins, &AppState::userForm, &AppState::downloadForm);
     }
 };
 
