@@ -1,6 +1,8 @@
 #include "Tessaloom/SharedStartup.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "API/transport/APIConfiguration.h"
 #include "BaseKit/S3MediaResource.h"
@@ -16,15 +18,44 @@ namespace tessaloom {
 
 using platform::EnvironmentConfig;
 
+namespace {
+
+BackendAddresses chosenBackend() {
+    return chooseBackend({EnvironmentConfig::stringValue(EnvironmentConfig::Key::backendHost),
+                          EnvironmentConfig::stringValue(EnvironmentConfig::Key::contentDeliveryHost),
+                          EnvironmentConfig::stringValue(EnvironmentConfig::Key::storageBucket)});
+}
+
+bool namesNoBackend(std::string_view host) {
+    // The host, without a port, under the domain reserved for names that never resolve.
+    host = host.substr(0, host.find(':'));
+    constexpr std::string_view reserved = ".invalid";
+    return host.size() >= reserved.size() && host.substr(host.size() - reserved.size()) == reserved;
+}
+
+}  // namespace
+
+BackendAddresses chooseBackend(const BackendAddresses& configured, const std::function<const char*(const char*)>& variable) {
+    if (!namesNoBackend(configured.api)) return configured;
+    const auto read = [&variable](const char* name) {
+        const char* value = variable(name);
+        return value ? std::string(value) : std::string();
+    };
+    BackendAddresses demo{read("TESSALOOM_DEMO_API"), read("TESSALOOM_DEMO_CDN"), read("TESSALOOM_DEMO_BUCKET")};
+    if (demo.api.empty() || demo.cdn.empty() || demo.bucket.empty()) return configured;
+    return demo;
+}
+
 void configureBackendClient() {
-    api::setAPI(EnvironmentConfig::stringValue(EnvironmentConfig::Key::backendHost));
-    api::setCDN(EnvironmentConfig::stringValue(EnvironmentConfig::Key::contentDeliveryHost));
-    api::setS3Backet(EnvironmentConfig::stringValue(EnvironmentConfig::Key::storageBucket));
+    const BackendAddresses backend = chosenBackend();
+    api::setAPI(backend.api);
+    api::setCDN(backend.cdn);
+    api::setS3Backet(backend.bucket);
 }
 
 void setMediaDefaults() {
-    basekit::S3MediaResource::setDefault({EnvironmentConfig::stringValue(EnvironmentConfig::Key::storageBucket),
-                                          EnvironmentConfig::stringValue(EnvironmentConfig::Key::contentDeliveryHost)});
+    const BackendAddresses backend = chosenBackend();
+    basekit::S3MediaResource::setDefault({backend.bucket, backend.cdn});
 }
 
 void installDesktopServices() {
