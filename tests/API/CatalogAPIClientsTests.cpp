@@ -81,7 +81,7 @@ TEST_F(APICatalogClientsTest, PreviewSectionsCarryTheirFirstPreviewsAndTheWholeC
 TEST_F(APICatalogClientsTest, SectionsHoldMixedItems) {
     const auto sections = SectionsAPIClient::loadSections("", 1, 10, 3, noStop());
     ASSERT_EQ(sections.size(), 3u);
-    EXPECT_EQ(sections[0].itemsCount, 4);
+    EXPECT_EQ(sections[0].itemsCount, 7);
     ASSERT_EQ(sections[0].items.size(), 3u);
     EXPECT_EQ(sections[0].items[0].value.pluginItem()->name, "Chromatic Split");
     const auto& mixed = sections[2];

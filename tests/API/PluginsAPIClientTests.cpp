@@ -58,7 +58,7 @@ TEST_F(APIPluginsClientTest, ListQueriesLeaveOutWhatIsNotGiven) {
 
 TEST_F(APIPluginsClientTest, CatalogListDecodesThePluginsLeniently) {
     const auto plugins = PluginsAPIClient::loadPlugins("", "", "", "", 1, 20, noStop());
-    ASSERT_EQ(ids(plugins), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(ids(plugins), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
     const auto& glitch = plugins[0];
     EXPECT_EQ(glitch.name, "Glitch Title");
     ASSERT_EQ(glitch.pluginType.size(), 1u);
@@ -77,9 +77,9 @@ TEST_F(APIPluginsClientTest, CatalogListDecodesThePluginsLeniently) {
 
 TEST_F(APIPluginsClientTest, SearchSortAndPagesComeBackFromTheBackend) {
     EXPECT_EQ(ids(PluginsAPIClient::loadPlugins("", "from_a_to_z", "", "", 1, 3, noStop())),
-              (std::vector<std::int64_t>{6, 3, 1}));
+              (std::vector<std::int64_t>{7, 6, 3}));
     EXPECT_EQ(ids(PluginsAPIClient::loadPlugins("", "from_a_to_z", "", "", 2, 3, noStop())),
-              (std::vector<std::int64_t>{2, 5, 4}));
+              (std::vector<std::int64_t>{1, 2, 5}));
     EXPECT_EQ(ids(PluginsAPIClient::loadPlugins("", "newest", "transition", "", 1, 20, noStop())),
               (std::vector<std::int64_t>{5, 3}));
     EXPECT_EQ(ids(PluginsAPIClient::loadPlugins("", "", "", "a&b=c", 1, 20, noStop())), std::vector<std::int64_t>{});

@@ -53,7 +53,9 @@ TEST_F(SectionDetailsTest, TheSectionsOwnItemsShowAtOnceThenPageOneReplacesThem)
     open(1);
     EXPECT_EQ(shown(), (std::vector<std::string>{pluginKey(6)}));
     settle();
-    EXPECT_EQ(shown(), (std::vector<std::string>{pluginKey(6), pluginKey(5), pluginKey(2), pluginKey(1)}));
+    // The whole section, newest first: more than the catalog's row of four.
+    EXPECT_EQ(shown(), (std::vector<std::string>{pluginKey(7), pluginKey(6), pluginKey(5), pluginKey(4), pluginKey(3),
+                                                 pluginKey(2), pluginKey(1)}));
     const auto requests = backend.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, sectionItemsPath(1));
@@ -86,7 +88,7 @@ TEST_F(SectionDetailsTest, ALateAnswerForAnOldSectionIsDropped) {
     backend.releaseStalls();
     settle();
     EXPECT_EQ(form().id, Section::Id{1});
-    EXPECT_EQ(shown().size(), 4u);
+    EXPECT_EQ(shown().size(), 7u);
     EXPECT_FALSE(form().alert.isPresented());
 }
 
@@ -100,7 +102,8 @@ TEST_F(SectionDetailsTest, ALateAnswerInTheOldSortIsDropped) {
     settle();
     backend.releaseStalls();
     settle();
-    EXPECT_EQ(shown(), (std::vector<std::string>{pluginKey(6), pluginKey(1), pluginKey(2), pluginKey(5)}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{pluginKey(7), pluginKey(6), pluginKey(3), pluginKey(1), pluginKey(2),
+                                                 pluginKey(5), pluginKey(4)}));
     EXPECT_FALSE(form().alert.isPresented());
 }
 

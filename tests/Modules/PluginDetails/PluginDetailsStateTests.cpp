@@ -66,8 +66,13 @@ TEST(PluginDetailsFormTest, Reduction) {
         {"the page's alert status", AnyAction(unaflow::Actions::UpdateAlertStatus(presented, pageId)),
          [&](PluginDetailsForm& f) { f.alert = presented; }},
         {"another screen's alert status", AnyAction(unaflow::Actions::UpdateAlertStatus(presented, otherScreen)), [](auto&) {}},
-        {"another plugin to show", AnyAction(Actions::LoadPluginDetails{Plugin::Id{9}}),
-         [](PluginDetailsForm& f) { f.plugin = Plugin::Id{9}; }},
+        {"another plugin to show: the last one's recommendations go", AnyAction(Actions::LoadPluginDetails{Plugin::Id{9}}),
+         [](PluginDetailsForm& f) {
+             f.plugin = Plugin::Id{9};
+             f.recommendations.clear();
+         }},
+        {"the same plugin again keeps its recommendations until new ones come",
+         AnyAction(Actions::LoadPluginDetails{Plugin::Id{1}}), [](auto&) {}},
         {"the page's recommendations replace the list, in order",
          AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(5), plugin(4)}, pageId, true)),
          [](PluginDetailsForm& f) { f.recommendations = {Plugin::Id{5}, Plugin::Id{4}}; }},

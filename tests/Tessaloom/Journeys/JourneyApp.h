@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -96,7 +97,10 @@ public:
     const std::shared_ptr<unaflow::QtMainExecutor>& main() const { return main_; }
 
     // Turns the event loop until `done` holds (fails after a safety limit).
-    ::testing::AssertionResult until(const std::function<bool()>& done) { return testsupport::runEventsUntil(done, main_); }
+    ::testing::AssertionResult until(const std::function<bool()>& done,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return testsupport::runEventsUntil(done, main_, limit);
+    }
     ::testing::AssertionResult settle() { return testsupport::settle(main_); }
 
     // Every visible widget of type W named `name`, in every window.

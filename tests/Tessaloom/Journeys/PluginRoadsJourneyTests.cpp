@@ -246,18 +246,26 @@ TEST(PluginRoads, InstallFromACardAndALibraryRowAndFailedDownloadsLeaveTheButton
     Road::click(pressable(libraryRow("Film Burn")->findChild<QWidget*>(idOf(UserLibrary::pluginInstallButton))));
     ASSERT_TRUE(road.until([] { return fs::is_regular_file(installedTemplate("Transitions", "Film Burn", "Film Burn.motr")); }));
 
-    // A download that fails before it reports any progress: the page's button is usable again.
+    // Downloads that fail before they report any progress, refused at once or stalled until the
+    // request times out (ten seconds): each time the page's button is usable again.
     Road::click(libraryRow("Glitch Title"));
     ASSERT_TRUE(road.until([] { return topPageName() == QStringLiteral("Glitch Title") && pressable(pageInstallButton()); }));
-    road.backend().injectFault("GET", "/api/v1/plugins/1/download",
-                               testsupport::BackendFault::answer(500, R"({"errors":{"base":"try later"}})"));
-    Road::click(pressable(pageInstallButton()));
-    ASSERT_TRUE(road.until([] { return Road::messageBox() != nullptr; })) << "no error for a failed download";
-    dismissMessageBoxes(road);
-    EXPECT_TRUE(road.until([] {
-        auto* button = pressable(pageInstallButton());
-        return button && button->isVisible() && button->isEnabled() && button->text() == text("userLibrary_installTemplate");
-    })) << "the page's install button still waits for a download that ended";
+    const testsupport::BackendFault faults[] = {
+        testsupport::BackendFault::answer(500, R"({"errors":{"base":"try later"}})"),
+        testsupport::BackendFault::stall(R"({"download_link":")", 4),
+    };
+    for (const auto& fault : faults) {
+        road.backend().injectFault("GET", "/api/v1/plugins/1/download", fault);
+        Road::click(pressable(pageInstallButton()));
+        ASSERT_TRUE(road.until([] { return Road::messageBox() != nullptr; }, std::chrono::seconds(60)))
+            << "no error for a failed download";
+        dismissMessageBoxes(road);
+        EXPECT_TRUE(road.until([] {
+            auto* button = pressable(pageInstallButton());
+            return button && button->isVisible() && button->isEnabled() && button->text() == text("userLibrary_installTemplate");
+        })) << "the page's install button still waits for a download that ended";
+    }
+    road.backend().releaseStalls();
 }
 
 TEST(PluginRoads, APageShowsOnlyItsOwnSectionsAndRecommendations) {
@@ -309,7 +317,8 @@ TEST(PluginRoads, PicturesLoadOnceTheBackendAnswersAfterAStartWithoutIt) {
     Road road(false);
     ASSERT_TRUE(road.settle());
     road.startBackend();
-    // The catalog's failed first page offers another try; a person takes it.
+    // The loading cards asked for their pictures while nothing answered. Titles asks for its list
+    // afresh, and its cards' pictures come from the backend that now answers.
     openSideBar(road, SideBar::buttonForTitles);
     ASSERT_TRUE(road.until([] { return card("Glitch Title") != nullptr; }));
     EXPECT_TRUE(road.until([] {

@@ -311,7 +311,8 @@ TEST_F(PluginCardContainerTest, TheCaptionsEntrysButtonRaisesTheNotFoundAlert) {
     EXPECT_EQ(testsupport::alertMessage(test_->state()->rootForm.alert), "Final Cut Pro was not found on this computer.");
 }
 
-TEST_F(PluginCardContainerTest, TheLargeCardFollowsSignInAndTheMediumCardReadsItAtItsNextMapping) {
+// A user who signs in through a card's sheet installs with the next press, from either card.
+TEST_F(PluginCardContainerTest, BothCardsFollowSignIn) {
     PluginLargeRowContainer large(test_->store(), plugin(1), nullptr);
     PluginMediumRowContainer medium(test_->store(), plugin(1), nullptr);
     large.show();
@@ -319,10 +320,9 @@ TEST_F(PluginCardContainerTest, TheLargeCardFollowsSignInAndTheMediumCardReadsIt
     signIn();
     test_->runUntilIdle();
     EXPECT_TRUE(large.component()->props().isUserLoggedIn);
-    EXPECT_FALSE(medium.component()->props().isUserLoggedIn);
+    EXPECT_TRUE(medium.component()->props().isUserLoggedIn);
     test_->dispatch(Actions::UpdatePluginDownloading{Plugin::Id{1}, 0.4});
     test_->runUntilIdle();
-    EXPECT_TRUE(medium.component()->props().isUserLoggedIn);
     EXPECT_EQ(medium.component()->props().installProgress, 0.4);
 }
 
