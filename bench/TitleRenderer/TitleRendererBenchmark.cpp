@@ -11,6 +11,7 @@
 // process's resident memory rose above its level before the render.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -307,6 +308,8 @@ void extremeValues(benchmark::State& state) {
     double ms = 0;
     double peakMiB = 0;
     for (auto _ : state) {
+        // Freed heap goes back to the system first, so what the render takes shows as resident growth.
+        ::malloc_trim(0);
         const std::size_t before = residentKiB("VmRSS");
         resetResidentPeak();
         const auto start = Clock::now();

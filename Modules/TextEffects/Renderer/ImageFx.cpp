@@ -447,6 +447,11 @@ void lowerEnvelope(const double* f, double* d, int n, std::vector<int>& v, std::
     }
 }
 
+// Along the rows first (contiguous), then down the columns sixteen at a time: a block of sixteen
+// floats is one cache line of a row, gathered into one array per column and put back the same way,
+// so the pass down the columns never strides through the image a pixel at a time.
+constexpr int kColumnsPerBlock = 16;
+
 template <class InSet>
 std::vector<float> squaredDistancesTo(const Buffer& mask, InSet inSet) {
     const int width = mask.width;
@@ -457,18 +462,39 @@ std::vector<float> squaredDistancesTo(const Buffer& mask, InSet inSet) {
     std::vector<int> v(static_cast<std::size_t>(longest) + 1);
     std::vector<double> z(static_cast<std::size_t>(longest) + 2);
     std::vector<float> result(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x; };
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) f[static_cast<std::size_t>(y)] = inSet(mask.pixel(x, y)[0]) ? 0.0 : kFar;
-        lowerEnvelope(f.data(), d.data(), height, v, z);
-        for (int y = 0; y < height; ++y) result[at(x, y)] = static_cast<float>(std::min(d[static_cast<std::size_t>(y)], kFar));
-    }
+    const auto row = [&result, width](int y) { return result.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); };
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) f[static_cast<std::size_t>(x)] = result[at(x, y)];
+        const std::uint8_t* bytes = mask.pixel(0, y);
+        for (int x = 0; x < width; ++x) f[static_cast<std::size_t>(x)] = inSet(bytes[x]) ? 0.0 : kFar;
         lowerEnvelope(f.data(), d.data(), width, v, z);
-        for (int x = 0; x < width; ++x) result[at(x, y)] = static_cast<float>(std::min(d[static_cast<std::size_t>(x)], kFar));
+        float* out = row(y);
+        for (int x = 0; x < width; ++x) out[x] = static_cast<float>(std::min(d[static_cast<std::size_t>(x)], kFar));
+    }
+    std::vector<double> block(static_cast<std::size_t>(kColumnsPerBlock) * static_cast<std::size_t>(height));
+    for (int left = 0; left < width; left += kColumnsPerBlock) {
+        const int columns = std::min(kColumnsPerBlock, width - left);
+        const auto column = [&block, height](int c) { return block.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(height); };
+        for (int y = 0; y < height; ++y) {
+            const float* in = row(y) + left;
+            for (int c = 0; c < columns; ++c) column(c)[y] = in[c];
+        }
+        for (int c = 0; c < columns; ++c) {
+            lowerEnvelope(column(c), d.data(), height, v, z);
+            std::copy_n(d.data(), height, column(c));
+        }
+        for (int y = 0; y < height; ++y) {
+            float* out = row(y) + left;
+            for (int c = 0; c < columns; ++c) out[c] = static_cast<float>(std::min(column(c)[y], kFar));
+        }
     }
     return result;
+}
+
+// Whether a growth by `radius` reaches every pixel of `image` from any one of them.
+bool reachesEverywhere(const Buffer& image, double radius) {
+    const double lastX = image.width - 1;
+    const double lastY = image.height - 1;
+    return radius * radius >= lastX * lastX + lastY * lastY;
 }
 
 std::uint8_t highestByte(const Buffer& image) {
@@ -486,6 +512,11 @@ double grownCoverage(double distance, double radius) { return std::clamp(radius 
 // pixel-wide antialiased rim, and never less than it had.
 Buffer dilateByDistance(const Buffer& mask, double radius) {
     const std::uint8_t highest = highestByte(mask);
+    if (reachesEverywhere(mask, radius)) {
+        Buffer filled = mask;
+        std::fill(filled.data.begin(), filled.data.end(), highest);
+        return filled;
+    }
     const std::uint8_t solid = static_cast<std::uint8_t>((highest + 1) / 2);
     const std::vector<float> distances = squaredDistancesTo(mask, [solid](std::uint8_t value) { return value >= solid; });
     Buffer result = Buffer::make(mask.width, mask.height, 1);
@@ -526,6 +557,15 @@ Buffer outlineBand(const Buffer& mask, double halfWidth) {
     const auto band = [halfWidth](const Buffer& part) {
         const std::uint8_t highest = highestByte(part);
         const std::uint8_t solid = static_cast<std::uint8_t>((highest + 1) / 2);
+        if (reachesEverywhere(part, halfWidth)) {
+            // Every pixel lies within the half-width of the edge, if there is one: of a shape that
+            // meets pixels outside it.
+            const bool anyOutside =
+                std::any_of(part.data.begin(), part.data.end(), [solid](std::uint8_t value) { return value < solid; });
+            Buffer result = Buffer::make(part.width, part.height, 1);
+            if (anyOutside) std::fill(result.data.begin(), result.data.end(), std::uint8_t{255});
+            return result;
+        }
         const std::vector<float> toInside = squaredDistancesTo(part, [solid](std::uint8_t value) { return value >= solid; });
         const std::vector<float> toOutside = squaredDistancesTo(part, [solid](std::uint8_t value) { return value < solid; });
         Buffer result = Buffer::make(part.width, part.height, 1);
