@@ -23,8 +23,12 @@ int main(int argc, char** argv) {
     // first read is the slow one (the Secret Service's library, the session bus, its session): made
     // here, on a thread, it happens while the QApplication and the window are built, and the root
     // view's own read only asks. A keychain that never answers holds the root view's read anyway.
+    // Its answer, or its failure (an unavailable keychain), is the root view's to meet.
     std::jthread keychainWarmUp([] {
-        (void)platform::KeychainStorage::shared().loadData(platform::KeychainStorage::userKey);
+        try {
+            (void)platform::KeychainStorage::shared().loadData(platform::KeychainStorage::userKey);
+        } catch (...) {  // NOLINT(bugprone-empty-catch): only the root view's read reports
+        }
     });
 
     QApplication application(argc, argv);
