@@ -1,5 +1,6 @@
 // The loomcut executable: the captions tool in a window of its own, standing in for its host.
 #include <memory>
+#include <thread>
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -18,6 +19,17 @@ int main(int argc, char** argv) {
     // it shares with Tessaloom. Both before anything reads them.
     platform::BundleInfo::setMain(tessaloom::loomcut::bundle());
     platform::KeychainStorage::setSharedKeeping(platform::KeychainStorage::Keeping::userOnly);
+    // The root view reads the signed-in user from the keychain before its first screen can show. The
+    // first read is the slow one (the Secret Service's library, the session bus, its session): made
+    // here, on a thread, it happens while the QApplication and the window are built, and the root
+    // view's own read only asks. A keychain that never answers holds the root view's read anyway.
+    // Its answer, or its failure (an unavailable keychain), is the root view's to meet.
+    std::jthread keychainWarmUp([] {
+        try {
+            (void)platform::KeychainStorage::shared().loadData(platform::KeychainStorage::userKey);
+        } catch (...) {  // NOLINT(bugprone-empty-catch): only the root view's read reports
+        }
+    });
 
     QApplication application(argc, argv);
     platform::nameGlobalThreadPool();

@@ -1,5 +1,6 @@
 #include "Tessaloom/TessaloomApp.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -7,12 +8,16 @@
 #include <thread>
 #include <utility>
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 
+#include "BaseKit/InMemorySafetyStorage.h"
+#include "BaseKit/StorableValue.h"
 #include "BaseKit/URLComponents.h"
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/NavigationActions.h"
@@ -21,6 +26,7 @@
 #include "Modules/EditTitles/UI/QtFontMetricsProvider.h"
 #include "Modules/Root/AppStore.h"
 #include "Modules/Root/UI/RootContainer.h"
+#include "Modules/Root/UserForm.h"
 #include "Modules/SignIn/SignInForm.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/EnvironmentConfig.h"
@@ -49,6 +55,8 @@ using platform::EnvironmentConfig;
 
 namespace {
 
+constexpr std::chrono::milliseconds kLatestReadStart{500};
+
 // Runs `then` on the event loop's turn after `window` has painted for the first time (never, if the
 // window goes first: it owns this watcher).
 class TessaloomAppAfterFirstPaint final : public QObject {
@@ -75,6 +83,51 @@ protected:
 private:
     std::function<void()> then_;
 };
+
+// Keeps the user's input from the root screen's preview (it has no middlewares: a click there would
+// do nothing, or be lost with it): application-wide, for the preview and everything inside it. It goes
+// with the preview, which owns it.
+class TessaloomAppPreviewInputBlock final : public QObject {
+public:
+    explicit TessaloomAppPreviewInputBlock(QWidget* preview) : QObject(preview), preview_(preview) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::ShortcutOverride:
+                break;
+            default:
+                return false;
+        }
+        for (QObject* object = watched; object != nullptr; object = object->parent()) {
+            if (object == preview_) return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* preview_;
+};
+
+// Whether the group's copy of the user (read from its bytes, never written) is a signed-in user's:
+// the backend's identifiers are positive, a signed-out user's are drawn negative. It holds no token.
+bool TessaloomAppLastUserSignedIn(basekit::SafetyStorage& groupDefaults, User& user) {
+    const auto bytes = groupDefaults.loadData(UserForm::storageKey);
+    if (!bytes) return false;
+    auto copy = std::make_shared<basekit::InMemorySafetyStorage>();
+    copy->saveData(*bytes, UserForm::storageKey);
+    const basekit::StorableValue<UserWithoutToken> stored(UserForm::storageKey, UserWithoutToken{User::signedOut()}, copy);
+    user = stored.wrappedValue().user;
+    return user.id.value > 0;
+}
 
 }  // namespace
 
@@ -150,11 +203,12 @@ TessaloomApp::TessaloomApp(Services services, Launch launch) : services_(std::mo
     reading_ = std::make_shared<StoredStateReading>();
     reading_->app = this;
     unreadServices_ = std::move(appServices);
-    // The read starts once the window is on screen (showWindow), or at the event loop's first turn
-    // without one, so that the keyring's answer and its decoding never compete with the first frame.
+    // The read starts once the window has drawn its first frame (showWindow), or at the event loop's
+    // first turn without a window, so that the keyring's answer and its decoding (and the libraries
+    // the keychain loads) never compete with the first frame.
     services_.mainExecutor->post([reading = reading_] {
         const std::lock_guard lock(reading->mutex);
-        if (reading->app != nullptr) reading->app->startReadingStoredState();
+        if (reading->app != nullptr && !reading->app->window_) reading->app->startReadingStoredState();
     });
 }
 
@@ -228,8 +282,9 @@ TessaloomApp::~TessaloomApp() {
         reading_->cancellation.cancel();
     }
     if (storedStateReader_.joinable()) storedStateReader_.join();
-    // The window's screens observe the store: they go first.
+    // The window's screens observe the store (or the preview's): they go first.
     window_.reset();
+    previewStore_.reset();
 }
 
 void TessaloomApp::step(std::string_view name) const {
@@ -358,6 +413,8 @@ MainWindow& TessaloomApp::showWindow() {
         window_ = std::make_unique<MainWindow>(updaterViewModel());
         if (store_) {
             installRootScreen();
+        } else if (unreadServices_) {
+            installRootPreview();
         } else {
             // The loading state: the window's own background until the stored state has been read.
             auto* loading = new QWidget;
@@ -367,9 +424,16 @@ MainWindow& TessaloomApp::showWindow() {
         window_->resizeToFitScreen(QSize(1280, 800));
     }
     window_->show();
-    startReadingStoredState();
+    if (unreadServices_) {
+        // The read starts once the first frame is drawn, so that its libraries, the keyring's answer
+        // and the decoding never compete with it; at the latest after a moment, for a window that is
+        // not drawn (shown on no screen).
+        new TessaloomAppAfterFirstPaint(window_.get(), [this] { startReadingStoredState(); });
+        QTimer::singleShot(kLatestReadStart, window_.get(), [this] { startReadingStoredState(); });
+    }
     // The kit's other faces are read once the first frame is drawn (the loading state draws only the
-    // menus, in the body face), while the stored state is read; or with the store, if that comes first.
+    // menus, in the body face), while the stored state is read; or with the store, if that comes
+    // first. The root screen's preview has read them already.
     if (otherFacesPending_) {
         new TessaloomAppAfterFirstPaint(window_.get(), [this] { registerOtherFaces(); });
     }
@@ -382,8 +446,36 @@ void TessaloomApp::registerOtherFaces() {
     registerFonts();
 }
 
+void TessaloomApp::installRootPreview() {
+    // What the root screen shows first, drawn by the root screen itself over a store of its own: the
+    // initial state in memory, with no middleware (nothing loads, nothing is stored, nothing leaves
+    // the process) and no plugins. The user's look follows the group's copy of the user, read here
+    // before the stored state's read starts (its storage is not shared between threads): a signed-in
+    // user's header shows them, under a stand-in token that only this store ever holds.
+    registerOtherFaces();  // the root screen draws in them
+    AppServices preview;
+    preview.keychain = std::make_shared<basekit::InMemorySafetyStorage>();
+    preview.groupDefaults = std::make_shared<basekit::InMemorySafetyStorage>();
+    AppState state(preview);
+    if (User user; unreadServices_->groupDefaults && TessaloomAppLastUserSignedIn(*unreadServices_->groupDefaults, user)) {
+        user.token = std::string("startup-preview");
+        state.userForm.save(std::move(user));
+    }
+    previewStore_ = Store::create(std::move(state), {}, unaflow::StoreRuntime{services_.mainExecutor, services_.pool, nullptr});
+    // The screens inside the root follow the application's store: the preview's, until the real one
+    // is made (finishStart sets it before anything else follows it).
+    setAppStore(previewStore_);
+    auto* root = new RootContainer(previewStore_, nullptr, nullptr);
+    root->setObjectName(QStringLiteral("startupRootPreview"));
+    new TessaloomAppPreviewInputBlock(root);
+    window_->setCentralWidget(root);
+}
+
 void TessaloomApp::installRootScreen() {
     auto* root = new RootContainer(store_, nullptr, launchAgent_);
+    // The preview goes first, then its store: its screens observe it.
+    delete window_->takeCentralWidget();
+    previewStore_.reset();
     window_->setCentralWidget(root);
     // In a window already on screen the screen would otherwise show (and load) only on a later
     // event, after the links that waited for the store: it loads first, as at a plain start.

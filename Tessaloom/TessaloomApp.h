@@ -42,8 +42,9 @@ class MainWindow;
 // installed plugins, then the launch steps (crash reporting, analytics, the UI-testing set-up, the
 // dark appearance, the deep-link client). Nothing is dispatched before every middleware is attached.
 // In the application the stored state is read off the main thread (Services::readStoredStateInBackground):
-// the window may then show in its loading state first, and gets its root screen once the store is
-// made. Every service comes in through Services, so a test or a benchmark can start it on fakes.
+// the window then shows at once with a preview of the root screen (its first state drawn over a store
+// of its own, in memory, without middlewares, its input held back), and gets the real root screen once
+// the store is made. Every service comes in through Services, so a test or a benchmark can start it on fakes.
 class TessaloomApp {
 public:
     using Store = unaflow::EnvironmentStore<AppState>;
@@ -126,6 +127,9 @@ private:
     };
 
     void finishStart(AppState initial, const AppServices& appServices);
+    // The root screen's first state, shown while the stored state is read (in place of an empty
+    // loading state), until installRootScreen() replaces it with the real one.
+    void installRootPreview();
     void installRootScreen();
     // The kit's faces other than the body face, when they were left for after the first window.
     void registerOtherFaces();
@@ -144,6 +148,9 @@ private:
     std::shared_ptr<LaunchAgentService> launchAgent_;
     std::vector<MiddlewareRegistry::Registration> registrations_;
     std::shared_ptr<UpdaterViewModel> updaterViewModel_;
+    // The store of the root screen's preview until the real root screen replaces it; declared before
+    // the window, whose screens observe it, so it outlives them.
+    std::shared_ptr<Store> previewStore_;
     std::unique_ptr<MainWindow> window_;
     std::shared_ptr<StoredStateReading> reading_;
     std::vector<std::string> pendingURLs_;

@@ -1,7 +1,16 @@
-// Start-up as a user sees it: the time from exec to the first viewable top-level window of the real
-// `tessaloom`, each run paired with a bare Qt Widgets window of the same size started the same way
-// (the ratio of each pair is robust against a machine whose speed drifts), and the number of shared
-// libraries the application has mapped when its window becomes viewable (its /proc/<pid>/maps).
+// Start-up as a user sees it: the time from exec to the first frame in which the real program's window
+// shows its populated first screen, each run paired with a bare Qt Widgets window of the same size
+// started the same way (to its first painted frame; the ratio of each pair is robust against a machine
+// whose speed drifts), and the number of shared libraries the program has mapped at that moment (its
+// /proc/<pid>/maps).
+//
+// The populated screen is told from the pixels the window shows, read back from the X server every
+// couple of milliseconds once it is mapped, in a few small bands (a frame is flushed to the server in
+// one piece, so a band is never half drawn):
+//   Tessaloom  the side bar (its selected "Main catalog" item), the header (the search field) and the
+//              catalog's first state (its heading), together; until then the window shows its loading
+//              state, an empty dark frame with a menu bar;
+//   Loomcut    the captions root: its "Captions" heading and the drop zone's dashed border.
 //
 // Everything runs in private surroundings the benchmark starts itself: an X server (Xvfb), a session
 // bus and an unlocked keyring (gnome-keyring-daemon) in a temporary HOME, so the keychain reads at
@@ -9,14 +18,16 @@
 // plugins with installed files (as the in-process start-up benchmark does).
 //
 // Counters (per pair; run with --benchmark_repetitions and read the medians):
-//   app_ms, bare_ms  exec to the viewable window
+//   app_ms, bare_ms  exec to the populated screen, and to the bare window's first frame
+//   mapped_ms        exec to the program's window being mapped (its loading state, if any)
 //   ratio            app_ms / bare_ms
-//   libraries        shared objects mapped by the application at that moment (bare_libraries: the
-//                    bare window's)
+//   libraries        shared objects mapped by the program at its populated frame (bare_libraries: the
+//                    bare window's at its first frame)
 //
 // Two builds compared on a noisy machine are best run alternately: STARTUP_PROCESS_APPLICATION names
-// another application program to start in place of this build's, and STARTUP_PROCESS_LIBRARIES a
-// file that receives the shared objects the application had mapped at its window (the last run's).
+// another Tessaloom program to start in place of this build's (STARTUP_PROCESS_LOOMCUT another
+// Loomcut), and STARTUP_PROCESS_LIBRARIES a file that receives the shared objects the application had
+// mapped at its populated frame (the last run's).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,6 +38,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,50 +214,105 @@ public:
     }
 
     struct Run {
-        double milliseconds = 0;
+        double milliseconds = 0;  // to the first frame that shows what `shown` looks for
+        double mappedMilliseconds = 0;
         std::size_t libraries = 0;
         std::set<std::string> objects;
     };
 
-    // Starts `program`, waits for its first viewable top-level window of a real size, counts its
-    // shared objects at that moment, then ends it.
-    Run measure(const std::string& program) {
+    // A band of the window's pixels (x, y, width, height, in window coordinates) and the pixels in it
+    // that must match for the frame to count.
+    struct Band {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool (*matches)(std::uint8_t red, std::uint8_t green, std::uint8_t blue) = nullptr;
+        int atLeast = 0;
+    };
+    using Look = std::vector<Band>;
+
+    // Starts `program`, waits for its first viewable top-level window of a real size, then for the
+    // first frame in which every band of `shown` holds its pixels; counts its shared objects at that
+    // moment, then ends it.
+    Run measure(const std::string& program, const Look& shown) {
         drainEvents();
         const auto start = Clock::now();
         const pid_t pid = spawnProcess({program}, environment(), (root_ / "program.log").string());
         Run run;
         const auto deadline = start + std::chrono::seconds(30);
-        bool shown = false;
-        while (!shown && Clock::now() < deadline) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(connection_), &std::free);
-            if (!event) {
-                if (xcb_connection_has_error(connection_)) break;
-                pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
-                ::poll(&descriptor, 1, 5);
-                if (int status = 0; ::waitpid(pid, &status, WNOHANG) == pid) {
-                    throw std::runtime_error(program + " exited before its window (" +
-                                             (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                                                  : "status " + std::to_string(WEXITSTATUS(status))) +
-                                             "); its output is in " + (root_ / "program.log").string());
-                }
-                continue;
+        xcb_window_t window = XCB_WINDOW_NONE;
+        bool populated = false;
+        while (!populated && Clock::now() < deadline) {
+            if (int status = 0; ::waitpid(pid, &status, WNOHANG) == pid) {
+                throw std::runtime_error(program + " exited before its window (" +
+                                         (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                              : "status " + std::to_string(WEXITSTATUS(status))) +
+                                         "); its output is in " + (root_ / "program.log").string());
             }
-            if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) continue;
-            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
-            if (map->override_redirect || !belongsTo(map->window, pid) || !isWindowSized(map->window)) continue;
-            run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            run.objects = sharedObjects(pid);
-            run.libraries = run.objects.size();
-            shown = true;
+            if (window == XCB_WINDOW_NONE) {
+                std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(connection_), &std::free);
+                if (!event) {
+                    if (xcb_connection_has_error(connection_)) break;
+                    pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+                    ::poll(&descriptor, 1, 5);
+                    continue;
+                }
+                if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) continue;
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
+                if (map->override_redirect || !belongsTo(map->window, pid) || !isWindowSized(map->window)) continue;
+                window = map->window;
+                run.mappedMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            }
+            if (shows(window, shown)) {
+                run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                run.objects = sharedObjects(pid);
+                run.libraries = run.objects.size();
+                populated = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(1500));
+            }
         }
         stopProcess(pid);
-        if (!shown) throw std::runtime_error(program + " showed no window");
+        if (window == XCB_WINDOW_NONE) throw std::runtime_error(program + " showed no window");
+        if (!populated) {
+            throw std::runtime_error(program + " never showed its first screen; its output is in " +
+                                     (root_ / "program.log").string());
+        }
         return run;
     }
 
 private:
     void drainEvents() {
         while (auto* event = xcb_poll_for_event(connection_)) std::free(event);
+    }
+
+    // Whether the window's pixels show every band of `look` (the requests go out together).
+    bool shows(xcb_window_t window, const Look& look) {
+        std::vector<xcb_get_image_cookie_t> cookies;
+        for (const Band& band : look) {
+            cookies.push_back(xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, std::int16_t(band.x),
+                                            std::int16_t(band.y), std::uint16_t(band.width),
+                                            std::uint16_t(band.height), ~0U));
+        }
+        bool all = true;
+        for (std::size_t i = 0; i < look.size(); ++i) {
+            std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+                xcb_get_image_reply(connection_, cookies[i], nullptr), &std::free);
+            if (!reply || (reply->depth != 24 && reply->depth != 32)) {
+                all = false;
+                continue;
+            }
+            // 24-bit pixels in 32-bit units: blue, green, red, unused (the server's byte order here).
+            const std::uint8_t* pixels = xcb_get_image_data(reply.get());
+            const int count = xcb_get_image_data_length(reply.get()) / 4;
+            int matching = 0;
+            for (int p = 0; p < count; ++p) {
+                matching += look[i].matches(pixels[4 * p + 2], pixels[4 * p + 1], pixels[4 * p]) ? 1 : 0;
+            }
+            all = all && matching >= look[i].atLeast;
+        }
+        return all;
     }
 
     bool belongsTo(xcb_window_t window, pid_t pid) {
@@ -305,9 +372,9 @@ void storePluginsInKeyring(std::size_t count) {
     keychain.drain();
 }
 
-std::string applicationProgram() {
-    const char* other = std::getenv("STARTUP_PROCESS_APPLICATION");
-    return other != nullptr && *other != '\0' ? std::string(other) : std::string(STARTUP_APPLICATION);
+std::string programOr(const char* variable, const char* built) {
+    const char* other = std::getenv(variable);
+    return other != nullptr && *other != '\0' ? std::string(other) : std::string(built);
 }
 
 void writeLibraries(const std::set<std::string>& objects) {
@@ -317,26 +384,54 @@ void writeLibraries(const std::set<std::string>& objects) {
     for (const auto& object : objects) out << object << '\n';
 }
 
-void measurePairs(benchmark::State& state) {
-    const auto stored = static_cast<std::size_t>(state.range(0));
-    const auto application = applicationProgram();
+// --- what each window looks like once it shows its first screen (the kit's dark style) ---
+
+bool isPainted(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return red + green + blue > 0; }
+// The kit's accent: the selected side-bar item and the primary buttons.
+bool isAccent(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return blue > 150 && blue > red + 50 && blue > green + 60;
+}
+// The search field's grey, lighter than the header behind it.
+bool isFieldGrey(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return red >= 60 && red <= 130 && std::abs(red - green) < 12 && std::abs(green - blue) < 16;
+}
+// Headings and titles.
+bool isWhite(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return red > 200 && green > 200 && blue > 200; }
+// The drop zone's dashed border.
+bool isDashGrey(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return red >= 90 && red <= 200 && std::abs(red - green) < 12 && std::abs(green - blue) < 16;
+}
+
+// The bare window: its first frame (the window's background painted over the whole band).
+const Surroundings::Look kBareFirstFrame = {{0, 0, 400, 40, isPainted, 400 * 40}};
+// Tessaloom's root screen: the selected "Main catalog" item in the side bar, the search field in the
+// header, the catalog's heading.
+const Surroundings::Look kRootScreen = {{8, 36, 165, 34, isAccent, 1500},
+                                       {240, 40, 400, 30, isFieldGrey, 6000},
+                                       {480, 130, 520, 60, isWhite, 800}};
+// Loomcut's captions root: the "Captions" heading and the top of the drop zone's dashed border.
+const Surroundings::Look kCaptionsRoot = {{40, 30, 180, 50, isWhite, 400}, {240, 205, 700, 16, isDashGrey, 400}};
+
+// Pairs of runs of `program` (to `shown`) and the bare window, bare first, after one pair that warms
+// the page cache.
+void measurePairs(benchmark::State& state, const std::string& program, const Surroundings::Look& shown, bool listLibraries) {
     auto& place = surroundings();
-    storePluginsInKeyring(stored);
-    // One pair first, so both programs start from a warm page cache.
-    place.measure(STARTUP_BARE_WINDOW);
-    place.measure(application);
+    place.measure(STARTUP_BARE_WINDOW, kBareFirstFrame);
+    place.measure(program, shown);
 
     double app = 0;
+    double mapped = 0;
     double bare = 0;
     double ratio = 0;
     double libraries = 0;
     double bareLibraries = 0;
     for (auto _ : state) {
-        const auto bareRun = place.measure(STARTUP_BARE_WINDOW);
-        const auto appRun = place.measure(application);
-        writeLibraries(appRun.objects);
+        const auto bareRun = place.measure(STARTUP_BARE_WINDOW, kBareFirstFrame);
+        const auto appRun = place.measure(program, shown);
+        if (listLibraries) writeLibraries(appRun.objects);
         state.SetIterationTime(appRun.milliseconds / 1000.0);
         app += appRun.milliseconds;
+        mapped += appRun.mappedMilliseconds;
         bare += bareRun.milliseconds;
         ratio += appRun.milliseconds / bareRun.milliseconds;
         libraries += static_cast<double>(appRun.libraries);
@@ -344,6 +439,7 @@ void measurePairs(benchmark::State& state) {
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["app_ms"] = app / runs;
+    state.counters["mapped_ms"] = mapped / runs;
     state.counters["bare_ms"] = bare / runs;
     state.counters["ratio"] = ratio / runs;
     state.counters["libraries"] = libraries / runs;
@@ -352,17 +448,40 @@ void measurePairs(benchmark::State& state) {
 
 // A program that fails (exits or shows nothing) ends the benchmark with the reason; exit() still runs
 // the static destructors, which take the X server, bus and keyring down.
-void execToViewableWindow(benchmark::State& state) {
+template <class Measure>
+void orExit(Measure measure) {
     try {
-        measurePairs(state);
+        measure();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "StartupProcess_bench: %s\n", error.what());
         std::exit(1);
     }
 }
-BENCHMARK(execToViewableWindow)
+
+// Tessaloom with no stored plugins, or 5,000.
+void execToRootScreen(benchmark::State& state) {
+    orExit([&] {
+        storePluginsInKeyring(static_cast<std::size_t>(state.range(0)));
+        measurePairs(state, programOr("STARTUP_PROCESS_APPLICATION", STARTUP_APPLICATION), kRootScreen, true);
+    });
+}
+BENCHMARK(execToRootScreen)
+    ->ArgName("storedPlugins")
     ->Arg(0)
     ->Arg(5000)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void execToCaptionsRoot(benchmark::State& state) {
+    orExit([&] {
+        storePluginsInKeyring(0);
+        measurePairs(state, programOr("STARTUP_PROCESS_LOOMCUT", STARTUP_LOOMCUT), kCaptionsRoot, false);
+    });
+}
+BENCHMARK(execToCaptionsRoot)
     ->Iterations(1)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true)

@@ -1,5 +1,5 @@
-// The application's start with the stored state read off the main thread: the window shows in its
-// loading state however long the keychain takes, and the start then goes on exactly as before.
+// The application's start with the stored state read off the main thread: the window shows a preview
+// of the root screen however long the keychain takes, and the start then goes on exactly as before.
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include "Code/Common/Actions/AccountActions.h"
 #include "BaseKit/StorageUnavailableError.h"
 #include "Code/Common/Actions/NavigationActions.h"
+#include "BaseKit/InMemorySafetyStorage.h"
+#include "Modules/Root/UserForm.h"
 #include "Platform/Storage/SecretCancellation.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/TessaloomApp.h"
@@ -47,6 +51,10 @@ public:
         const std::lock_guard lock(mutex_);
         return givenUp_;
     }
+    int asked() {
+        const std::lock_guard lock(mutex_);
+        return asked_;
+    }
 
     void remove(const std::string& key) override { contents_.remove(key); }
     void saveString(const std::optional<std::string>& value, const std::string& key) override {
@@ -67,6 +75,7 @@ private:
     void wait() {
         const auto* cancellation = platform::SecretCancellation::current();
         std::unique_lock lock(mutex_);
+        ++asked_;
         while (!opened_.wait_for(lock, std::chrono::milliseconds(5), [this] { return open_; })) {
             if (cancellation != nullptr && cancellation->isCancelled()) {
                 ++givenUp_;
@@ -80,6 +89,7 @@ private:
     std::condition_variable opened_;
     bool open_ = false;
     int givenUp_ = 0;
+    int asked_ = 0;
 };
 
 struct DeferredHarness {
@@ -121,12 +131,16 @@ TEST(TessaloomAppDeferredStart, TheWindowShowsWhileTheKeychainIsSilentAndTheStar
     auto& window = app.showWindow();
     app.openURL("com.norlith.tessaloom://elsewhere/early");
 
-    // Nothing past the read has happened, and the window shows its loading state.
+    // Nothing past the read has happened, and the window shows the root screen's preview; the read
+    // starts once it is drawn.
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(app.isStarted());
     EXPECT_EQ(app.store(), nullptr);
     ASSERT_NE(window.centralWidget(), nullptr);
-    EXPECT_EQ(window.centralWidget()->objectName(), "startupLoading");
+    EXPECT_EQ(window.centralWidget()->objectName(), "startupRootPreview");
+    EXPECT_EQ(harness.keychain->asked(), 0);
+    ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain->asked() > 0; }));
+    EXPECT_EQ(window.centralWidget()->objectName(), "startupRootPreview");
     const std::vector<std::string> beforeTheRead{"configureBackend", "setMediaDefaults", "installPlatform", "initialState"};
     EXPECT_EQ(harness.stepsSoFar(), beforeTheRead);
 
@@ -162,6 +176,48 @@ TEST(TessaloomAppDeferredStart, TheWindowShowsWhileTheKeychainIsSilentAndTheStar
     EXPECT_EQ(link->as<Actions::HandleDeepLink>()->url, "com.norlith.tessaloom://elsewhere/early");
 }
 
+// A visible button of the window's central widget with this text.
+QAbstractButton* visibleButton(MainWindow& window, const QString& text) {
+    for (auto* button : window.centralWidget()->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+TEST(TessaloomAppDeferredStart, ThePreviewTakesNoInputAndShowsTheLastSignedInUsersLook) {
+    // Signed out: the preview's header offers to log in, and a click on it does nothing (the preview
+    // has no middleware; the click would be lost with it): no sign-in sheet opens.
+    {
+        DeferredHarness harness;
+        TessaloomApp app(harness.services(), {});
+        auto& window = app.showWindow();
+        ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain->asked() > 0; }));
+        auto* logIn = visibleButton(window, QStringLiteral("Log in"));
+        ASSERT_NE(logIn, nullptr);
+        QTest::mouseClick(logIn, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::settle(harness.main));
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("headerBarAuthSheet")), nullptr);
+        EXPECT_EQ(window.centralWidget()->objectName(), "startupRootPreview");
+        harness.keychain->open();
+        ASSERT_TRUE(harness.pumpUntil([&] { return app.isStarted(); }));
+        EXPECT_EQ(window.centralWidget()->objectName(), "rootContainer");
+        EXPECT_NE(visibleButton(window, QStringLiteral("Log in")), nullptr);
+    }
+    // Signed in when the group's copy was last written: the preview's header has no log-in button,
+    // before the keychain (which holds the token) has answered.
+    {
+        DeferredHarness harness;
+        UserForm(std::make_shared<basekit::InMemorySafetyStorage>(), harness.groupDefaults)
+            .save(User(std::string("token"), User::Id{42}, "Ada", {}));
+        ASSERT_TRUE(harness.groupDefaults->loadData(UserForm::storageKey).has_value());
+        TessaloomApp app(harness.services(), {});
+        auto& window = app.showWindow();
+        ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain->asked() > 0; }));
+        EXPECT_EQ(window.centralWidget()->objectName(), "startupRootPreview");
+        EXPECT_EQ(visibleButton(window, QStringLiteral("Log in")), nullptr);
+    }
+}
+
 TEST(TessaloomAppDeferredStart, WithoutAWindowTheReadStartsWithTheEventLoop) {
     DeferredHarness harness;
     testing::storePlugins(harness.keychain->contents(), 2, 0);
@@ -177,7 +233,9 @@ TEST(TessaloomAppDeferredStart, AnApplicationGoneBeforeTheKeychainAnswersEndsIts
     DeferredHarness harness;
     {
         TessaloomApp app(harness.services(), {});
-        app.showWindow();  // the read starts, and waits on the keychain, which never answers
+        app.showWindow();
+        // The read starts once the window is drawn, and waits on the keychain, which never answers.
+        ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain->asked() > 0; }));
     }
     // The application gave up the read and waited for its thread: the thread has let go of the
     // keychain already, having told no one (a hand-over to the destroyed application would be a use

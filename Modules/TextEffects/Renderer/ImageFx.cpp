@@ -412,6 +412,121 @@ Buffer dilateEverywhere(const Buffer& image, double radius) {
     return result;
 }
 
+// Squared Euclidean distances from every pixel to the nearest pixel of a set, exactly, in time linear
+// in the pixel count whatever the distances (Felzenszwalb and Huttenlocher's lower envelope of
+// parabolas, down the columns and then along the rows). Pixels outside the image never belong to the
+// set; with no pixel in it every distance is kFar.
+constexpr double kFar = 1e20;
+
+// Radii up to this take the exact digital disc (their cost grows with the radius); beyond it the
+// distance transform, whose cost does not.
+constexpr double kLargestExactDilation = 64;
+
+void lowerEnvelope(const double* f, double* d, int n, std::vector<int>& v, std::vector<double>& z) {
+    const auto meeting = [f](int q, int p) { return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * (q - p)); };
+    std::size_t k = 0;
+    v[0] = 0;
+    z[0] = -kFar;
+    z[1] = kFar;
+    for (int q = 1; q < n; ++q) {
+        double s = meeting(q, v[k]);
+        while (s <= z[k]) {  // z[0] is below every meeting point: k never goes below 0
+            --k;
+            s = meeting(q, v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = kFar;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q) ++k;
+        const int p = v[k];
+        d[q] = double(q - p) * (q - p) + f[p];
+    }
+}
+
+// Along the rows first (contiguous), then down the columns sixteen at a time: a block of sixteen
+// floats is one cache line of a row, gathered into one array per column and put back the same way,
+// so the pass down the columns never strides through the image a pixel at a time.
+constexpr int kColumnsPerBlock = 16;
+
+template <class InSet>
+std::vector<float> squaredDistancesTo(const Buffer& mask, InSet inSet) {
+    const int width = mask.width;
+    const int height = mask.height;
+    const int longest = std::max(width, height);
+    std::vector<double> f(static_cast<std::size_t>(longest));
+    std::vector<double> d(static_cast<std::size_t>(longest));
+    std::vector<int> v(static_cast<std::size_t>(longest) + 1);
+    std::vector<double> z(static_cast<std::size_t>(longest) + 2);
+    std::vector<float> result(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto row = [&result, width](int y) { return result.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); };
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* bytes = mask.pixel(0, y);
+        for (int x = 0; x < width; ++x) f[static_cast<std::size_t>(x)] = inSet(bytes[x]) ? 0.0 : kFar;
+        lowerEnvelope(f.data(), d.data(), width, v, z);
+        float* out = row(y);
+        for (int x = 0; x < width; ++x) out[x] = static_cast<float>(std::min(d[static_cast<std::size_t>(x)], kFar));
+    }
+    std::vector<double> block(static_cast<std::size_t>(kColumnsPerBlock) * static_cast<std::size_t>(height));
+    for (int left = 0; left < width; left += kColumnsPerBlock) {
+        const int columns = std::min(kColumnsPerBlock, width - left);
+        const auto column = [&block, height](int c) { return block.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(height); };
+        for (int y = 0; y < height; ++y) {
+            const float* in = row(y) + left;
+            for (int c = 0; c < columns; ++c) column(c)[y] = in[c];
+        }
+        for (int c = 0; c < columns; ++c) {
+            lowerEnvelope(column(c), d.data(), height, v, z);
+            std::copy_n(d.data(), height, column(c));
+        }
+        for (int y = 0; y < height; ++y) {
+            float* out = row(y) + left;
+            for (int c = 0; c < columns; ++c) out[c] = static_cast<float>(std::min(column(c)[y], kFar));
+        }
+    }
+    return result;
+}
+
+// Whether a growth by `radius` reaches every pixel of `image` from any one of them.
+bool reachesEverywhere(const Buffer& image, double radius) {
+    const double lastX = image.width - 1;
+    const double lastY = image.height - 1;
+    return radius * radius >= lastX * lastX + lastY * lastY;
+}
+
+std::uint8_t highestByte(const Buffer& image) {
+    std::uint8_t highest = 0;
+    for (const std::uint8_t value : image.data) highest = std::max(highest, value);
+    return highest;
+}
+
+// How much of a pixel `distance` from the nearest pixel of a shape a growth of the shape by `radius`
+// covers: all of it up to the radius, then a pixel-wide ramp for the antialiased edge.
+double grownCoverage(double distance, double radius) { return std::clamp(radius + 1.0 - distance, 0.0, 1.0); }
+
+// The dilation of a one-channel mask by a radius too large for the exact disc: each pixel within
+// `radius` of the mask's solid part (at least half its highest value) takes that highest value, with a
+// pixel-wide antialiased rim, and never less than it had.
+Buffer dilateByDistance(const Buffer& mask, double radius) {
+    const std::uint8_t highest = highestByte(mask);
+    if (reachesEverywhere(mask, radius)) {
+        Buffer filled = mask;
+        std::fill(filled.data.begin(), filled.data.end(), highest);
+        return filled;
+    }
+    const std::uint8_t solid = static_cast<std::uint8_t>((highest + 1) / 2);
+    const std::vector<float> distances = squaredDistancesTo(mask, [solid](std::uint8_t value) { return value >= solid; });
+    Buffer result = Buffer::make(mask.width, mask.height, 1);
+    for (std::size_t i = 0; i < distances.size(); ++i) {
+        const double grown = double(highest) * grownCoverage(std::sqrt(double(distances[i])), radius);
+        result.data[i] = std::max(mask.data[i], static_cast<std::uint8_t>(std::lround(grown)));
+    }
+    return result;
+}
+
 Buffer blurEverywhere(const Buffer& image, double sigma) {
     Buffer current = image;
     Buffer scratch = Buffer::make(image.width, image.height, image.channels);
@@ -429,7 +544,39 @@ Buffer dilate(const Buffer& image, double radius) {
     radius = usableRadius(radius, image);
     if (image.empty() || radius < 1) return image;
     const int reach = static_cast<int>(std::min(std::ceil(radius), double(std::max(image.width, image.height))));
+    if (radius > kLargestExactDilation && image.channels == 1) {
+        return onContent(image, reach, [radius](const Buffer& part) { return dilateByDistance(part, radius); });
+    }
     return onContent(image, reach, [radius](const Buffer& part) { return dilateEverywhere(part, radius); });
+}
+
+Buffer outlineBand(const Buffer& mask, double halfWidth) {
+    halfWidth = usableRadius(halfWidth, mask);
+    if (mask.empty() || mask.channels != 1 || halfWidth <= 0) return Buffer::make(mask.width, mask.height, 1);
+    const int reach = static_cast<int>(std::min(std::ceil(halfWidth) + 1, double(std::max(mask.width, mask.height))));
+    const auto band = [halfWidth](const Buffer& part) {
+        const std::uint8_t highest = highestByte(part);
+        const std::uint8_t solid = static_cast<std::uint8_t>((highest + 1) / 2);
+        if (reachesEverywhere(part, halfWidth)) {
+            // Every pixel lies within the half-width of the edge, if there is one: of a shape that
+            // meets pixels outside it.
+            const bool anyOutside =
+                std::any_of(part.data.begin(), part.data.end(), [solid](std::uint8_t value) { return value < solid; });
+            Buffer result = Buffer::make(part.width, part.height, 1);
+            if (anyOutside) std::fill(result.data.begin(), result.data.end(), std::uint8_t{255});
+            return result;
+        }
+        const std::vector<float> toInside = squaredDistancesTo(part, [solid](std::uint8_t value) { return value >= solid; });
+        const std::vector<float> toOutside = squaredDistancesTo(part, [solid](std::uint8_t value) { return value < solid; });
+        Buffer result = Buffer::make(part.width, part.height, 1);
+        for (std::size_t i = 0; i < result.data.size(); ++i) {
+            // Of the two distances one is 0: the pixel's own side.
+            const double distance = std::sqrt(double(std::max(toInside[i], toOutside[i])));
+            result.data[i] = static_cast<std::uint8_t>(std::lround(255.0 * grownCoverage(distance, halfWidth)));
+        }
+        return result;
+    };
+    return onContent(mask, reach, band);
 }
 
 Buffer gaussianBlur(const Buffer& image, double sigma) {

@@ -29,12 +29,22 @@ struct Buffer {
 };
 
 // Grey-level dilation: each channel becomes its maximum over the digital disc x² + y² <= radius²
-// around the pixel, exactly at every radius. Linear in the pixel count, over the part of the image
-// that holds content only; the work per pixel grows with the radius (about 3.4 radius vectorised
-// byte operations: radius 40 costs about five times radius 1), so typed radii far beyond the sliders
-// take longer but never hang. A radius of 0 or below (or NaN) is the identity; one that reaches every
-// pixel from every other gives each channel's maximum everywhere.
+// around the pixel. Linear in the pixel count, over the part of the image that holds content only.
+// Up to a radius of 64 it is exact, and the work per pixel grows with the radius (about 3.4 radius
+// vectorised byte operations: radius 40 costs about five times radius 1). Beyond it a one-channel mask
+// is grown through its distance transform, whose cost does not depend on the radius: every pixel
+// within the radius of the mask's solid part (at least half its highest value) takes that highest
+// value, with a pixel-wide antialiased rim, and no pixel loses value. A radius of 0 or below (or NaN)
+// is the identity; one that reaches every pixel from every other gives each channel's maximum
+// everywhere.
 Buffer dilate(const Buffer& image, double radius);
+
+// The band within `halfWidth` pixels on either side of the edge of a one-channel mask's shape (where
+// the mask is at least half its highest value), as coverage from 0 to 255: a stroke of the shape's
+// outline with round joins, antialiased over a pixel. Pixels outside the image belong to neither
+// side, so a shape cut by the image's edge is not outlined along it. Linear in the pixel count,
+// whatever the width; a non-positive (or NaN) width gives nothing, as does a mask that is empty.
+Buffer outlineBand(const Buffer& mask, double halfWidth);
 
 // Gaussian blur with `sigma` as the standard deviation, made of three box blurs with running sums
 // (linear in the pixel count whatever sigma). The result has the size of the input; what falls

@@ -105,6 +105,51 @@ Buffer maximumOverDisc(const Buffer& image, double radius) {
     return result;
 }
 
+TEST(ImageFxDilate, RadiiBeyondTheExactRangeFillTheDiscWithAnAntialiasedRim) {
+    // Past the exact range the dilation goes through distances: the digital disc is covered at the
+    // mask's highest value, nothing lies beyond a pixel outside the circle, and what lay there stays.
+    for (const double radius : {64.5, 100.0, 150.3}) {
+        Buffer image = singleDot(401, 1);
+        image.pixel(200, 200)[0] = 200;
+        image.pixel(10, 10)[0] = 90;  // fainter than half the highest: kept, not grown
+        const Buffer grown = dilate(image, radius);
+        for (int y = 0; y < 401; ++y) {
+            for (int x = 0; x < 401; ++x) {
+                const double distance = std::hypot(x - 200, y - 200);
+                const int value = grown.pixel(x, y)[0];
+                if (distance <= radius) ASSERT_EQ(value, 200) << "radius " << radius << " at " << x << "," << y;
+                if (distance >= radius + 1 && !(x == 10 && y == 10)) {
+                    ASSERT_EQ(value, 0) << "radius " << radius << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(grown.pixel(10, 10)[0], 90);
+    }
+}
+
+TEST(ImageFxOutlineBand, StrokesBothSidesOfTheEdgeWithRoundCornersOnly) {
+    // A 100-pixel square, one touching the image's left edge: the band reaches the half-width on both
+    // sides of each edge, the corners are rounded (no pixel beyond the half-width from the square), the
+    // square's middle stays empty, and the image's edge is not outlined.
+    const double half = 30;
+    Buffer square = Buffer::make(300, 300, 1);
+    for (int y = 100; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) square.pixel(x, y)[0] = x >= 100 || x < 40 ? 255 : 0;
+    }
+    const Buffer band = outlineBand(square, half);
+    EXPECT_EQ(band.pixel(150, 150)[0], 0) << "the middle is further than the half-width from every edge";
+    EXPECT_EQ(band.pixel(150, 100 - 29)[0], 255) << "outside, within the half-width";
+    EXPECT_EQ(band.pixel(150, 100 + 29)[0], 255) << "inside, within the half-width";
+    EXPECT_EQ(band.pixel(150, 100 - 32)[0], 0);
+    // Corner (199.5, 99.5) of the square: along its diagonal the band ends at the half-width.
+    const int along = static_cast<int>(std::floor((half + 1.5) / std::sqrt(2.0)));
+    EXPECT_EQ(band.pixel(199 + along + 1, 100 - along - 1)[0], 0) << "a round corner, not a square one";
+    EXPECT_EQ(band.pixel(199 + 18, 100 - 18)[0], 255);
+    EXPECT_EQ(band.pixel(2, 150)[0], 0) << "the image's own edge is not outlined";
+    EXPECT_EQ(band.pixel(39 + 20, 150)[0], 255) << "the strip's right edge is";
+    for (const double none : {0.0, -3.0, std::nan("")}) EXPECT_EQ(outlineBand(square, none), Buffer::make(300, 300, 1));
+}
+
 TEST(ImageFxDilate, EqualsTheMaximumOverTheDiscOnScatteredGreyPixels) {
     struct Case {
         int width;

@@ -81,6 +81,18 @@ TEST(TextEffectsGallery, EachEffectAlone) {
     saveFrame(blurredFace, {3840, 2160}, QStringLiteral("effect-face-blurred"));
 }
 
+TEST(TextEffectsGallery, OutlineCornersThinAndWide) {
+    // Sharp corners of "W", "k" and "d" at a large size: round, with no spikes, whether the painter
+    // strokes the outline (thin) or it comes from the mask's distances (wide).
+    for (const double width : {6.0, 40.0}) {
+        auto outline = testing::faceOnly("Wkd");
+        outline.fontSize = 500;
+        outline.faceEffect.color = {1, 1, 0.9, 1};
+        outline.outlineEffect = {.isEnabled = true, .color = {1, 0.2, 0.2, 1}, .opacity = 100, .blur = 0, .width = width};
+        saveFrame(outline, {3840, 2160}, QStringLiteral("outline-corners-%1").arg(int(width)));
+    }
+}
+
 TEST(TextEffectsGallery, BoxOnlyLongLinesAndBadNumbers) {
     auto box = testing::faceOnly("");
     box.textBackgroundColor = captions::Color{0.2, 0.4, 0.9, 1};

@@ -43,6 +43,36 @@ TEST(TextEffectsLayout, OneAndThreeLinesAreCentredVerticallyWithTheirSpacing) {
     EXPECT_NEAR(three.lines[1].top - three.lines[0].top, h1 + 20, 1e-6);
 }
 
+TEST(TextEffectsLayout, TextBeyondTheFrameIsMeasuredButOnlyWhatCanShowIsOutlined) {
+    // 301 lines of 100 frame units are far taller than the frame: each is measured (the text's height
+    // and the automatic box need it), but only those near the frame get glyph outlines; of a line far
+    // wider than the frame only the part over it is outlined.
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "Line\n";
+    text += std::string(3000, 'W');
+    const auto layout = TextEffectsRenderer::makeLayout(faceOnly(text), kLayout4K);
+    ASSERT_EQ(layout.lines.size(), 301U);
+    EXPECT_NEAR(layout.textBounds.height(), 301 * layout.lines[0].height, 1e-6);
+    int outlined = 0;
+    for (const auto& line : layout.lines) {
+        const bool farFromTheFrame = line.top + line.height < -1000 || line.top > 2160 + 1000;
+        const bool inTheFrame = line.top >= 0 && line.top + line.height <= 2160;
+        if (farFromTheFrame) EXPECT_TRUE(line.glyphs.isEmpty()) << "a line at " << line.top;
+        if (inTheFrame) EXPECT_FALSE(line.glyphs.isEmpty()) << "a line at " << line.top;
+        outlined += line.glyphs.isEmpty() ? 0 : 1;
+    }
+    EXPECT_LT(outlined, 20);
+
+    const auto wide = TextEffectsRenderer::makeLayout(faceOnly(std::string(3000, 'W')), kLayout4K);
+    ASSERT_EQ(wide.lines.size(), 1U);
+    const auto& line = wide.lines[0];
+    EXPECT_GT(line.width, 100 * 3840);
+    const QRectF outlines = line.glyphs.boundingRect().translated(line.x, 0);
+    EXPECT_LT(outlines.left(), 0);
+    EXPECT_GT(outlines.right(), 3840);
+    EXPECT_LT(outlines.width(), 3 * 3840) << "outlines for about the frame's width, not the line's";
+}
+
 TEST(TextEffectsLayout, EachAlignmentPlacesTheLineInTheFullFrameWidth) {
     auto props = faceOnly("Wide title");
     props.alignment = Alignment::left;

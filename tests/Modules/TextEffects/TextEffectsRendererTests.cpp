@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include <QColor>
 #include <QPainter>
 
+#include "Modules/TextEffects/Renderer/ImageFx.h"
 #include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
 #include "RendererTestSupport.h"
 
@@ -217,6 +219,84 @@ TEST(TextEffectsRenderer, TheOutlineStrokesAroundTheGlyphsWithoutFillingThem) {
     ASSERT_GT(stats.total, 0);
     // The middle of the "O" stays empty: a stroke, not a fill.
     EXPECT_EQ(qAlpha(frame.pixel(int(stats.centroid.x()), int(stats.centroid.y()))), 0);
+}
+
+// An alpha mask of the frame: 255 where its alpha is at least `threshold`.
+imagefx::Buffer alphaMaskOf(const QImage& frame, int threshold) {
+    imagefx::Buffer mask = imagefx::Buffer::make(frame.width(), frame.height(), 1);
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) mask.pixel(x, y)[0] = qAlpha(frame.pixel(x, y)) >= threshold ? 255 : 0;
+    }
+    return mask;
+}
+
+TEST(TextEffectsRenderer, OutlinesHaveRoundJoinsWithoutSpikesAtSharpCorners) {
+    // Sharp corners of "W", "k", "v": a mitred join reaches out up to twice the half-width there. Every
+    // outline pixel must lie within the half-width (and a pixel of antialiasing) of the glyphs, for a
+    // stroke the painter draws and for one wide enough to come from the mask's distances.
+    struct Case {
+        double width;      // frame units; at 960 x 540 the stroke is this many pixels wide
+        double halfWidth;  // pixels
+    };
+    for (const Case c : {Case{20, 10}, Case{90, 45}}) {
+        auto outline = nothingOn("Wkv");
+        outline.fontSize = 400;
+        outline.outlineEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 100, .blur = 0, .width = c.width};
+        auto face = faceOnly("Wkv");
+        face.fontSize = 400;
+        const QImage stroked = renderOrFail(outline, kSmall);
+        const imagefx::Buffer glyphs = alphaMaskOf(renderOrFail(face, kSmall), 128);
+        const imagefx::Buffer reach = imagefx::dilate(glyphs, c.halfWidth + 2);
+        const imagefx::Buffer stroke = alphaMaskOf(stroked, 1);
+        int outside = 0;
+        int strokePixels = 0;
+        for (std::size_t i = 0; i < stroke.data.size(); ++i) {
+            strokePixels += stroke.data[i] != 0 ? 1 : 0;
+            outside += stroke.data[i] != 0 && reach.data[i] == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(outside, 0) << "width " << c.width;
+        // And the band is there all round: about perimeter x width.
+        EXPECT_GT(strokePixels, 20000) << "width " << c.width;
+    }
+}
+
+TEST(TextEffectsRenderer, ValuesFarBeyondTheFrameStillGiveTheirPicture) {
+    // An outline wider than the frame covers all of it; a glow radius beyond it fills it too; a shadow
+    // moved beyond it leaves nothing; text far longer than the frame still fills its part of it.
+    auto outline = nothingOn("W");
+    outline.outlineEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 100, .blur = 0, .width = 1e6};
+    const QImage covered = renderOrFail(outline, kSmall);
+    EXPECT_EQ(qAlpha(covered.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(covered.pixel(959, 539)), 255);
+
+    auto glow = nothingOn("W");
+    glow.glowEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 100, .blur = 0, .radius = 1e7};
+    const QImage glowing = renderOrFail(glow, kSmall);
+    EXPECT_EQ(qAlpha(glowing.pixel(0, 0)), 255);
+
+    auto shadow = nothingOn("W");
+    shadow.dropShadowEffect = {.isEnabled = true, .color = {0, 0, 0, 1}, .opacity = 100, .blur = 0, .distance = 1e9,
+                               .angle = 0};
+    EXPECT_EQ(alphaStats(renderOrFail(shadow, kSmall)).total, 0);
+
+    // Each far longer than the frame (the benchmark renders ten times as much).
+    const auto oneLine = alphaStats(renderOrFail(faceOnly(std::string(20000, 'H')), kSmall));
+    EXPECT_LT(oneLine.bounds.left(), 30) << "edge to edge";
+    EXPECT_GT(oneLine.bounds.right(), 930) << "edge to edge";
+    std::string manyLines;
+    for (int i = 0; i < 2000; ++i) manyLines += "Line\n";
+    const auto lines = alphaStats(renderOrFail(faceOnly(manyLines), kSmall));
+    EXPECT_LT(lines.bounds.top(), 30) << "top to bottom";
+    EXPECT_GT(lines.bounds.bottom(), 510) << "top to bottom";
+}
+
+TEST(TextEffectsRenderer, AStopRequestedGivesNoFrame) {
+    std::stop_source stop;
+    stop.request_stop();
+    auto props = faceOnly("Stopped");
+    props.glowEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 100, .blur = 10, .radius = 10};
+    EXPECT_FALSE(TextEffectsRenderer::render(props, kSmall, stop.get_token()).has_value());
+    EXPECT_TRUE(TextEffectsRenderer::render(props, kSmall, std::stop_source().get_token()).has_value());
 }
 
 TEST(TextEffectsRenderer, OverlappingGlyphsAndStrokesAreDrawnOnceAndHolesStayOpen) {

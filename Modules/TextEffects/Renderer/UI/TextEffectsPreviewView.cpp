@@ -14,10 +14,10 @@ TextEffectsPreviewView::TextEffectsPreviewView(QWidget* parent)
     connect(watcher_, &QFutureWatcherBase::finished, this, [this] { frameRendered(); });
 }
 
-// A render still running is waited for (a frame takes at most a few tenths of a second) and its frame
-// dropped: left running, it could outlive the application, and drawing text then aborts the process.
+// A render still running is stopped, waited for (it stops at its next step) and its frame dropped: left running, it could outlive the application, and drawing text then aborts the process.
 TextEffectsPreviewView::~TextEffectsPreviewView() {
     watcher_->disconnect(this);
+    renderStop_.request_stop();
     watcher_->waitForFinished();
 }
 
@@ -31,7 +31,9 @@ void TextEffectsPreviewView::setProps(const TextEffectsRenderer::Props& props, Q
     props_ = props;
     canvasPixelSize_ = canvasPixelSize;
     if (rendering_) {
+        // The frame under way is out of date: it stops at its next step, and the newest follows.
         newerPending_ = true;
+        renderStop_.request_stop();
         return;
     }
     startRender();
@@ -46,8 +48,9 @@ void TextEffectsPreviewView::startRender() {
     auto promise = std::make_shared<QPromise<std::optional<QImage>>>();
     watcher_->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, props = props_, size = canvasPixelSize_] {
-        promise->addResult(TextEffectsRenderer::render(props, size));
+    renderStop_ = std::stop_source();
+    QThreadPool::globalInstance()->start([promise, props = props_, size = canvasPixelSize_, stop = renderStop_.get_token()] {
+        promise->addResult(TextEffectsRenderer::render(props, size, stop));
         promise->finish();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -14,9 +15,9 @@ namespace tessaloom {
 
 // Shows one rendered title frame, scaled to fit and centred; outside the frame the widget stays
 // transparent, so the screen's canvas shows through. A full frame with every effect takes far longer
-// than a slider step, so frames are rendered on a worker thread: one at a time, and of the
-// updates that arrive meanwhile only the newest is rendered next. Until a frame is ready the last one
-// stays; a frame that cannot be rendered shows nothing. Main thread only.
+// than a slider step, so frames are rendered on a worker thread, one at a time: an update that arrives
+// meanwhile stops the render under way, and of the updates only the newest is rendered next. Until a
+// frame is ready the last one stays; a frame that cannot be rendered shows nothing. Main thread only.
 class TextEffectsPreviewView : public QWidget {
 public:
     using ImageHostView = tessaloom::ImageHostView;
@@ -44,6 +45,7 @@ private:
     QSize canvasPixelSize_;
     ImageHostView* host_;
     QFutureWatcher<std::optional<QImage>>* watcher_;
+    std::stop_source renderStop_;  // of the render under way
     bool rendering_ = false;
     bool newerPending_ = false;
 };

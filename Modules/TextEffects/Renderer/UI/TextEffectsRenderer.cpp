@@ -7,6 +7,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -214,10 +216,21 @@ bool isNatural(captions::TextStyle::TextAlignment alignment) {
     return alignment == justifyRight || alignment == justifyLeft || alignment == justifyFull;
 }
 
-// Sets one line from x 0 with its baseline at its ascent: its metrics, and its glyph outlines with
-// `tracking` pixels added after every glyph. (Qt drops a font's letter spacing when it lays text out
-// for an image, so the spacing is added here, where it is the same for every device.)
-void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking) {
+// Sets one line from x 0 with its baseline at its ascent: its metrics and, when `glyphsFrom` is given,
+// the outlines of its glyphs whose left edge lies in [from, to) of the line (a glyph is never wider
+// than `kGlyphOverhang` em beyond its place), with `tracking` pixels added after every glyph. Qt drops
+// a font's letter spacing when it lays text out for an image, so the spacing is added here, where it
+// is the same for every device. A line far longer than a frame is shaped whole but only the part of it
+// that can show is made into outlines: their memory, not the shaping, grows with the length.
+constexpr double kGlyphOverhang = 2.0;
+
+struct GlyphSpan {
+    double from = 0;
+    double to = 0;
+};
+
+void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking,
+             std::optional<GlyphSpan> glyphsFrom = std::nullopt) {
     QImage device = frameImage(1, 1, QImage::Format_Alpha8);
     QTextLayout setter(line.text, font, &device);
     setter.setTextOption(settingOption());
@@ -233,14 +246,18 @@ void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking
     line.ascent = textLine.ascent();
     line.height = textLine.ascent() + textLine.descent() + std::max(0.0, double(textLine.leading()));
     qsizetype glyphCount = 0;
+    const double overhang = kGlyphOverhang * font.pointSizeF();
     for (const QGlyphRun& run : setter.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
         const auto glyphs = run.glyphIndexes();
-        const auto positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            // Runs come in visual order, so the spacing before a glyph is its place among all of them.
-            const QPointF at = positions[i] + QPointF(tracking * double(glyphCount + i), 0);
-            line.glyphs.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+        if (glyphsFrom) {
+            const QRawFont raw = run.rawFont();
+            const auto positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                // Runs come in visual order, so the spacing before a glyph is its place among all of them.
+                const QPointF at = positions[i] + QPointF(tracking * double(glyphCount + i), 0);
+                if (at.x() + overhang < glyphsFrom->from || at.x() - overhang >= glyphsFrom->to) continue;
+                line.glyphs.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+            }
         }
         glyphCount += glyphs.size();
     }
@@ -314,14 +331,16 @@ QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsR
             layout.textBounds.height() + 2 * margin};
 }
 
+// Outlines up to this half-width (in pixels) are stroked by the painter, exactly antialiased; wider
+// ones come from the text mask's distances.
+constexpr double kWidestPaintedStrokeHalf = 24;
+
 // How far a Gaussian blur of `sigma` spreads: its three boxes reach about 3 sigma together.
 double blurReach(double sigma) { return sigma > 0 ? 3.0 * sigma + 3.0 : 0.0; }
 
-// The part of the frame the text layers can touch: the glyphs grown by the farthest reach of the
-// enabled effects (dilation, shadow move, stroke, blurs) and a pixel of antialiasing, within the frame.
-QRect layerArea(const QPainterPath& text, const TextEffectsRenderer::Props& props, double outlineWidth,
-                QSize frame) {
-    if (text.isEmpty()) return {};
+// How far the enabled effects (dilation, shadow move, stroke, blurs) carry the text's pixels, at most
+// across the whole frame, with a pixel of antialiasing.
+double effectReach(const TextEffectsRenderer::Props& props, double outlineWidth, QSize frame) {
     const auto positive = [](double value) { return std::max(0.0, Geometry::finite(value)); };
     const auto& shadow = props.dropShadowEffect;
     const auto& glow = props.glowEffect;
@@ -336,7 +355,20 @@ QRect layerArea(const QPainterPath& text, const TextEffectsRenderer::Props& prop
     if (props.outlineEffect.isEnabled) {
         reach = std::max(reach, outlineWidth + blurReach(positive(props.outlineEffect.blur) * 0.4));
     }
-    reach = std::min(reach, double(frame.width() + frame.height())) + 2;
+    return std::min(reach, double(frame.width() + frame.height())) + 2;
+}
+
+// The outline's stroke width in pixels: beyond the frame's size a wider stroke covers nothing more.
+double outlineStrokeWidth(const TextEffectsRenderer::Props& props, double scale, QSize frame) {
+    return std::min(Geometry::finite(props.outlineEffect.width * 2 * scale), 2.0 * (frame.width() + frame.height()));
+}
+
+// The part of the frame the text layers can touch: the glyphs grown by the effects' reach, within the
+// frame.
+QRect layerArea(const QPainterPath& text, const TextEffectsRenderer::Props& props, double outlineWidth,
+                QSize frame) {
+    if (text.isEmpty()) return {};
+    const double reach = effectReach(props, outlineWidth, frame);
     const QRectF grown = text.boundingRect().adjusted(-reach, -reach, reach, reach);
     const QRectF clipped = grown.intersected(QRectF(QPointF(0, 0), QSizeF(frame)));
     return clipped.isEmpty() ? QRect() : clipped.toAlignedRect().intersected(QRect(QPoint(0, 0), frame));
@@ -382,6 +414,7 @@ TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& pro
     double textHeight = 0;
     if (fontPixels > 0 && !props.text.empty()) {
         const QStringList texts = QString::fromStdString(props.text).split(QLatin1Char('\n'));
+        layout.lines.reserve(static_cast<std::size_t>(texts.size()));
         double top = 0;
         for (const QString& text : texts) {
             Line line;
@@ -396,16 +429,28 @@ TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& pro
             if (!layout.lines.empty()) top += layout.lineSpacing;
             line.top = top;
             top += line.height;
-            layout.lines.push_back(line);
+            layout.lines.push_back(std::move(line));
         }
         textHeight = top;
     }
     layout.textBounds = QRectF(0, (height - textHeight) * 0.5, width, textHeight);
     for (auto& line : layout.lines) line.top += layout.textBounds.top();
+
+    // Outlines only for the glyphs whose pixels, carried by the effects, can land in the frame: the
+    // text layers are cut at its edges before the title is placed. Every line is still measured, for
+    // the text's height and the automatic box.
+    const double reach = effectReach(props, outlineStrokeWidth(props, s, canvasSize), canvasSize);
+    const double margin = reach + kGlyphOverhang * layout.font.pointSizeF();
+    const double baselineShift = Geometry::finite(props.baseline * s);
+    for (auto& line : layout.lines) {
+        const double lineTop = line.top - baselineShift;
+        if (lineTop + line.height < -margin || lineTop > height + margin) continue;
+        setLine(line, layout.font, layout.tracking, GlyphSpan{-reach - line.x, width + reach - line.x});
+    }
     return layout;
 }
 
-std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canvasSize) {
+std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canvasSize, const std::stop_token& stop) {
     const int width = canvasSize.width();
     const int height = canvasSize.height();
     if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
@@ -413,6 +458,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     auto blankFrame = onRendererWorker([width, height] { return RendererFramePool::instance().take(width, height); });
 
     const TextLayout layout = makeLayout(props, canvasSize);
+    if (stop.stop_requested()) return std::nullopt;
     const double s = layout.scaleFactor;
     const QPainterPath text = textPath(layout, Geometry::finite(props.baseline * s));
 
@@ -425,7 +471,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const auto& face = props.faceEffect;
     const bool wantsShadow = shadow.isEnabled && opacityOf(shadow.opacity) > 0;
     const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0;
-    const double outlineWidth = Geometry::finite(outline.width * 2 * s);
+    const double outlineWidth = outlineStrokeWidth(props, s, QSize(width, height));
     const bool wantsOutline = outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth > 0;
     const double faceBlur = Geometry::finite(face.blur);
     const bool wantsFaceLayer = face.isEnabled && faceBlur > 0;
@@ -456,34 +502,44 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     const auto fillPieces = [&pieces](QPainter& p, const QColor& colour) {
         for (const QPainterPath& piece : pieces) p.fillPath(piece, colour);
     };
-    // Declared before the tasks, which read it: on any early way out they are waited for first.
+    // A wide stroke is taken from the mask's distances, whose cost does not grow with the width; the
+    // painter's stroker makes a polygon per segment and join that grows with it (a stroke 10,000
+    // pixels wide took seconds) and the rasteriser walks every one.
+    const bool outlineFromMask = wantsOutline && outlineWidth * 0.5 > kWidestPaintedStrokeHalf;
+    const auto finishOutline = [&outline](imagefx::Buffer stroke) {
+        const double blur = Geometry::finite(outline.blur);
+        if (blur > 0) stroke = imagefx::gaussianBlur(stroke, blur * 0.4);
+        return imagefx::tint(stroke, layerOrderOf(outline.color), opacityOf(outline.opacity));
+    };
+    // These are declared before the tasks, which read them: on any early way out they are waited for first.
     imagefx::Buffer mask;
     std::future<imagefx::Buffer> shadowLayer;
     std::future<imagefx::Buffer> outlineLayer;
     std::future<imagefx::Buffer> glowLayer;
     std::future<imagefx::Buffer> faceLayer;
-    if (wantsOutline && !area.isEmpty()) {
+    if (wantsOutline && !outlineFromMask && !area.isEmpty()) {
         // The stroke goes through a mask: glyph by glyph, the strokes of neighbours may overlap, where a
-        // translucent pen would darken them. The task gets copies of the pieces: a path caches its
-        // bounds when first asked, so threads must not share one.
+        // translucent pen would darken them. Round joins: a mitred join of a sharp corner ("W", "k")
+        // draws a thin spike. The task gets copies of the pieces: a path caches its bounds when first
+        // asked, so threads must not share one.
         std::vector<QPainterPath> strokedPieces;
         for (const QPainterPath& piece : pieces) {
             strokedPieces.emplace_back();
             strokedPieces.back().addPath(piece);
         }
-        outlineLayer = onRendererWorker([&coverage, &outline, outlineWidth, strokedPieces] {
-            QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-            pen.setMiterLimit(2.0);
-            imagefx::Buffer stroke = coverage([&](QPainter& p) {
+        outlineLayer = onRendererWorker([&coverage, &finishOutline, outlineWidth, strokedPieces] {
+            const QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            return finishOutline(coverage([&](QPainter& p) {
                 for (const QPainterPath& piece : strokedPieces) p.strokePath(piece, pen);
-            });
-            const double blur = Geometry::finite(outline.blur);
-            if (blur > 0) stroke = imagefx::gaussianBlur(stroke, blur * 0.4);
-            return imagefx::tint(stroke, layerOrderOf(outline.color), opacityOf(outline.opacity));
+            }));
         });
     }
-    if ((wantsShadow || wantsGlow || wantsFaceLayer) && !area.isEmpty()) {
+    if ((wantsShadow || wantsGlow || wantsFaceLayer || outlineFromMask) && !area.isEmpty()) {
         mask = coverage([&](QPainter& p) { fillPieces(p, Qt::white); });
+    }
+    if (outlineFromMask && !mask.empty()) {
+        outlineLayer = onRendererWorker(
+            [&mask, &finishOutline, outlineWidth] { return finishOutline(imagefx::outlineBand(mask, outlineWidth * 0.5)); });
     }
     if (wantsShadow && !mask.empty()) {
         shadowLayer = onRendererWorker([&mask, &shadow] {
@@ -508,7 +564,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     }
 
     RendererFramePool::Frame frame = blankFrame.get();
-    if (!frame.pixels) return std::nullopt;
+    if (!frame.pixels || stop.stop_requested()) return std::nullopt;
     QImage canvas(frame.pixels.get(), width, height, qsizetype(width) * 4, kLayerFormat);
     if (canvas.isNull()) return std::nullopt;
     canvas.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
@@ -550,7 +606,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     // cut at the frame's edges as they would be, also when the depth then shrinks it into view.
     painter.setClipRect(QRectF(area));
     const auto compositeLayer = [&](std::future<imagefx::Buffer>& task) {
-        if (!task.valid()) return;
+        if (!task.valid() || stop.stop_requested()) return;
         const imagefx::Buffer layer = task.get();
         if (!layer.empty()) painter.drawImage(QPointF(area.topLeft()), imageOf(layer, kLayerFormat));
     };
@@ -562,6 +618,7 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
     if (face.isEnabled && faceBlur <= 0) fillPieces(painter, qColorWithAlpha(face.color, opacityOf(face.opacity)));
     compositeLayer(faceLayer);
     painter.end();
+    if (stop.stop_requested()) return std::nullopt;
     return RendererFramePool::picture(std::move(frame));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,10 @@ namespace tessaloom {
 // together by the title's position. Sizes in frame units are scaled by H / 1080; box sizes, blurs,
 // the glow radius and the shadow distance are pixels. Stateless; any thread that may paint on a
 // QImage (fonts must be registered first). Nothing is cached between calls. A render makes its effect
-// layers side by side on short-lived worker threads and returns when the frame is complete.
+// layers side by side on short-lived worker threads and returns when the frame is complete. Its work is
+// bounded whatever the numbers: radii and widths beyond the frame's size cover nothing more, wide
+// outlines and dilations come from distance transforms whose cost does not grow with them, and text
+// beyond what the frame can show is measured but never drawn. Outlines have round joins.
 struct TextEffectsRenderer {
     struct Props {
         std::string text;            // line feeds separate lines
@@ -62,7 +66,10 @@ struct TextEffectsRenderer {
         double width = 0;
         double height = 0;
         double ascent = 0;
-        QPainterPath glyphs;  // the outlines, from x 0 with the baseline at `ascent`
+        // The outlines, from x 0 with the baseline at `ascent`: only of the glyphs whose pixels, carried
+        // by the enabled effects, can land in the frame (its text layers are cut at its edges before
+        // the title is placed), so a text far larger than a frame costs outlines for a frame's worth.
+        QPainterPath glyphs;
     };
 
     struct TextLayout {
@@ -79,8 +86,10 @@ struct TextEffectsRenderer {
     // 256 MiB in its layers.
     static constexpr int kMaxCanvasSide = 8192;
 
-    // The frame, or none when the size is empty, too large or the image cannot be allocated.
-    static std::optional<QImage> render(const Props& props, QSize canvasSize);
+    // The frame, or none when the size is empty, too large or the image cannot be allocated, or when
+    // `stop` is requested before the frame is complete (checked between the render's steps, each of
+    // which is bounded: whatever the props, a 3840 x 2160 frame takes well under a second).
+    static std::optional<QImage> render(const Props& props, QSize canvasSize, const std::stop_token& stop = {});
 
     static TextLayout makeLayout(const Props& props, QSize canvasSize);
 
