@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -250,6 +252,20 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
 
 using testsupport::runEventsUntil;
 
+// A later launch on a thread of its own, as if in its own process: the running instance answers it
+// from this thread's event loop.
+platform::UrlSchemeRelay::Role launchAgain(const std::filesystem::path& folder, std::vector<std::string> arguments) {
+    std::atomic<bool> done = false;
+    auto role = platform::UrlSchemeRelay::Role::failed;
+    std::thread later([&] {
+        role = platform::UrlSchemeRelay(folder).start(arguments);
+        done = true;
+    });
+    runEventsUntil([&] { return done.load(); });
+    later.join();
+    return role;
+}
+
 TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     Harness harness;
     TessaloomApp app(harness.services(), TessaloomApp::Launch{});
@@ -265,8 +281,7 @@ TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     window.showMinimized();
     QApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
-    platform::UrlSchemeRelay plain(folder.path() / "relay");
-    ASSERT_EQ(plain.start({}), platform::UrlSchemeRelay::Role::handedOver);
+    ASSERT_EQ(launchAgain(folder.path() / "relay", {}), platform::UrlSchemeRelay::Role::handedOver);
     EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));
 
     // With a link: forward again, and the link reaches the store.
@@ -275,8 +290,7 @@ TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     ASSERT_TRUE(window.isMinimized());
     // A link that opens no page, so nothing is fetched from the network.
     const std::string link = "com.norlith.tessaloom://elsewhere/nothing";
-    platform::UrlSchemeRelay second(folder.path() / "relay");
-    ASSERT_EQ(second.start({link}), platform::UrlSchemeRelay::Role::handedOver);
+    ASSERT_EQ(launchAgain(folder.path() / "relay", {link}), platform::UrlSchemeRelay::Role::handedOver);
     EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));
     EXPECT_TRUE(window.isVisible());
     // The link arrives through the relay's socket, which the event loop serves: wait running it.
