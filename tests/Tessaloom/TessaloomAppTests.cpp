@@ -242,9 +242,10 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
     const auto state = app.store()->state();
     EXPECT_EQ(state->signInForm.email, "qa@example.com");
     EXPECT_EQ(state->signInForm.password, "pa55word");
-    // The password never reaches a description (the console logger prints descriptions).
+    // Neither the password nor the address reaches a description (the console logger prints them).
     EXPECT_EQ(actions[1].description().find("pa55word"), std::string::npos);
-    EXPECT_NE(actions[0].description().find("qa@example.com"), std::string::npos);
+    EXPECT_EQ(actions[0].description().find("qa@example.com"), std::string::npos);
+    EXPECT_NE(actions[0].description().find("<redacted>"), std::string::npos);
     // The sign-in really goes out; its answer (here a failure: there is no server) arrives before the
     // test ends, so no request thread is still starting the network library when the process exits.
     EXPECT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& all) { return all.size() > 3; }));
