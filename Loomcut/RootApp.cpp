@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QHideEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Code/Common/Actions/CaptionsActions.h"
@@ -21,6 +22,7 @@
 #include "Platform/SystemdAgentRegistrar.h"
 #include "Tessaloom/ScreenScale.h"
 #include "Tessaloom/SharedStartup.h"
+#include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
 #include "Unaflow/logger/ConsoleDebugLogger.h"
 #include "Unaflow/middleware/MiddlewareRegistration.h"
@@ -97,6 +99,21 @@ RootApp::RootApp(const Services& services, QWidget* parent) : QWidget(parent), s
     layout->setSpacing(0);
     container_ = new RootContainer(store_, appServices.launchAgent);
     layout->addWidget(container_);
+    reportKeptAsideSettings();
+}
+
+void RootApp::reportKeptAsideSettings() {
+    std::string text;
+    for (const auto& line : platform::UserDefaults::takeReports()) text += (text.empty() ? "" : "\n") + line;
+    if (text.empty()) return;
+    settingsProblem_ = std::move(text);
+    settingsAlert_ = unaflow::errorAlert(
+        this,
+        unaflow::Binding<std::optional<std::string>>([this] { return settingsProblem_; },
+                                                     [this](const std::optional<std::string>& value) { settingsProblem_ = value; }),
+        "Settings", "Ok");
+    // Once the window is up, so the alert has a window to sit over.
+    QTimer::singleShot(0, this, [this] { settingsAlert_->reconcile(); });
 }
 
 void RootApp::installTemplates(const Services& services) {
@@ -115,6 +132,7 @@ void RootApp::installTemplates(const Services& services) {
 }
 
 RootApp::~RootApp() {
+    settingsAlert_.reset();
     // The screens observe the store: they go first. Then nothing the store's middlewares started may
     // outlive it: their effects are cancelled on their queues and the tasks waited for.
     delete container_.data();

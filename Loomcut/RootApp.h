@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -27,6 +29,9 @@ class UserDefaults;
 namespace whisper {
 class WhisperApi;
 }
+namespace unaflow {
+class TextAlertPresenter;
+}
 
 namespace tessaloom::loomcut {
 
@@ -37,7 +42,8 @@ namespace tessaloom::loomcut {
 // editor's settings, the dark appearance); the state and a store of its own, which becomes the
 // application's store; the 11 middlewares attached (waited for, so nothing is dispatched before
 // them); the title templates (a failure is logged and tried again at the next appearance); the offer
-// of a kept captions session. Then it shows RootContainer.
+// of a kept captions session. Then it shows RootContainer, and one alert when a settings file could
+// not be read or written and was kept aside (platform::UserDefaults::takeReports), once per process.
 //
 // Hiding it saves the open captions session. Destroying it ends its store's work before the store is
 // released: every middleware's cancelAll() on its queue, then the downloads and transcriptions, which
@@ -88,6 +94,7 @@ protected:
 private:
     static void prepareProcessOnce(const Services& services);
     void installTemplates(const Services& services);
+    void reportKeptAsideSettings();
 
     std::shared_ptr<basekit::UserDefaults> standardDefaults_;
     // Before the store: it outlives every task the store's middlewares started.
@@ -95,6 +102,9 @@ private:
     std::shared_ptr<Store> store_;
     std::vector<MiddlewareRegistry::Registration> registrations_;
     QPointer<RootContainer> container_;
+    // A settings file that had to be kept aside, told once (one alert over the window).
+    std::optional<std::string> settingsProblem_;
+    std::unique_ptr<unaflow::TextAlertPresenter> settingsAlert_;
 };
 
 // The clean-up agent service of the process: it keeps the install manifest and never registers the

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -135,12 +136,17 @@ UrlSchemeRelay::Role UrlSchemeRelay::start(const std::vector<std::string>& argum
             if (listenNow && !startListening()) return Role::failed;
             return Role::primary;
         }
-        // The first instance may still be starting its server, or re-opening it.
-        if (handOver(url)) return Role::handedOver;
+        // The first instance may still be starting its server, or re-opening it. A request it
+        // received but did not answer is not sent again: it may still act on it.
+        switch (handOver(url)) {
+            case HandOver::taken: return Role::handedOver;
+            case HandOver::unanswered: return Role::handOverFailed;
+            case HandOver::unreachable: break;
+        }
         if (attempt + 1 < connectAttempts) std::this_thread::sleep_for(attemptPause);
     }
     launchURL_ = url;
-    return Role::failed;
+    return Role::handOverFailed;
 }
 
 bool UrlSchemeRelay::startListening() {
@@ -225,32 +231,50 @@ void UrlSchemeRelay::keepListening() {
     if (listen()) stopped_ = false;
 }
 
-bool UrlSchemeRelay::handOver(const std::optional<std::string>& url) const {
+UrlSchemeRelay::HandOver UrlSchemeRelay::handOver(const std::optional<std::string>& url) const {
     const auto address = relayAddress(socketPath());
-    if (!address) return false;
+    if (!address) return HandOver::unreachable;
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return HandOver::unreachable;
+    struct Closing {
+        int descriptor;
+        ~Closing() { ::close(descriptor); }
+    } closing{descriptor};
     // A first instance whose backlog is full makes connect() wait, as a slow one makes send() wait:
-    // the send time limit bounds both.
-    const timeval limit{connectMilliseconds / 1000, (connectMilliseconds % 1000) * 1000};
-    ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    bool delivered = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    if (delivered && url) {
-        const std::string line = *url + "\n";
-        std::size_t sent = 0;
-        while (delivered && sent < line.size()) {
-            const auto written = ::send(descriptor, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-            if (written > 0) {
-                sent += static_cast<std::size_t>(written);
-            } else if (written < 0 && errno == EINTR) {
-                continue;
-            } else {
-                delivered = false;
-            }
+    // the send time limit bounds both; the receive limit bounds the wait for the answer.
+    const timeval sendLimit{connectMilliseconds / 1000, (connectMilliseconds % 1000) * 1000};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+        return HandOver::unreachable;
+    }
+    const std::string line = (url ? "open " + *url : std::string("show")) + "\n";
+    std::size_t sent = 0;
+    while (sent < line.size()) {
+        const auto written = ::send(descriptor, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // Nothing or part of a line: the first instance never acts on an unended line.
+            return sent == 0 ? HandOver::unreachable : HandOver::unanswered;
         }
     }
-    ::close(descriptor);
-    return delivered;
+    // The answer, within answerMilliseconds in all.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerMilliseconds);
+    std::string answer;
+    while (answer.find('\n') == std::string::npos && answer.size() < 64) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return HandOver::unanswered;
+        const timeval receiveLimit{static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &receiveLimit, sizeof receiveLimit);
+        char chunk[64];
+        const auto count = ::recv(descriptor, chunk, sizeof chunk, 0);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return HandOver::unanswered;
+        answer.append(chunk, static_cast<std::size_t>(count));
+    }
+    return answer.starts_with("ok\n") ? HandOver::taken : HandOver::unanswered;
 }
 
 void UrlSchemeRelay::acceptPending() {
@@ -266,17 +290,21 @@ void UrlSchemeRelay::acceptPending() {
             return;
         }
         if (connections_.size() >= static_cast<std::size_t>(maxConnections)) {
-            ::close(descriptor);
-            continue;
+            // The oldest that has sent nothing yet goes (else the oldest): a program holding
+            // connections open, or making them again and again, never locks a launch out.
+            auto oldest = std::find_if(connections_.begin(), connections_.end(), [](const Connection& open) {
+                char next = 0;
+                return open.buffer.empty() && ::recv(open.descriptor, &next, 1, MSG_PEEK | MSG_DONTWAIT) < 0;
+            });
+            closeConnection(oldest == connections_.end() ? connections_.begin() : oldest);
         }
-        if (launchedAgain_) launchedAgain_();
         const auto connection = connections_.insert(connections_.end(), Connection{});
         connection->descriptor = descriptor;
         connection->notifier = new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, context_.get());
         QObject::connect(connection->notifier, &QSocketNotifier::activated, connection->notifier,
                          [this, connection] { receive(connection); });
-        // A peer that connects and says nothing (or never ends its line) is closed, so idle
-        // connections cannot use up the server's descriptors.
+        // Every connection goes idleMilliseconds after it came, whatever it sends meanwhile, so
+        // connections kept alive cannot use up the server's descriptors.
         connection->idle = new QTimer(connection->notifier);
         connection->idle->setSingleShot(true);
         QObject::connect(connection->idle, &QTimer::timeout, connection->notifier,
@@ -286,35 +314,53 @@ void UrlSchemeRelay::acceptPending() {
 }
 
 void UrlSchemeRelay::receive(std::list<Connection>::iterator connection) {
-    std::vector<std::string> lines;
-    bool open = true;
+    std::optional<std::string> line;
     for (;;) {
-        char chunk[maxLength + 1];
+        char chunk[maxLength + 16];
         const auto count = ::read(connection->descriptor, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (count <= 0) {  // the peer is done (or gone): a line it never ended is dropped
-            open = false;
-            break;
+            closeConnection(connection);
+            return;
         }
         auto& buffer = connection->buffer;
         buffer.append(chunk, static_cast<std::size_t>(count));
-        for (auto end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
-            lines.push_back(buffer.substr(0, end));
-            buffer.erase(0, end + 1);
-            connection->idle->start(idleMilliseconds);
-        }
-        // A peer that never ends its line does not get to fill our memory.
-        if (buffer.size() > maxLength) {
-            open = false;
+        if (const auto end = buffer.find('\n'); end != std::string::npos) {
+            line = buffer.substr(0, end);
             break;
         }
+        // A peer that never ends its line does not get to fill our memory.
+        if (buffer.size() > maxLength + 16) {
+            closeConnection(connection);
+            return;
+        }
     }
-    if (!open) closeConnection(connection);
-    // Handed on once the connection is settled: a handler may run an event loop of its own.
-    for (const auto& line : lines) {
-        if (accepts(line) && handler_) handler_(line);
+    if (line) answer(connection, *line);
+}
+
+// One request per connection: it is taken (the handlers run), answered and closed.
+void UrlSchemeRelay::answer(std::list<Connection>::iterator connection, const std::string& line) {
+    std::optional<std::string> url;
+    bool request = line == "show";
+    if (line.starts_with("open ")) {
+        url = line.substr(5);
+        request = accepts(*url);
     }
+    const int descriptor = connection->descriptor;
+    // Settled before the handlers run: a handler may run an event loop of its own.
+    connection->notifier->setEnabled(false);
+    connection->idle->stop();
+    connection->notifier->deleteLater();
+    connections_.erase(connection);
+    if (request) {
+        if (launchedAgain_) launchedAgain_();
+        if (url && handler_) handler_(*url);
+    }
+    const std::string reply = request ? "ok\n" : "refused\n";
+    // A short answer into an empty socket buffer; a peer that is gone just misses it.
+    (void)::send(descriptor, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(descriptor);
 }
 
 void UrlSchemeRelay::closeConnection(std::list<Connection>::iterator connection) {

@@ -27,21 +27,31 @@ namespace platform {
 // launch's role before any window, and QtNetwork (with the Kerberos and proxy libraries it maps)
 // would cost every start more than the relay itself does.
 //
-// Nothing another local program does stops the relay for the session: a connection that has not
-// sent a complete line within idleMilliseconds is closed, at most maxConnections are open at once
-// (more are closed at once), and when the server stops (a descriptor limit hit while accepting, its
-// socket file removed or replaced) it logs one line and listens again.
+// The hand-over is one request line and one answer: a launch sends "open <url>" (or "show" when it
+// has no link), and the first instance answers "ok" once it has taken the request (its handlers
+// have run). A launch counts as handed over only on that answer, waited for at most
+// answerMilliseconds; bytes that merely reached the socket's buffer prove nothing. Only such a
+// request raises the window; any other line is answered "refused" and closed.
+//
+// Nothing another local program does stops the relay for the session: every connection is closed
+// idleMilliseconds after it was accepted, whatever it sends meanwhile; at most maxConnections are
+// open at once, and a new one past that evicts the oldest (one that has sent nothing first), so
+// connections held open or made again and again never lock a launch out; and when the server stops
+// (a descriptor limit hit while accepting, its socket file removed or replaced) it logs one line and
+// listens again.
 class UrlSchemeRelay {
 public:
     static constexpr const char* scheme = "com.norlith.tessaloom";
     static constexpr std::size_t maxLength = 4096;
     static constexpr int idleMilliseconds = 2000;
     static constexpr int maxConnections = 64;
+    static constexpr int answerMilliseconds = 3000;
 
     enum class Role {
         primary,     // this instance listens; keep running
-        handedOver,  // the running instance got the URL (or there was none to give); exit now
-        failed,      // no relay: run on without one
+        handedOver,      // the running instance took the URL (or the request to show itself); exit now
+        failed,          // no relay: run on without one
+        handOverFailed,  // an instance runs but did not answer that it took the request: exit with an error
     };
 
     // `folder` defaults to $XDG_RUNTIME_DIR/<bundle id> (or a per-user folder in the temporary
@@ -81,13 +91,15 @@ private:
 
     bool prepareFolder() const;
     bool takeLock();
-    bool handOver(const std::optional<std::string>& url) const;
+    enum class HandOver { taken, unreachable, unanswered };
+    HandOver handOver(const std::optional<std::string>& url) const;
     bool listen();
     bool listensOnOwnSocket() const;
     void closeServer();
     void keepListening();
     void acceptPending();
     void receive(std::list<Connection>::iterator connection);
+    void answer(std::list<Connection>::iterator connection, const std::string& line);
     void closeConnection(std::list<Connection>::iterator connection);
 
     std::filesystem::path folder_;

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     switch (role) {
         case platform::UrlSchemeRelay::Role::handedOver:
             return 0;
+        case platform::UrlSchemeRelay::Role::handOverFailed:
+            std::cerr << "Tessaloom is already running but did not take the request; nothing was opened." << std::endl;
+            return 1;
         case platform::UrlSchemeRelay::Role::failed:
             noRelay();
             break;

@@ -22,7 +22,7 @@ void EditNameFlow::reduce(const unaflow::AnyAction& action) {
 
 std::string EditNameFlow::description() const {
     if (!update) return "none";
-    return unaflow::RecordDescription("updating").field("name", update->name).str();
+    return unaflow::RecordDescription("updating").secret("name").str();  // the user's own name
 }
 
 }  // namespace tessaloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseKit/NullStream.h"
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -48,7 +49,7 @@ struct PluginDetailsPage {
     // Installed (every stored file exists): the shared uninstall routine, whose failures become the
     // page's alert. Otherwise one group: DownloadPlugin with the stored plugin, then ApluginInstall.
     // Both with the origin pluginDetails. A plugin AllPlugins does not hold is left alone.
-    static void toggleInstall(const Plugin::Id& id, unaflow::Store<AppState>& store, std::ostream& out = std::cout);
+    static void toggleInstall(const Plugin::Id& id, unaflow::Store<AppState>& store, std::ostream& out = basekit::nullStream());
 
     // Opens the first Final Cut Pro the workspace finds under the cards' list of identifiers; none
     // found (always so on Linux) raises "common_fcp_not_found" on the page's alert.

@@ -14,7 +14,9 @@ namespace tessaloom {
 //   - any other host with a path component "plugin" and a query item "plugin_name": the last piece
 //     after "-" of that item's value, "https://example.com/x/plugin?plugin_name=glow-7" → 7.
 // The piece must be an optional "+" and decimal digits within the signed 64-bit range; anything else
-// (a letter, an empty piece, an overflow) opens nothing. Links come from outside: nothing here throws.
+// (a letter, an empty piece, an overflow) opens nothing. A link whose authority is not well formed
+// (RFC 3986: an unclosed or invalid "[...]" address, a port that is not digits, a character no host
+// may hold) opens nothing either. Links come from outside: nothing here throws.
 std::optional<Plugin::Id> pluginIdFromDeepLink(std::string_view url);
 
 // "+" then one or more of 0-9 and nothing else, within int64; nothing otherwise.

@@ -133,10 +133,9 @@ void PluginDownloadMiddleware::download(std::weak_ptr<PluginDownloadMiddleware> 
         std::optional<ProgressStepper> stepper;
         std::int64_t counted = 0;
         bool startReported = false;
-        // The opening 0.0 is dispatched but not printed: a line is printed only when the step changes.
-        const auto report = [&](double step, bool changed) {
+        // Progress goes to the screens only: a line per step was noise on the console.
+        const auto report = [&](double step, bool /*changed*/) {
             if (stop.stop_requested()) return;
-            if (changed) std::cout << ProgressStepper::text(step) << std::endl;
             store->dispatch(Actions::UpdatePluginDownloading{id, step});
         };
         const auto onProgress = [&](std::int64_t completed, std::int64_t total) {

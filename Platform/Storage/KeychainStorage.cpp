@@ -48,7 +48,28 @@ KeychainStorage::~KeychainStorage() {
 }
 
 bool KeychainStorage::keeps(const std::string& key) const {
-    return keeping_ == Keeping::everything || key == userKey;
+    // The user's item and the copies of it kept aside when it could not be read (StorableValue).
+    return keeping_ == Keeping::everything || key == userKey || key.starts_with(std::string(userKey) + ".unreadable");
+}
+
+void KeychainStorage::remember(const std::string& key, const std::optional<basekit::Bytes>& bytes) {
+    // The user's item is written by both applications: what this one last saw of it may be stale.
+    if (key.starts_with(userKey)) return;
+    auto copy = bytes ? std::make_shared<const basekit::Bytes>(*bytes) : nullptr;
+    const std::lock_guard lock(knownMutex_);
+    if (copy) known_[key] = std::move(copy);
+    else known_.erase(key);
+}
+
+bool KeychainStorage::holds(const std::string& key, const basekit::Bytes& bytes) {
+    std::shared_ptr<const basekit::Bytes> stored;
+    {
+        const std::lock_guard lock(knownMutex_);
+        const auto known = known_.find(key);
+        if (known == known_.end()) return false;
+        stored = known->second;
+    }
+    return *stored == bytes;
 }
 
 void KeychainStorage::remove(const std::string& key) {
@@ -77,8 +98,25 @@ void KeychainStorage::saveEncoded(std::function<basekit::Bytes()> encode, const 
 
 std::optional<basekit::Bytes> KeychainStorage::loadData(const std::string& key) {
     if (!keeps(key)) return std::nullopt;
-    waitForWritesOf(key);
-    return backend_->lookup(service_, key);
+    std::uint64_t queuedBefore = 0;
+    {
+        // Every earlier write of the key applied, and nothing queued since: taken together.
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            const auto last = lastWriteOfKey_.find(key);
+            return last == lastWriteOfKey_.end() || applied_ >= last->second;
+        });
+        queuedBefore = nextNumber_;
+    }
+    auto bytes = backend_->lookup(service_, key);
+    // Only an answer no write could have overtaken tells what the item holds now.
+    bool unchanged = false;
+    {
+        const std::lock_guard lock(mutex_);
+        unchanged = nextNumber_ == queuedBefore;
+    }
+    if (unchanged) remember(key, bytes);
+    return bytes;
 }
 
 void KeychainStorage::drain() {
@@ -98,20 +136,15 @@ void KeychainStorage::enqueue(const std::string& key, std::optional<basekit::Byt
     changed_.notify_all();
 }
 
-void KeychainStorage::waitForWritesOf(const std::string& key) {
-    std::unique_lock lock(mutex_);
-    const auto last = lastWriteOfKey_.find(key);
-    if (last == lastWriteOfKey_.end()) return;
-    const auto number = last->second;
-    changed_.wait(lock, [&] { return applied_ >= number; });
-}
-
 void KeychainStorage::apply(Write& write) {
     const bool saving = write.secret || write.encode;
     try {
         if (write.encode) write.secret = write.encode();
+        if (write.secret && holds(write.key, *write.secret)) return;
+        remember(write.key, std::nullopt);  // unknown until the keyring has answered
         if (write.secret) backend_->store(service_, write.key, *write.secret);
         else backend_->clear(service_, write.key);
+        remember(write.key, write.secret);
     } catch (const std::exception& error) {
         log_("Keychain: could not " + std::string(saving ? "save" : "delete") + " the item \"" + write.key + "\" of " +
              service_ + ": " + error.what());

@@ -23,7 +23,10 @@ namespace platform {
 // in the queue. A load waits
 // until every earlier write of its key has been applied, so it always sees them. A failed write is
 // logged with its key and the reason, never with its value. The queue is drained before the storage
-// goes away; the application calls drain() when it quits.
+// goes away; the application calls drain() when it quits. A write of the very bytes the item is
+// known to hold (read or written by this storage; never the user's item, which the other application
+// writes too) is skipped: the keyring is not asked to store a
+// large item again when nothing in it changed.
 //
 // Reads report "absent" (an empty answer) and "unavailable" (StorageUnavailableError) apart.
 class KeychainStorage final : public basekit::SafetyStorage {
@@ -77,9 +80,10 @@ private:
     };
 
     bool keeps(const std::string& key) const;
+    void remember(const std::string& key, const std::optional<basekit::Bytes>& bytes);
+    bool holds(const std::string& key, const basekit::Bytes& bytes);
     void enqueue(const std::string& key, std::optional<basekit::Bytes> secret,
                  std::function<basekit::Bytes()> encode = {});
-    void waitForWritesOf(const std::string& key);
     void apply(Write& write);
     void runWriter();
 
@@ -92,6 +96,8 @@ private:
     std::condition_variable changed_;
     std::deque<Write> queue_;
     std::map<std::string, std::uint64_t> lastWriteOfKey_;
+    std::mutex knownMutex_;
+    std::map<std::string, std::shared_ptr<const basekit::Bytes>> known_;  // what each item holds, where known
     std::uint64_t nextNumber_ = 1;
     std::uint64_t applied_ = 0;
     bool stopping_ = false;

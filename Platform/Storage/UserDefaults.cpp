@@ -1,14 +1,23 @@
 #include "Platform/Storage/UserDefaults.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <QSettings>
 #include <QString>
@@ -60,24 +69,111 @@ QString settingsKey(const std::string& key) {
 
 void logDefaultsWarning(const std::string& line) { qWarning("%s", line.c_str()); }
 
+std::mutex& reportsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::string>& pendingReports() {
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+// Logged once and kept for the screen to show (UserDefaults::takeReports).
+void report(const std::string& line) {
+    logDefaultsWarning(line);
+    const std::lock_guard lock(reportsMutex());
+    pendingReports().push_back(line);
+}
+
+// "<file>.unreadable", then "<file>.unreadable.2" and on: the names damaged settings are kept under,
+// as StorableValue names the values it keeps aside.
+fs::path asideName(const fs::path& file, int number) {
+    return number <= 1 ? fs::path(file.native() + ".unreadable")
+                       : fs::path(file.native() + ".unreadable." + std::to_string(number));
+}
+constexpr int maxAsideCopies = 16;
+
+// Moves `file` (whatever it is) to the first free kept-aside name; never replaces anything.
+std::optional<fs::path> moveAside(const fs::path& file) {
+    for (int number = 1; number <= maxAsideCopies; ++number) {
+        const fs::path aside = asideName(file, number);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Copies the plain file `file` (its bytes `text`) to the first free kept-aside name.
+std::optional<fs::path> copyAside(const fs::path& file, const std::string& text) {
+    for (int number = 1; number <= maxAsideCopies; ++number) {
+        const fs::path aside = asideName(file, number);
+        const int descriptor = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor < 0) {
+            if (errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const auto wrote = ::write(descriptor, text.data() + done, text.size() - done);
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) break;
+            done += static_cast<std::size_t>(wrote);
+        }
+        const bool complete = done == text.size() && ::fsync(descriptor) == 0;
+        ::close(descriptor);
+        if (complete) return aside;
+        ::unlink(aside.c_str());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+// Files already looked at, by what identifies their content, so a read does not scan them again.
+using FileStamp = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t>;
+
+std::map<fs::path, FileStamp>& inspectedFiles() {
+    static std::map<fs::path, FileStamp> inspected;
+    return inspected;
+}
+
+FileStamp stampOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
+            static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
 // A line QSettings cannot parse makes it report a format error (once, on the first access after the
 // file changed: it caches what it parsed) while it still reads every other line, and the next write
-// rewrites the file without it. The line is reported once, instead of turning reads and writes into
-// errors.
-void noteMalformedFile(const fs::path& file, bool malformed, bool rewritten) {
+// rewrites the file without it. So the whole file is copied aside first, and the line reported once,
+// instead of turning reads and writes into errors. False when the copy could not be made: then the
+// file must not be rewritten.
+bool noteMalformedFile(const fs::path& file, bool malformed, bool rewritten) {
     static std::mutex reportedMutex;
     static std::set<fs::path> reported;
     const std::lock_guard lock(reportedMutex);
     if (rewritten) {
-        const bool known = reported.erase(file) > 0;
-        if (malformed && !known) {
-            logDefaultsWarning("The defaults file " + file.string() + " held a line that could not be read; it was dropped.");
-        }
-        return;
+        reported.erase(file);
+        return true;
     }
-    if (malformed && reported.insert(file).second) {
-        logDefaultsWarning("The defaults file " + file.string() + " holds a line that cannot be read; it is ignored.");
+    if (!malformed || reported.contains(file)) return true;
+    const auto text = fileBytes(file);
+    const auto aside = text ? copyAside(file, *text) : std::nullopt;
+    if (!aside) {
+        logDefaultsWarning("The defaults file " + file.string() + " holds a line that cannot be read, and no copy of it could be kept; it is left as it is.");
+        return false;
     }
+    reported.insert(file);
+    report("The settings file " + file.string() + " held a line that could not be read; it is ignored, and the file as it was is kept as " + aside->string() + ".");
+    return true;
 }
 
 // Writes are checked before anything is written: QSettings would drop an entry under an empty key
@@ -94,12 +190,38 @@ void checkWritable(const std::string& key, const std::optional<std::string>& ent
     throw basekit::StorageUnavailableError("The defaults file " + file.string() + " " + what + ".");
 }
 
-void checkFile(const fs::path& file) {
-    std::error_code error;
-    const auto status = fs::symlink_status(file, error);
-    if (status.type() == fs::file_type::not_found) return;
-    if (error) unavailable(file, "cannot be examined");
-    if (status.type() != fs::file_type::regular) unavailable(file, "is not a plain file");
+// Under the file's lock, before QSettings sees it. Something that is not a plain file (a folder, a
+// link, a pipe) or a file that is not text at all (UTF-16, random bytes: QSettings would read it as
+// nothing, or as junk keys, and its first write would drop it) is moved aside, so the settings start
+// anew and are saved again; it is reported once. Throws StorageUnavailableError when that fails.
+void keepUnreadableFileAside(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        if (errno == ENOENT) return;
+        unavailable(file, "cannot be examined");
+    }
+    std::string why;
+    if (!S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode) ? "is a folder, not a settings file" : "is not a plain file";
+    } else {
+        {
+            const std::lock_guard lock(reportsMutex());
+            const auto known = inspectedFiles().find(file);
+            if (known != inspectedFiles().end() && known->second == stampOf(status)) return;
+        }
+        const auto text = fileBytes(file);
+        if (!text) unavailable(file, "cannot be read");
+        if (basekit::isValidUTF8(*text) && text->find('\0') == std::string::npos) {
+            const std::lock_guard lock(reportsMutex());
+            inspectedFiles()[file] = stampOf(status);
+            return;
+        }
+        why = "is not a text file this version can read";
+    }
+    const auto aside = moveAside(file);
+    if (!aside) unavailable(file, why.substr(3) + " and cannot be moved aside");
+    report("The settings file " + file.string() + " " + why + "; it was kept as " + aside->string() +
+           " and the settings start from their defaults.");
 }
 
 bool plainName(const std::string& name) {
@@ -129,15 +251,20 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(const std::string& name) {
 
 UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {}
 
+std::vector<std::string> UserDefaults::takeReports() {
+    const std::lock_guard lock(reportsMutex());
+    return std::exchange(pendingReports(), {});
+}
+
 std::optional<std::string> UserDefaults::read(const std::string& key) const {
     const std::lock_guard lock(lockFor(file_));
-    checkFile(file_);
+    keepUnreadableFileAside(file_);
     if (key.empty() || !basekit::isValidUTF8(key)) return std::nullopt;  // never stored
     const QSettings settings(QString::fromStdString(file_.string()), QSettings::IniFormat);
     // The file is parsed on the first access; only then does the status say how that went.
     const auto value = settings.value(settingsKey(key));
     if (settings.status() == QSettings::AccessError) unavailable(file_, "cannot be read");
-    noteMalformedFile(file_, settings.status() == QSettings::FormatError, false);
+    (void)noteMalformedFile(file_, settings.status() == QSettings::FormatError, false);
     if (!value.isValid()) return std::nullopt;
     return value.toString().toStdString();
 }
@@ -145,7 +272,7 @@ std::optional<std::string> UserDefaults::read(const std::string& key) const {
 void UserDefaults::write(const std::string& key, const std::optional<std::string>& entry) {
     checkWritable(key, entry);
     const std::lock_guard lock(lockFor(file_));
-    checkFile(file_);
+    keepUnreadableFileAside(file_);
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     // Created owner-only before the first byte is written; QSettings keeps the mode when it replaces
@@ -161,6 +288,8 @@ void UserDefaults::write(const std::string& key, const std::optional<std::string
         (void)settings.contains(settingsKey(key));  // parses the file, setting the status
         if (settings.status() == QSettings::AccessError) unavailable(file_, "cannot be read");
         malformed = settings.status() == QSettings::FormatError;
+        // The line QSettings drops on this write is in a copy first, or nothing is written.
+        if (!noteMalformedFile(file_, malformed, false)) unavailable(file_, "holds a line that cannot be read and cannot be copied aside");
         if (entry) settings.setValue(settingsKey(key), QString::fromStdString(*entry));
         else settings.remove(settingsKey(key));
         settings.sync();
@@ -173,7 +302,7 @@ void UserDefaults::write(const std::string& key, const std::optional<std::string
     const QVariant value = stored.value(settingsKey(key));
     const bool written = entry ? value.isValid() && value.toString().toStdString() == *entry : !value.isValid();
     if (!written) unavailable(file_, "cannot be written");
-    noteMalformedFile(file_, malformed, true);
+    (void)noteMalformedFile(file_, malformed, true);
 }
 
 std::optional<basekit::Bytes> UserDefaults::data(const std::string& key) const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BaseKit/UserDefaults.h"
 
@@ -20,8 +21,14 @@ namespace platform {
 //
 // A write under an empty key, or with a key or text that is not valid UTF-8, throws
 // basekit::EncodingError and stores nothing. A write is reported as failed only when the file does
-// not hold the new entry afterwards. A line of the file that cannot be parsed is ignored with one
-// log line (and dropped by the next write); it never makes reads or writes fail.
+// not hold the new entry afterwards.
+//
+// Nothing the user had is lost to a damaged file, and a damaged file never stops settings from
+// being saved. A line of the file that cannot be parsed is ignored (and dropped by the next write),
+// after the whole file has been copied to "<file>.unreadable" (or ".unreadable.2", and on; a file
+// that cannot be copied is not rewritten). A file that is not text at all (UTF-16, random bytes) or
+// not a plain file (a folder, a link) is moved to such a name, and the suite starts empty. Each case
+// is logged once and kept for the screen to tell the user (takeReports()).
 class UserDefaults final : public basekit::UserDefaults {
 public:
     // The application group shared by Tessaloom and Loomcut.
@@ -43,6 +50,9 @@ public:
     void removeObject(const std::string& key) override;
 
     const std::filesystem::path& file() const { return file_; }
+
+    // What was kept aside since the last call, one sentence each, for the user; in order.
+    static std::vector<std::string> takeReports();
 
 private:
     std::optional<std::string> read(const std::string& key) const;

@@ -14,9 +14,9 @@ namespace unaflow {
 //         return RecordDescription("SignIn").field("email", email).secret("password").str();
 //     }
 //
-// Secrets never reach the text: `secret(name)` prints `<redacted>`, and so does `field` for any field
-// whose name looks like a secret (it contains "password" or "token", in any letter case), so that a
-// forgotten marking fails safe.
+// Secrets and personal data never reach the text: `secret(name)` prints `<redacted>`, and so does
+// `field` for any field whose name says it holds one (it contains "password", "token", "email",
+// "firstName", "lastName" or "fullName", in any letter case), so that a forgotten marking fails safe.
 class RecordDescription {
 public:
     explicit RecordDescription(std::string_view name) : text_(name) { text_.push_back('('); }
@@ -40,8 +40,9 @@ public:
     // What a redacted value prints as.
     static constexpr std::string_view redacted = "<redacted>";
 
-    // True for names that hold secrets by the system's naming: they contain "password" or "token",
-    // ignoring letter case ("password", "confirmPassword", "accessToken").
+    // True for names that hold secrets or personal data by the system's naming: they contain
+    // "password", "token", "email", "firstname", "lastname" or "fullname", ignoring letter case
+    // ("password", "confirmPassword", "accessToken", "newEmail", "firstName").
     static bool isSecretName(std::string_view name);
 
 private:

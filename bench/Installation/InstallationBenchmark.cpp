@@ -6,17 +6,25 @@
 // A second row unpacks deep archives (every file 32 levels down, in a branch of its own, so no
 // entry shares a folder with the one before it) of growing size: the entries unpacked per second
 // must stay flat, the work of one entry never growing with what came before it.
+//
+// A third row cancels the unpacking of an archive of 70,000 small entries once 60,000 are written:
+// its time is from the request to extract() returning (the rule: within 100 ms), and "rollback_ms"
+// is the roll-back of what was written, which then runs on the clean-up thread.
+#include "Code/Common/Installation/BackgroundCleanUp.h"
 #include "Code/Common/Installation/SafeZipExtractor.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 #include "tests/support/backend/ZipFixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 
 #include <unistd.h>
@@ -182,6 +190,66 @@ void BM_SafeZipExtractorDeepArchive(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SafeZipExtractorDeepArchive)->Arg(2'500)->Arg(5'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// `entries` one-byte files, 50 to a folder.
+class ManyEntries {
+public:
+    explicit ManyEntries(int entries) {
+        std::string pattern = (fs::temp_directory_path() / "tessaloom-cancel-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        folder_ = pattern;
+        testsupport::ZipFixture zip;
+        for (int i = 0; i < entries; ++i) {
+            zip.add({"Plugin/Titles/Item" + std::to_string(i / 50) + "/file" + std::to_string(i) + ".moti", "x"});
+        }
+        std::ofstream(archive(), std::ios::binary) << zip.bytes();
+    }
+    ~ManyEntries() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path archive() const { return folder_ / "many.zip"; }
+    fs::path destination() const { return folder_ / "out"; }
+
+private:
+    fs::path folder_;
+};
+
+void BM_SafeZipExtractorCancel(benchmark::State& state) {
+    const auto entries = static_cast<int>(state.range(0));
+    const auto cancelAt = static_cast<std::uint64_t>(state.range(1));
+    const ManyEntries many(entries);
+    const tessaloom::SafeZipExtractor extractor;
+    double rollBackTotal = 0;
+    double cancelWorst = 0;
+    for (auto _ : state) {
+        std::stop_source stop;
+        Clock::time_point requested{};
+        try {
+            extractor.extract(many.archive(), many.destination(), stop.get_token(), [&](std::uint64_t written) {
+                if (written >= cancelAt && !stop.stop_requested()) {
+                    requested = Clock::now();
+                    stop.request_stop();
+                }
+            });
+            state.SkipWithError("the unpacking was not cancelled");
+            break;
+        } catch (const unaflow::CancellationError&) {
+        }
+        const auto returned = Clock::now();
+        tessaloom::detail::BackgroundCleanUp::waitUntilIdle();
+        const double cancelSeconds = seconds(returned - requested);
+        state.SetIterationTime(cancelSeconds);
+        cancelWorst = std::max(cancelWorst, cancelSeconds);
+        rollBackTotal += seconds(Clock::now() - returned);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    if (iterations > 0) state.counters["rollback_ms"] = 1000 * rollBackTotal / iterations;
+    state.counters["cancel_worst_ms"] = 1000 * cancelWorst;
+    state.counters["entries"] = entries;
+    state.counters["written_before_cancel"] = static_cast<double>(cancelAt);
+}
+BENCHMARK(BM_SafeZipExtractorCancel)->Args({70'000, 60'000})->Args({70'000, 1'000})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,11 @@
 //   - a page of 40 plugins arriving (half of them known, merged and saved whole);
 //   - a catalog section of 40 plugins arriving (one reduced action, however many plugins it holds);
 //   - a sign-out that empties every file list, saves once and calls the agent service.
+// Two more rows hold the dictionary at its bound (every installed plugin and the
+// AllPlugins::maxRememberedPlugins most recently seen others): the start-up read of the keychain item
+// at the bound (the form's construction: the read, the decoding, the snapshot handed to the writer),
+// with the item's size; and a hostile answer of 69,000 plugins where 40 were asked for, after which
+// the item is no larger than at the bound.
 // Each runs inside the store's lock in the application, so the time measured here (the reduction,
 // not the writer's work, which is drained outside the timing) bounds how long every other dispatch
 // can wait behind it.
@@ -106,6 +111,56 @@ void BM_AllPluginsSignOut(benchmark::State& state) {
     reduceRepeatedly(state, unaflow::AnyAction(tessaloom::Actions::Logout{}));
 }
 BENCHMARK(BM_AllPluginsSignOut)->Unit(benchmark::kMillisecond);
+
+constexpr int installedAtTheBound = 50;
+
+std::size_t storedItemBytes(platform::KeychainStorage& keychain) {
+    keychain.drain();
+    const auto bytes = keychain.loadData(AllPlugins::storageKey);
+    return bytes ? bytes->size() : 0;
+}
+
+void BM_AllPluginsStartUpReadAtTheBound(benchmark::State& state) {
+    const auto keychain = makeKeychain();
+    {
+        AllPlugins form(keychain, std::make_shared<SilentAgent>(), [](const std::filesystem::path&) {});
+        std::vector<Plugin> plugins;
+        const int total = static_cast<int>(AllPlugins::maxRememberedPlugins) + installedAtTheBound;
+        for (int id = 0; id < total; ++id) plugins.push_back(makePlugin(id, id < installedAtTheBound));
+        form.reduce(unaflow::AnyAction(unaflow::Actions::DidLoadItems<Plugin>(std::move(plugins), std::string("setup"), true)));
+    }
+    const std::size_t itemBytes = storedItemBytes(*keychain);
+    for (auto _ : state) {
+        const AllPlugins restored(keychain, std::make_shared<SilentAgent>(), [](const std::filesystem::path&) {});
+        benchmark::DoNotOptimize(restored.byId().size());
+        state.PauseTiming();
+        keychain->drain();
+        state.ResumeTiming();
+    }
+    state.counters["plugins"] = static_cast<double>(AllPlugins::maxRememberedPlugins + installedAtTheBound);
+    state.counters["item_KB"] = static_cast<double>(itemBytes) / 1024.0;
+}
+BENCHMARK(BM_AllPluginsStartUpReadAtTheBound)->Unit(benchmark::kMillisecond);
+
+void BM_AllPluginsAnswerOf69000(benchmark::State& state) {
+    const auto keychain = makeKeychain();
+    const AllPlugins form = makeForm(keychain);
+    std::vector<Plugin> flood;
+    for (int id = 0; id < 69'000; ++id) flood.push_back(makePlugin(1'000'000 + id, false));
+    const unaflow::AnyAction answer(unaflow::Actions::DidLoadItems<Plugin>(std::move(flood), std::string("flood"), true));
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        AllPlugins copy = form;
+        copy.reduce(answer);
+        kept = copy.byId().size();
+        state.PauseTiming();
+        keychain->drain();
+        state.ResumeTiming();
+    }
+    state.counters["plugins_kept"] = static_cast<double>(kept);
+    state.counters["item_KB"] = static_cast<double>(storedItemBytes(*keychain)) / 1024.0;
+}
+BENCHMARK(BM_AllPluginsAnswerOf69000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

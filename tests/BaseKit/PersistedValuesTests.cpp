@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -104,6 +105,93 @@ TEST(StorableValue, undecodableBytesAreKeptAndTheDefaultUsedInMemory) {
     EXPECT_EQ(user.wrappedValue(), (User{"guest", 0}));
     EXPECT_EQ(user.loadStatus(), StorableValue<User>::LoadStatus::failed);
     EXPECT_EQ(toString(*storage->loadData("user")), R"({"name": "ada"})");
+}
+
+// A storage that cannot keep the copies StorableValue sets aside (every other key works).
+class NoCopiesStorage : public InMemorySafetyStorage {
+public:
+    void saveData(const Bytes& data, const std::string& key) override {
+        if (key.find(".unreadable") != std::string::npos) throw basekit::StorageUnavailableError("no room");
+        InMemorySafetyStorage::saveData(data, key);
+    }
+};
+
+// Bytes that did not load are never written over before a copy of them is kept beside them: for
+// bytes this version cannot read (made here: random bytes, a newer layout, valid JSON of another
+// type) and for a storage that could not answer at the start.
+TEST(StorableValue, theFirstWriteAfterAFailedLoadKeepsTheOldBytesAside) {
+    std::string random;
+    std::uint32_t state = 7;
+    for (int i = 0; i < 512; ++i) {
+        state = state * 1664525u + 1013904223u;
+        random += static_cast<char>(state >> 24);
+    }
+    const std::vector<std::string> unreadable = {random, R"({"name": "ada", "plugins": "three"})",
+                                                 R"({"version": 2, "user": {"name": "ada"}})", "[1, 2, 3]", ""};
+    for (const auto& stored : unreadable) {
+        SCOPED_TRACE(stored.substr(0, 40));
+        for (const bool unavailableAtStart : {false, true}) {
+            const auto storage = std::make_shared<InMemorySafetyStorage>();
+            storage->saveData(toBytes(stored), "user");
+            storage->setAvailable(!unavailableAtStart);
+            StorableValue<User> user("user", User{"guest", 0}, storage);
+            storage->setAvailable(true);
+            EXPECT_EQ(user.loadStatus(), StorableValue<User>::LoadStatus::failed);
+            EXPECT_FALSE(user.writesReachStorage());
+            user.setWrappedValue(User{"bo", 1});
+            EXPECT_TRUE(user.writesReachStorage());
+            EXPECT_EQ(toString(*storage->loadData("user.unreadable")), stored);
+            EXPECT_EQ(storage->load<User>("user"), (User{"bo", 1}));
+        }
+    }
+}
+
+TEST(StorableValue, keptAsideCopiesFindAFreeNameAndAreMadeOnceForAllCopies) {
+    const auto storage = std::make_shared<InMemorySafetyStorage>();
+    storage->saveData(toBytes("older copy"), "user.unreadable");
+    storage->saveData(toBytes("{broken"), "user");
+    StorableValue<User> first("user", User{"guest", 0}, storage);
+    StorableValue<User> second = first;
+    first.setWrappedValue(User{"ada", 1});
+    second.setWrappedValue(User{"bo", 2});
+    EXPECT_EQ(toString(*storage->loadData("user.unreadable")), "older copy");
+    EXPECT_EQ(toString(*storage->loadData("user.unreadable.2")), "{broken");
+    EXPECT_FALSE(storage->contains("user.unreadable.3"));
+    EXPECT_EQ(storage->load<User>("user"), (User{"bo", 2}));
+}
+
+// No copy, no write: the unreadable bytes stay where they are while the storage cannot keep a copy
+// or cannot answer at all, and the value lives in memory until it can.
+TEST(StorableValue, withoutAKeptCopyTheOldBytesAreNeverWrittenOver) {
+    const auto refusing = std::make_shared<NoCopiesStorage>();
+    refusing->saveData(toBytes("{broken"), "user");
+    StorableValue<User> user("user", User{"guest", 0}, refusing);
+    user.setWrappedValue(User{"ada", 1});
+    user.mutate([](User& value) { value.plugins = 5; });
+    EXPECT_EQ(user.wrappedValue(), (User{"ada", 5}));
+    EXPECT_EQ(toString(*refusing->loadData("user")), "{broken");
+
+    const auto locked = std::make_shared<InMemorySafetyStorage>();
+    locked->saveData(toBytes(R"({"name":"kept","plugins":9})"), "user");
+    locked->setAvailable(false);
+    StorableValue<User> waiting("user", User{"guest", 0}, locked);
+    waiting.setWrappedValue(User{"ada", 1});
+    locked->setAvailable(true);
+    EXPECT_EQ(locked->load<User>("user"), (User{"kept", 9}));
+    EXPECT_FALSE(locked->contains("user.unreadable"));
+    // Readable after all, once the keyring answers: still kept aside before the first write lands.
+    waiting.setWrappedValue(User{"bo", 2});
+    EXPECT_EQ(locked->load<User>("user.unreadable"), (User{"kept", 9}));
+    EXPECT_EQ(locked->load<User>("user"), (User{"bo", 2}));
+
+    // Nothing stored after all: nothing to keep, the write goes through.
+    const auto empty = std::make_shared<InMemorySafetyStorage>();
+    empty->setAvailable(false);
+    StorableValue<User> fresh("user", User{"guest", 0}, empty);
+    empty->setAvailable(true);
+    fresh.setWrappedValue(User{"ada", 1});
+    EXPECT_EQ(empty->load<User>("user"), (User{"ada", 1}));
+    EXPECT_FALSE(empty->contains("user.unreadable"));
 }
 
 TEST(StorableValue, failedSaveChangesMemoryAndLeavesTheStore) {

@@ -1,10 +1,13 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -21,6 +24,8 @@
 #include "Modules/Root/TitleTemplateInstaller.h"
 #include "Modules/SelectFile/SelectFileForm.h"
 #include "Platform/BundleInfo.h"
+#include "Platform/PlatformPaths.h"
+#include "Platform/Storage/UserDefaults.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 #include "tests/Loomcut/LoomcutHarness.h"
 #include "tests/support/app/PumpMainUntil.h"
@@ -202,6 +207,69 @@ TEST_F(LoomcutTest, HidingTheWindowKeepsOpenCaptionsAndTheNextStartOffersThem) {
 
     RootApp next(harness_.rootApp());
     EXPECT_TRUE(next.store()->state()->selectFileForm.hasSavedSession);
+}
+
+// Loomcut's settings file is random bytes, UTF-16 or a folder: Loomcut starts, one alert names
+// where the old file was kept, the settings save again, and the next appearance says nothing more.
+TEST_F(LoomcutTest, AnUnreadableSettingsFileIsToldOnceKeptAsideAndSettingsStillSave) {
+    std::string random;
+    std::uint32_t state = 99;
+    for (int i = 0; i < 2048; ++i) {
+        state = state * 1664525u + 1013904223u;
+        random += static_cast<char>(state >> 24);
+    }
+    std::string utf16 = "\xff\xfe";
+    for (const char c : std::string("[General]\nkey=text:value\n")) utf16 += std::string{c, '\0'};
+    struct Row {
+        const char* label;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Row> rows = {
+        {"random bytes", [&](const fs::path& file) { std::ofstream(file, std::ios::binary) << random; }},
+        {"UTF-16", [&](const fs::path& file) { std::ofstream(file, std::ios::binary) << utf16; }},
+        {"a folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        (void)platform::UserDefaults::takeReports();
+        const auto settings = platform::UserDefaults::suite(std::string("loomcut-") + row.label);
+        fs::create_directories(settings->file().parent_path());
+        row.damage(settings->file());
+        harness_.defaults.reset();
+        auto services = harness_.controller();
+        services.rootApp.standardDefaults = settings;
+        open(std::move(services));
+        settle();
+        QMessageBox* alert = nullptr;
+        testsupport::runEventsUntil([&] {
+            for (auto* box : window_->findChildren<QMessageBox*>()) {
+                if (box->isVisible()) alert = box;
+            }
+            return alert != nullptr;
+        });
+        ASSERT_NE(alert, nullptr);
+        const QString shown = alert->text() + "\n" + alert->informativeText();
+        EXPECT_TRUE(shown.contains(QString::fromStdString(settings->file().string() + ".unreadable"))) << shown.toStdString();
+        EXPECT_TRUE(fs::exists(fs::symlink_status(settings->file().string() + ".unreadable")));
+        if (std::string(row.label) == "random bytes") {
+            EXPECT_TRUE(window_->grab().toImage().save(QStringLiteral(TESSALOOM_BINARY_DIR "/loomcut-settings-kept-aside.png")));
+            EXPECT_TRUE(alert->grab().toImage().save(QStringLiteral(TESSALOOM_BINARY_DIR "/loomcut-settings-kept-aside-alert.png")));
+        }
+        alert->accept();
+        settings->setString("kept", "probe");
+        EXPECT_EQ(settings->string("probe"), "kept");
+        EXPECT_TRUE(fs::is_regular_file(settings->file()));
+
+        // Another appearance: nothing new to tell.
+        auto again = harness_.controller();
+        again.rootApp.standardDefaults = settings;
+        open(std::move(again));
+        settle();
+        QApplication::processEvents();
+        for (auto* box : window_->findChildren<QMessageBox*>()) EXPECT_FALSE(box->isVisible());
+        window_.reset();
+        settle();
+    }
 }
 
 TEST_F(LoomcutTest, PicturesOfTheWindow) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <chrono>
 #include <string>
@@ -43,6 +48,20 @@ protected:
     static void processEventsUntil(Done done) {
         QDeadlineTimer deadline(10000);
         while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // A later launch, on a thread of its own as if in its own process, while this thread serves the
+    // first instance's event loop (which must answer before the launch counts as handed over).
+    UrlSchemeRelay::Role launch(std::vector<std::string> arguments) const {
+        std::atomic<bool> done = false;
+        UrlSchemeRelay::Role role = UrlSchemeRelay::Role::failed;
+        std::thread later([&] {
+            role = UrlSchemeRelay(folder).start(arguments);
+            done = true;
+        });
+        processEventsUntil([&] { return done.load(); });
+        later.join();
+        return role;
     }
 
     static void sendRaw(const fs::path& socketPath, const std::string& bytes) {
@@ -82,9 +101,7 @@ TEST_F(UrlSchemeRelayTest, ASecondLaunchHandsItsUrlToTheFirstOnce) {
     std::vector<std::string> received;
     first.setHandler([&](const std::string& url) { received.push_back(url); });
 
-    UrlSchemeRelay second(folder);
-    EXPECT_EQ(second.start({"--flag", "com.norlith.tessaloom://plugin/2"}), UrlSchemeRelay::Role::handedOver);
-    processEventsUntil([&] { return !received.empty(); });
+    EXPECT_EQ(launch({"--flag", "com.norlith.tessaloom://plugin/2"}), UrlSchemeRelay::Role::handedOver);
 
     EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://plugin/2"});
     EXPECT_EQ(first.takeLaunchURL(), "com.norlith.tessaloom://plugin/1");
@@ -140,8 +157,11 @@ TEST_F(UrlSchemeRelayTest, ForeignSchemesAndOverlongUrlsAreRefused) {
     first.setHandler([&](const std::string& url) { received.push_back(url); });
 
     const std::string overlong = "com.norlith.tessaloom://" + std::string(UrlSchemeRelay::maxLength, 'a');
-    sendRaw(first.socketPath(), "https://evil.example/\nfile:///etc/passwd\n" + overlong + "\n");
-    sendRaw(first.socketPath(), "com.norlith.tessaloom://plugin/ok\n");
+    for (const std::string& line : {std::string("open https://evil.example/"), std::string("open file:///etc/passwd"),
+                                    "open " + overlong, std::string("com.norlith.tessaloom://plugin/bare")}) {
+        sendRaw(first.socketPath(), line + "\n");
+    }
+    sendRaw(first.socketPath(), "open com.norlith.tessaloom://plugin/ok\n");
     processEventsUntil([&] { return !received.empty(); });
 
     EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://plugin/ok"});
@@ -189,9 +209,7 @@ TEST_F(UrlSchemeRelayTest, AKilledFirstInstanceDoesNotBlockTheNextStart) {
     EXPECT_EQ(next.start({"com.norlith.tessaloom://after-kill"}), UrlSchemeRelay::Role::primary);
     std::vector<std::string> received;
     next.setHandler([&](const std::string& url) { received.push_back(url); });
-    UrlSchemeRelay later(folder);
-    EXPECT_EQ(later.start({"com.norlith.tessaloom://later"}), UrlSchemeRelay::Role::handedOver);
-    processEventsUntil([&] { return !received.empty(); });
+    EXPECT_EQ(launch({"com.norlith.tessaloom://later"}), UrlSchemeRelay::Role::handedOver);
     EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://later"});
 }
 
@@ -211,32 +229,119 @@ std::unique_ptr<QLocalSocket> connectIdle(const fs::path& socketPath) {
 
 }  // namespace
 
-// Peers that connect and never finish a line are closed after the idle time, their half line never
-// delivered; past the cap of open connections, new ones are closed at once.
-TEST_F(UrlSchemeRelayTest, IdleConnectionsAreClosedAndTheirNumberIsCapped) {
+// Peers that hold connections open: each is closed idleMilliseconds after it came whatever it sends
+// (an empty line every 300 ms, a line never ended, nothing), none of it reaches the handler or
+// raises the window, and a launch past the cap evicts the oldest and is answered at once.
+TEST_F(UrlSchemeRelayTest, HeldOpenConnectionsNeverLockALaunchOut) {
     UrlSchemeRelay first(folder);
     ASSERT_EQ(first.start({}), UrlSchemeRelay::Role::primary);
     std::vector<std::string> received;
+    int raised = 0;
     first.setHandler([&](const std::string& url) { received.push_back(url); });
+    first.setLaunchedAgainHandler([&] { ++raised; });
 
-    std::vector<std::unique_ptr<QLocalSocket>> idle;
-    for (int i = 0; i < UrlSchemeRelay::maxConnections + 6; ++i) idle.push_back(connectIdle(first.socketPath()));
-    idle.front()->write("com.norlith.tessaloom://never-ended");
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < UrlSchemeRelay::maxConnections; ++i) held.push_back(connectIdle(first.socketPath()));
+    held.front()->write("open com.norlith.tessaloom://never-ended");
+    processEventsUntil([&] {
+        return std::all_of(held.begin(), held.end(), [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; });
+    });
     const auto closed = [&] {
-        return std::count_if(idle.begin(), idle.end(),
+        return std::count_if(held.begin(), held.end(),
                              [](const auto& socket) { return socket->state() == QLocalSocket::UnconnectedState; });
     };
-    processEventsUntil([&] { return closed() >= 6; });
-    EXPECT_EQ(closed(), 6);  // only those past the cap, long before the idle time is up
+    // Every cap's worth of connections is busy: a launch still gets through, evicting one of them.
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(launch({"com.norlith.tessaloom://past-the-cap"}), UrlSchemeRelay::Role::handedOver);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(UrlSchemeRelay::idleMilliseconds));
+    EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://past-the-cap"});
+    EXPECT_EQ(raised, 1);
+    processEventsUntil([&] { return closed() >= 1; });
+    EXPECT_GE(closed(), 1);
 
-    processEventsUntil([&] { return closed() == static_cast<long>(idle.size()); });
-    EXPECT_EQ(closed(), static_cast<long>(idle.size()));
-    EXPECT_TRUE(received.empty());
+    // Empty lines keep nothing alive: all are gone once the idle time is up.
+    QDeadlineTimer keepAlive(UrlSchemeRelay::idleMilliseconds + 1500);
+    while (closed() < static_cast<long>(held.size()) && !keepAlive.hasExpired()) {
+        // The first one never ends its line; the others send empty lines.
+        for (std::size_t i = 1; i < held.size(); ++i) {
+            if (held[i]->state() == QLocalSocket::ConnectedState) held[i]->write("\n");
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    }
+    EXPECT_EQ(closed(), static_cast<long>(held.size()));
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(raised, 1);
+}
 
-    UrlSchemeRelay second(folder);
-    EXPECT_EQ(second.start({"com.norlith.tessaloom://after-idle"}), UrlSchemeRelay::Role::handedOver);
-    processEventsUntil([&] { return !received.empty(); });
-    EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://after-idle"});
+// A process that keeps reconnecting (a new connection every few milliseconds, each left open) while
+// a launch hands its link over: the launch is answered, and nothing else is taken for a request.
+TEST_F(UrlSchemeRelayTest, AReconnectingFloodNeverLocksALaunchOut) {
+    UrlSchemeRelay first(folder);
+    ASSERT_EQ(first.start({}), UrlSchemeRelay::Role::primary);
+    std::vector<std::string> received;
+    int raised = 0;
+    first.setHandler([&](const std::string& url) { received.push_back(url); });
+    first.setLaunchedAgainHandler([&] { ++raised; });
+
+    std::atomic<bool> flooding = true;
+    std::thread flood([&] {
+        std::vector<int> open;
+        while (flooding) {
+            const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = (folder / "url-relay").string();
+            std::copy(path.begin(), path.end(), address.sun_path);
+            if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                (void)::send(descriptor, "\n", 1, MSG_NOSIGNAL);
+            }
+            open.push_back(descriptor);
+            if (open.size() > 200) {
+                ::close(open.front());
+                open.erase(open.begin());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (const int descriptor : open) ::close(descriptor);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(launch({"com.norlith.tessaloom://flooded/" + std::to_string(round)}), UrlSchemeRelay::Role::handedOver);
+    }
+    flooding = false;
+    flood.join();
+    EXPECT_EQ(received, (std::vector<std::string>{"com.norlith.tessaloom://flooded/0", "com.norlith.tessaloom://flooded/1",
+                                                  "com.norlith.tessaloom://flooded/2"}));
+    EXPECT_EQ(raised, 3);
+}
+
+// A first instance that takes the connection but never answers (stuck, or not ours): the launch
+// says it failed instead of claiming a hand-over, within the bounded wait.
+TEST_F(UrlSchemeRelayTest, ALaunchThatGetsNoAnswerFails) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    const int lock = ::open((folder / "url-relay.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder / "url-relay").string();
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+
+    // The lock is held by this process, so the launch runs in a child of its own.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto role = UrlSchemeRelay(folder).start({"com.norlith.tessaloom://unanswered"});
+        ::_exit(role == UrlSchemeRelay::Role::handOverFailed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(silent);
+    ::close(lock);
 }
 
 // A socket file removed (or replaced) under a running first instance: it says so once and listens
@@ -258,9 +363,7 @@ TEST_F(UrlSchemeRelayTest, ARemovedSocketIsListenedOnAgain) {
     qInstallMessageHandler(previous);
     EXPECT_EQ(relayWarnings, 2);  // one line for each time it stopped
 
-    UrlSchemeRelay second(folder);
-    EXPECT_EQ(second.start({"com.norlith.tessaloom://after-removal"}), UrlSchemeRelay::Role::handedOver);
-    processEventsUntil([&] { return !received.empty(); });
+    EXPECT_EQ(launch({"com.norlith.tessaloom://after-removal"}), UrlSchemeRelay::Role::handedOver);
     EXPECT_EQ(received, std::vector<std::string>{"com.norlith.tessaloom://after-removal"});
 }
 
@@ -283,7 +386,7 @@ TEST_F(UrlSchemeRelayTest, AFloodUnderALowDescriptorLimitNeverStopsTheRelay) {
     flood.clear();
 
     UrlSchemeRelay second(folder);
-    EXPECT_EQ(second.start({"com.norlith.tessaloom://after-flood"}), UrlSchemeRelay::Role::handedOver);
+    EXPECT_EQ(second.start({"com.norlith.tessaloom://after-flood"}), UrlSchemeRelay::Role::handedOver);  // the first runs apart
     EXPECT_TRUE(first.waitForFinished(20000));
     output += first.readAllStandardOutput();
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -240,15 +242,30 @@ TEST(TessaloomApp, TheUITestingLoginWritesTheSignInFieldsFromTheRunsAccountThenS
     const auto state = app.store()->state();
     EXPECT_EQ(state->signInForm.email, "qa@example.com");
     EXPECT_EQ(state->signInForm.password, "pa55word");
-    // The password never reaches a description (the console logger prints descriptions).
+    // Neither the password nor the address reaches a description (the console logger prints them).
     EXPECT_EQ(actions[1].description().find("pa55word"), std::string::npos);
-    EXPECT_NE(actions[0].description().find("qa@example.com"), std::string::npos);
+    EXPECT_EQ(actions[0].description().find("qa@example.com"), std::string::npos);
+    EXPECT_NE(actions[0].description().find("<redacted>"), std::string::npos);
     // The sign-in really goes out; its answer (here a failure: there is no server) arrives before the
     // test ends, so no request thread is still starting the network library when the process exits.
     EXPECT_TRUE(recorder.waitUntil([](const std::vector<unaflow::AnyAction>& all) { return all.size() > 3; }));
 }
 
 using testsupport::runEventsUntil;
+
+// A later launch on a thread of its own, as if in its own process: the running instance answers it
+// from this thread's event loop.
+platform::UrlSchemeRelay::Role launchAgain(const std::filesystem::path& folder, std::vector<std::string> arguments) {
+    std::atomic<bool> done = false;
+    auto role = platform::UrlSchemeRelay::Role::failed;
+    std::thread later([&] {
+        role = platform::UrlSchemeRelay(folder).start(arguments);
+        done = true;
+    });
+    runEventsUntil([&] { return done.load(); });
+    later.join();
+    return role;
+}
 
 TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     Harness harness;
@@ -265,8 +282,7 @@ TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     window.showMinimized();
     QApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
-    platform::UrlSchemeRelay plain(folder.path() / "relay");
-    ASSERT_EQ(plain.start({}), platform::UrlSchemeRelay::Role::handedOver);
+    ASSERT_EQ(launchAgain(folder.path() / "relay", {}), platform::UrlSchemeRelay::Role::handedOver);
     EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));
 
     // With a link: forward again, and the link reaches the store.
@@ -275,8 +291,7 @@ TEST(TessaloomApp, ALaterLaunchBringsTheMinimisedWindowForwardAndOpensItsLink) {
     ASSERT_TRUE(window.isMinimized());
     // A link that opens no page, so nothing is fetched from the network.
     const std::string link = "com.norlith.tessaloom://elsewhere/nothing";
-    platform::UrlSchemeRelay second(folder.path() / "relay");
-    ASSERT_EQ(second.start({link}), platform::UrlSchemeRelay::Role::handedOver);
+    ASSERT_EQ(launchAgain(folder.path() / "relay", {link}), platform::UrlSchemeRelay::Role::handedOver);
     EXPECT_TRUE(runEventsUntil([&] { return !window.isMinimized() && window.isActiveWindow(); }));
     EXPECT_TRUE(window.isVisible());
     // The link arrives through the relay's socket, which the event loop serves: wait running it.

@@ -59,7 +59,7 @@ struct Logout {
 
 struct UpdateUserName {
     std::string name;
-    std::string description() const { return unaflow::RecordDescription("UpdateUserName").field("name", name).str(); }
+    std::string description() const { return unaflow::RecordDescription("UpdateUserName").secret("name").str(); }
     friend bool operator==(const UpdateUserName&, const UpdateUserName&) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "Code/Common/CustomViews/VideoPlayerRules.h"
 
+#include <algorithm>
+
 #include <QUrl>
 
 namespace tessaloom {
@@ -38,6 +40,23 @@ VideoNavigation videoNavigation(const std::string& url, bool userClicked, bool i
         return VideoNavigation::openInBrowser;
     }
     return VideoNavigation::refuse;
+}
+
+std::optional<std::string> webEngineRefusal(unsigned effectiveUserId,
+                                            const std::function<std::optional<std::string>(const char*)>& environment) {
+    if (effectiveUserId != 0) return std::nullopt;
+    const auto disabled = environment("QTWEBENGINE_DISABLE_SANDBOX");
+    if (disabled && !disabled->empty() && *disabled != "0") return std::nullopt;
+    if (const auto flags = environment("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        // One of the flags, not a part of another one.
+        std::size_t start = 0;
+        while (start <= flags->size()) {
+            const auto end = std::min(flags->find(' ', start), flags->size());
+            if (flags->compare(start, end - start, "--no-sandbox") == 0) return std::nullopt;
+            start = end + 1;
+        }
+    }
+    return "The video player does not run as the root user with its sandbox on; the video opens in the browser instead.";
 }
 
 }  // namespace tessaloom

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,5 +43,12 @@ private:
 enum class VideoNavigation { allow, openInBrowser, refuse };
 VideoNavigation videoNavigation(const std::string& url, bool userClicked, bool isMainFrame, bool isOwnErrorPage,
                                 const VideoHosts& hosts);
+
+// Why the browser engine must not be started in this process, if it must not: its sandbox refuses
+// to run as root, and the engine then ends the whole application. Only the user can switch the
+// sandbox off (QTWEBENGINE_DISABLE_SANDBOX=1, or "--no-sandbox" in QTWEBENGINE_CHROMIUM_FLAGS); the
+// application never does it for them. `environment` reads one variable (none when unset).
+std::optional<std::string> webEngineRefusal(unsigned effectiveUserId,
+                                            const std::function<std::optional<std::string>(const char*)>& environment);
 
 }  // namespace tessaloom

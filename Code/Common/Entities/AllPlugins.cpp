@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <unordered_set>
 
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/PluginActions.h"
@@ -40,6 +41,45 @@ std::string describeFailure(const std::exception_ptr& failure) {
     }
 }
 
+// The identifiers of `seen` become the most recently seen, in their order, after every other one.
+void markSeen(PluginDictionary& dictionary, const std::vector<Plugin>& seen) {
+    std::unordered_set<Plugin::Id> newest;
+    newest.reserve(seen.size());
+    for (const auto& plugin : seen) newest.insert(plugin.id);
+    std::vector<Plugin::Id> order;
+    order.reserve(dictionary.plugins->size());
+    for (const auto& id : dictionary.orderedIds()) {
+        if (!newest.contains(id)) order.push_back(id);
+    }
+    for (const auto& plugin : seen) {
+        if (newest.erase(plugin.id) > 0) order.push_back(plugin.id);
+    }
+    dictionary.recency = std::move(order);
+}
+
+// Forgets the least recently seen plugins without installed files beyond `bound`; true when any went.
+bool forgetBeyond(PluginDictionary& dictionary, std::size_t bound) {
+    const auto& plugins = *dictionary.plugins;
+    std::size_t notInstalled = 0;
+    for (const auto& [id, plugin] : plugins) notInstalled += plugin.fileURLs.empty() ? 1 : 0;
+    if (notInstalled <= bound) return false;
+    std::size_t excess = notInstalled - bound;
+    const auto order = dictionary.orderedIds();
+    std::vector<Plugin::Id> kept;
+    kept.reserve(order.size() - excess);
+    auto& map = dictionary.plugins.mutate();
+    for (const auto& id : order) {
+        if (excess > 0 && map.at(id).fileURLs.empty()) {
+            map.erase(id);
+            --excess;
+        } else {
+            kept.push_back(id);
+        }
+    }
+    dictionary.recency = std::move(kept);
+    return true;
+}
+
 }  // namespace
 
 AllPlugins::AllPlugins() : storedById(storageKey, PluginDictionary{}, nullptr) {}
@@ -50,9 +90,32 @@ AllPlugins::AllPlugins(std::shared_ptr<basekit::SafetyStorage> keychain, std::sh
       launchAgent_{std::move(launchAgent)},
       removeItem_{std::move(removeItem)} {}
 
+void AllPlugins::replaceStored(PluginDictionary dictionary, bool changed) {
+    if (changed) storedById.setWrappedValue(std::move(dictionary));
+    else storedById.setWithoutSaving(std::move(dictionary));
+}
+
 void AllPlugins::mergeAll(const std::vector<Plugin>& plugins) {
     if (plugins.empty()) return;  // nothing changes, nothing to save
-    storedById.mutate([&plugins](PluginDictionary& dictionary) { unaflow::insert(dictionary.plugins, plugins); });
+    PluginDictionary dictionary = storedById.wrappedValue();
+    bool changed = false;
+    for (const auto& plugin : plugins) {
+        // As unaflow::insert merges: the stored plugin takes the newer copy in, twice.
+        const auto stored = dictionary.plugins->find(plugin.id);
+        if (stored == dictionary.plugins->end()) {
+            dictionary.plugins.mutate().insert_or_assign(plugin.id, plugin);
+            changed = true;
+            continue;
+        }
+        Plugin merged = stored->second.merging(stored->second.merging(plugin));
+        if (merged == stored->second) continue;
+        dictionary.plugins.mutate().insert_or_assign(plugin.id, std::move(merged));
+        changed = true;
+    }
+    markSeen(dictionary, plugins);
+    if (forgetBeyond(dictionary, maxRememberedPlugins)) changed = true;
+    // Only what was seen when changed nothing else: kept in memory, carried by the next save.
+    replaceStored(std::move(dictionary), changed);
 }
 
 void AllPlugins::reduce(const unaflow::AnyAction& action) {
@@ -72,6 +135,7 @@ void AllPlugins::reduce(const unaflow::AnyAction& action) {
     } else if (const auto* updated = action.as<unaflow::Actions::DidUpdateItem<Plugin>>()) {
         mergeAll({updated->item});
     } else if (const auto* deleted = action.as<unaflow::Actions::DeleteItem<Plugin>>()) {
+        if (!byId().contains(deleted->item.id)) return;
         storedById.mutate([&deleted](PluginDictionary& dictionary) { dictionary.plugins.mutate().erase(deleted->item.id); });
     } else if (const auto* byCategory = action.as<unaflow::Actions::DidLoadNestedItems<Category::Id, Plugin>>()) {
         unaflow::append(byCategoryId.mutate(), byCategory->items, byCategory->parentId);
@@ -82,6 +146,7 @@ void AllPlugins::reduce(const unaflow::AnyAction& action) {
     } else if (const auto* downloaded = action.as<Actions::PluginDownloaded>()) {
         const auto stored = byId().find(downloaded->id);
         if (stored == byId().end()) return;
+        if (stored->second.fileURLs == downloaded->pluginURLs) return;
         Plugin plugin = stored->second;
         plugin.fileURLs = downloaded->pluginURLs;
         storedById.mutate([&plugin](PluginDictionary& dictionary) {
@@ -102,25 +167,45 @@ void AllPlugins::forgetFilesOf(const Plugin::Id& id) {
     storedById.mutate([&id](PluginDictionary& dictionary) { dictionary.plugins.mutate().at(id).fileURLs.clear(); });
 }
 
+void AllPlugins::removeItems(const std::vector<std::filesystem::path>& paths) const {
+    for (const auto& path : paths) {
+        if (!removeItem_.wrappedValue) return;
+        try {
+            removeItem_.wrappedValue(path);
+        } catch (...) {
+            std::cout << describeFailure(std::current_exception()) << std::endl;
+        }
+    }
+}
+
 void AllPlugins::removeInstalledFiles() {
     // One copy, emptied while the stored dictionary (unchanged until the end) is visited.
     bool emptied = false;
-    PluginDictionary::Map result = byId();
+    PluginDictionary result = storedById.wrappedValue();
     for (const auto& [id, plugin] : byId()) {
         if (plugin.fileURLs.empty()) continue;
-        for (const auto& path : plugin.fileURLs) {
-            if (!removeItem_.wrappedValue) break;
-            try {
-                removeItem_.wrappedValue(path);
-            } catch (...) {
-                std::cout << describeFailure(std::current_exception()) << std::endl;
-            }
+        removeItems(plugin.fileURLs);
+        result.plugins.mutate().at(id).fileURLs.clear();
+        emptied = true;
+    }
+    // Entries this version cannot read still say what was installed for them; their lists are
+    // emptied as the others are, the rest of each entry kept as stored.
+    for (std::size_t index = 0; index < result.unreadable->size(); ++index) {
+        const auto& entry = result.unreadable->at(index);
+        if (!entry.value.is_object()) continue;
+        const auto list = entry.value.find("fileURLs");
+        if (list == entry.value.end() || !list->is_array() || list->empty()) continue;
+        const auto files = PluginDictionary::recordedFiles(entry);
+        if (files.size() != list->size()) {
+            std::cout << "[AllPlugins] Refused to remove " << list->size() - files.size()
+                      << " recorded path(s) of an unreadable stored plugin: not a plain absolute path." << std::endl;
         }
-        result.at(id).fileURLs.clear();
+        removeItems(std::vector<std::filesystem::path>(files.begin(), files.end()));
+        result.unreadable.mutate().at(index).value["fileURLs"] = nlohmann::ordered_json::array();
         emptied = true;
     }
     // One save for the whole sign-out, as for every reduced action.
-    if (emptied) storedById.setWrappedValue(PluginDictionary{std::move(result)});
+    if (emptied) storedById.setWrappedValue(std::move(result));
     if (const auto& agent = launchAgent_.wrappedValue) {
         agent->removeManifest();
         agent->uninstallAgent();

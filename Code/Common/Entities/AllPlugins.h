@@ -24,14 +24,22 @@ namespace tessaloom {
 // Every plugin the application knows, by identifier, with the files installed for each; the plugins
 // of each category and plugin type in the order their pages arrived. `byId` outlives the process in
 // the keychain item "allPluginsStorage" and is saved whole, once per reduced action that changes it,
-// however many plugins the action brings. The save hands the keychain a copy-on-write snapshot that
-// its writer thread encodes, so neither the encoding nor the keyring holds the store's lock.
+// however many plugins the action brings, and never for an action that changes nothing (a page
+// that brings the plugins as they are stored). The save hands the keychain a copy-on-write snapshot
+// that its writer thread encodes, so neither the encoding nor the keyring holds the store's lock.
+//
+// The dictionary is bounded: every installed plugin stays, and of the others only the
+// maxRememberedPlugins most recently seen (brought by a page, a section or a plugin's own answer);
+// older ones are forgotten as newer arrive, so the keychain item, and the start-up read of it, never
+// grow past that however much a backend sends. Entries of the stored item this version cannot read
+// are kept in it as they were (PluginDictionary) and never count against the bound.
 //
 // A newer copy of a plugin is merged into the stored one (Plugin::merging), so a page reloaded from
 // the backend, whose plugins carry no files, keeps the installed files.
 //
 // Signing out (Actions::Logout, and Actions::DeleteAllPluginsDirectories alike) removes every
-// installed file inside the reduction, before dispatch returns: each path goes through the removal
+// installed file inside the reduction, those recorded by stored entries this version cannot read
+// included (their absolute paths without control characters; the rest is refused with a line), before dispatch returns: each path goes through the removal
 // given at construction, which deletes only inside the Motion Templates folder and never follows a
 // link out of it; a refused or failed removal is printed as one line and the next path follows.
 // Every list is then emptied (the plugins themselves stay) and saved, and finally the manifest is
@@ -52,6 +60,9 @@ struct AllPlugins {
     unaflow::CopyOnWrite<std::unordered_map<PluginType, Ids>> byPluginType;
 
     static constexpr const char* storageKey = "allPluginsStorage";
+    // Plugins without installed files kept beyond those of the newest answers: a long browse of the
+    // catalogue, far more than any screen shows at once.
+    static constexpr std::size_t maxRememberedPlugins = 3000;
 
     // In memory only, with no agent service and no removal: for previews and resets.
     AllPlugins();
@@ -76,7 +87,9 @@ struct AllPlugins {
 
 private:
     void mergeAll(const std::vector<Plugin>& plugins);
+    void replaceStored(PluginDictionary dictionary, bool changed);
     void removeInstalledFiles();
+    void removeItems(const std::vector<std::filesystem::path>& paths) const;
     void forgetFilesOf(const Plugin::Id& id);
 
     struct DeletedPlugin {

@@ -1,6 +1,7 @@
 #include "Code/Common/Installation/FilesManager.h"
 
 #include "Code/Common/Installation/ApplicationSupportError.h"
+#include "Code/Common/Installation/BackgroundCleanUp.h"
 #include "Code/Common/Installation/Descriptor.h"
 #include "Code/Common/Installation/FileOperations.h"
 #include "Code/Common/Installation/InstallationError.h"
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string_view>
 #include <system_error>
@@ -134,6 +137,18 @@ detail::Descriptor openRealFolder(int parent, const fs::path& path) {
     return detail::Descriptor(fd);
 }
 
+// Where the folder held open as `descriptor` is now, as the kernel knows it; empty when it cannot
+// tell (the folder was removed meanwhile).
+fs::path realPathOf(int descriptor) {
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    std::string target(4096, '\0');
+    const auto length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+    target.resize(static_cast<std::size_t>(length));
+    if (target.front() != '/' || target.ends_with(" (deleted)")) return {};
+    return target;
+}
+
 bool isInside(const fs::path& path, const fs::path& root) {
     const fs::path relative = path.lexically_relative(root);
     return !relative.empty() && relative != "." && *relative.begin() != "..";
@@ -200,7 +215,16 @@ fs::path FilesManager::moveItem(const fs::path& item, const std::string& categor
         struct stat existing {};
         if (::fstatat(held.get(), candidate.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
         const auto moved = moveNoReplace(item, held.get(), target);
-        if (!moved) return target;
+        if (!moved) {
+            // The folder the item went into, as it is now: a link swapped in for its path meanwhile
+            // would record a path whose removal is refused, leaving the item for good.
+            const fs::path real = realPathOf(held.get());
+            if (real.empty()) {
+                log("Could not tell where " + quoted(folder) + " is now; recorded as checked.");
+                return target;
+            }
+            return real / candidate;
+        }
         // Taken since the check: the next free name, never the taken one.
         if (moved == std::errc::file_exists) continue;
         throw InstallationError("Could not move " + quoted(item) + " to " + quoted(target) + ": " + moved.message());
@@ -220,8 +244,22 @@ std::vector<fs::path> FilesManager::installPlugin(const fs::path& archive, std::
     bool unpackedIsOurs = false;
     std::vector<fs::path> placed;
 
-    // Best effort by design: the install itself has succeeded or failed by now.
-    const auto cleanUp = [&] {
+    // Best effort by design: the install itself has succeeded or failed by now. After a cancel the
+    // unpacked folder (tens of thousands of entries, maybe) moves aside and goes on the clean-up
+    // thread, so the cancel returns at once.
+    const auto cleanUp = [&](bool cancelled) {
+        if (unpackedIsOurs && cancelled && kindOf(unpacked) == Kind::folder) {
+            const fs::path aside = unpacked.parent_path() / ("." + unpacked.filename().string() + ".cancelled");
+            if (::renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+                // The real removal: a test's stand-in for the operations is not for another thread.
+                detail::BackgroundCleanUp::post([aside] {
+                    if (const auto error = FileOperations().removeAll(aside)) {
+                        log("Failed to remove " + quoted(aside) + ": " + error.message());
+                    }
+                });
+                unpackedIsOurs = false;
+            }
+        }
         if (unpackedIsOurs) {
             if (const auto error = operations.removeAll(unpacked)) {
                 log("Failed to remove " + quoted(unpacked) + ": " + error.message());
@@ -254,10 +292,10 @@ std::vector<fs::path> FilesManager::installPlugin(const fs::path& archive, std::
                 log("Failed to remove the placed item " + quoted(*it) + ": " + error.message());
             }
         }
-        cleanUp();
+        cleanUp(unaflow::isCancellation(std::current_exception()));
         throw;
     }
-    cleanUp();
+    cleanUp(false);
     return placed;
 }
 

@@ -19,7 +19,9 @@ namespace tessaloom {
 //
 // Placement never replaces anything: a taken name moves on to "TL <name>", then "TL <name> - <n>",
 // and the move itself refuses an existing target. The category folder is checked, then held open
-// and moved into through its descriptor, so swapping it for a link meanwhile redirects nothing. What installPlugin placed before a failure or a
+// and moved into through its descriptor, so swapping it for a link meanwhile redirects nothing; the
+// path returned for a placed item is the real one, read back through that descriptor, so its
+// removal finds it wherever the folder's path leads by then. What installPlugin placed before a failure or a
 // cancel is removed again, and the temporary archive and folder are always removed; a clean-up
 // failure after a successful placement is logged, not reported as a failed install.
 //

@@ -1,5 +1,6 @@
 #include "Code/Common/Installation/SafeZipExtractor.h"
 
+#include "Code/Common/Installation/BackgroundCleanUp.h"
 #include "Code/Common/Installation/Descriptor.h"
 #include "Code/Common/Installation/InstallationError.h"
 #include "UnaflowCore/errors/LocalizedError.h"
@@ -7,7 +8,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -464,16 +467,39 @@ Span locate(const ArchiveFile& file, const DirectoryRecord& record, PlannedEntry
 // One run of the extractor: what it created, so a failure can take exactly that back.
 class Run {
 public:
-    Run(const ArchiveFile& archive, const fs::path& destination, const EntryTree& tree,
+    Run(const ArchiveFile& archive, const fs::path& destination, std::shared_ptr<const EntryTree> tree,
         const InstallationLimits& limits, std::stop_token stop, const SafeZipExtractor::Progress& progress)
-        : archive_(archive), destination_(destination), tree_(tree), limits_(limits), stop_(std::move(stop)),
-          progress_(progress) {}
+        : archive_(archive), destination_(destination), treeOwner_(std::move(tree)), tree_(*treeOwner_), limits_(limits),
+          stop_(std::move(stop)), progress_(progress) {}
 
     ~Run() {
         if (!committed_) rollBack();
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
+
+    // After a cancel: the destination this run created moves to a hidden name beside it, at once, so
+    // its path is free again and only the roll-back (rollBackAside, on another thread) is left to do.
+    // False when the destination was there before the run: it cannot move, and is rolled back here.
+    bool moveDestinationAside() {
+        if (!createdDestination_ || destinationFd_.get() < 0 || committed_) return false;
+        static std::atomic<unsigned> counter{0};
+        const std::string hidden = "." + destinationName_.string() + ".cancelled-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(counter.fetch_add(1));
+        if (::renameat2(destinationParentFd_.get(), destinationName_.c_str(), destinationParentFd_.get(), hidden.c_str(),
+                        RENAME_NOREPLACE) != 0) {
+            return false;
+        }
+        destinationName_ = hidden;
+        return true;
+    }
+
+    // Takes back what the run created, where moveDestinationAside() put it; the archive and the
+    // progress callback are no longer touched.
+    void rollBackAside() noexcept {
+        rollBack();
+        committed_ = true;
+    }
 
     void unpack(const std::vector<PlannedEntry>& entries) {
         openDestination();
@@ -695,6 +721,7 @@ private:
 
     const ArchiveFile& archive_;
     fs::path destination_;
+    std::shared_ptr<const EntryTree> treeOwner_;
     const EntryTree& tree_;
     InstallationLimits limits_;
     std::stop_token stop_;
@@ -725,7 +752,8 @@ void SafeZipExtractor::extract(const fs::path& archivePath, const fs::path& dest
     // Every entry is checked before the first byte is written, so a refused archive writes nothing.
     std::vector<PlannedEntry> entries;
     std::vector<Span> spans;
-    EntryTree tree(limits_.maxEntries);
+    const auto treeOwner = std::make_shared<EntryTree>(limits_.maxEntries);
+    EntryTree& tree = *treeOwner;
     DirectoryReader reader(archive, directory.begin, directory.end);
     std::uint64_t declared = 0;
     for (std::uint64_t i = 0; i < directory.entries; ++i) {
@@ -755,8 +783,17 @@ void SafeZipExtractor::extract(const fs::path& archivePath, const fs::path& dest
         }
     }
 
-    Run run(archive, destination, tree, limits_, std::move(stop), progress);
-    run.unpack(entries);
+    auto run = std::make_shared<Run>(archive, destination, treeOwner, limits_, std::move(stop), progress);
+    try {
+        run->unpack(entries);
+    } catch (const unaflow::CancellationError&) {
+        // A cancel returns now: removing tens of thousands of entries would keep the caller (and a
+        // user waiting on it) for a second or more.
+        if (run->moveDestinationAside()) {
+            detail::BackgroundCleanUp::post([run] { run->rollBackAside(); });
+        }
+        throw;
+    }
 }
 
 }  // namespace tessaloom

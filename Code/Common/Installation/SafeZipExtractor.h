@@ -32,6 +32,10 @@ namespace tessaloom {
 //   relative to descriptors opened from the destination without following links: however deep,
 //   and never outside the destination even when a folder was swapped for a link meanwhile.
 //   Overwritten files stay overwritten, which is why callers unpack into a fresh folder.
+// - A cancel returns within a chunk's work of the request, however large the archive: a destination
+//   the run created is moved to a hidden name beside it (".<name>.cancelled-…") and emptied on the
+//   process's clean-up thread (detail::BackgroundCleanUp), so its path is free again at once. A
+//   destination that was there before is rolled back before the cancel returns.
 class SafeZipExtractor {
 public:
     // Called after each chunk written, with the bytes written so far in this run.

@@ -75,7 +75,6 @@ QWidget* SearchComponent::buildPage() {
     auto* plugins = page_->makePluginsBlock(
         searchText("search_plugins"), blockFont, props_->makePluginsGrid,
         [this](const Plugin::Id& id, const PluginActions& action) {
-            std::cout << action.description() << std::endl;
             if (action.kind == PluginActions::Case::openDetails) open(Route::pluginDetails(id));
         },
         [this] {

@@ -353,7 +353,6 @@ void UserLibraryComponent::bindRow(QWidget* cell, int index) {
 }
 
 void UserLibraryComponent::rowAction(const Plugin::Id& id, const PluginActions& action) {
-    std::cout << action.description() << std::endl;
     if (!props_) return;
     switch (UserLibraryRowAction::outcome(action, props_->screenType)) {
     case UserLibraryRowAction::Outcome::pushPluginPage:

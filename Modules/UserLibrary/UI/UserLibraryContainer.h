@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseKit/NullStream.h"
 #include <iostream>
 #include <memory>
 
@@ -19,7 +20,7 @@ namespace tessaloom {
 class UserLibraryContainer final : public unaflow::Container<AppState, UserLibraryComponent> {
 public:
     UserLibraryContainer(std::shared_ptr<Store> store, ScreenType type, QWidget* parent = nullptr,
-                         std::ostream& out = std::cout);
+                         std::ostream& out = basekit::nullStream());
 
     ScreenType type() const { return type_; }
 

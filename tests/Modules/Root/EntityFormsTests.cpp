@@ -107,11 +107,17 @@ TEST(AllPlugins, ActionSequences) {
          {AnyAction(Actions::PluginDownloaded{Plugin::Id{9}, {"/m/a"}})},
          {},
          0},
-        {"DeleteItem drops the entry (no file is touched) and writes even when absent",
+        {"DeleteItem drops the entry (no file is touched); an absent one changes and writes nothing",
          {AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(1, {"/m/a"}))), AnyAction(unaflow::Actions::DeleteItem<Plugin>(plugin(1))),
           AnyAction(unaflow::Actions::DeleteItem<Plugin>(plugin(5)))},
          {},
-         3},
+         2},
+        {"a page that brings the plugins as they are stored writes nothing",
+         {AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(1), plugin(2)}, std::string("page"), true)),
+          AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(2), plugin(1)}, std::string("page"), true)),
+          AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a"}}), AnyAction(Actions::PluginDownloaded{Plugin::Id{1}, {"/m/a"}})},
+         {{1, {"/m/a"}}, {2, {}}},
+         2},
         {"a category's pages append identifiers in order, without adding plugins",
          {AnyAction(Nested(Category::Id{4}, {plugin(1), plugin(2)}, true)), AnyAction(Nested(Category::Id{4}, {plugin(3), plugin(2)}, true)),
           AnyAction(Nested(Category::Id{4}, {plugin(1), plugin(2)}, true))},
@@ -232,33 +238,132 @@ TEST(PluginDictionary, TheStoredJSONMatchesTheGoldenFileByteForByte) {
     EXPECT_EQ(actual, golden);
 }
 
-// Any entry that does not read back makes the whole stored dictionary unreadable: the form starts
-// empty and leaves the bytes alone.
-TEST(PluginDictionary, AnUnreadableEntryFailsTheWholeDictionary) {
-    const auto good = basekit::JSONEncoder::jsonValue(plugin(1));
-    auto withoutTrigger = good;
-    withoutTrigger.erase("triggerValue");
-    auto withUnknownKind = good;
-    withUnknownKind["type"] = nlohmann::ordered_json::array({"overlay"});
-    const std::pair<const char*, nlohmann::ordered_json> rows[] = {
-        {"an odd length", nlohmann::ordered_json::array({{{"value", 1}}})},
-        {"a key of another plugin", nlohmann::ordered_json::array({{{"value", 2}}, good})},
-        {"a plugin without triggerValue", nlohmann::ordered_json::array({{{"value", 1}}, withoutTrigger})},
-        {"an unknown kind", nlohmann::ordered_json::array({{{"value", 1}}, withUnknownKind})},
-        {"an object", nlohmann::ordered_json::object()},
+basekit::Bytes bytesOf(const std::string& text) {
+    return basekit::Bytes(reinterpret_cast<const std::byte*>(text.data()),
+                          reinterpret_cast<const std::byte*>(text.data()) + text.size());
+}
+
+nlohmann::ordered_json storedJSON(basekit::SafetyStorage& keychain, const std::string& key = AllPlugins::storageKey) {
+    const auto bytes = keychain.loadData(key);
+    return bytes ? nlohmann::ordered_json::parse(basekit::toString(*bytes)) : nlohmann::ordered_json();
+}
+
+// One entry this version cannot read, of each kind a newer version or damage can leave (made here
+// from a good entry): it is skipped in memory with one line naming it, and kept exactly as stored
+// while the dictionary is written again; its neighbours load, and a first page never drops them.
+TEST(PluginDictionary, AnUnreadableEntryIsSkippedAndKeptAsStored) {
+    const auto good = basekit::JSONEncoder::jsonValue(plugin(1, {"/m/Titles.localized/A"}));
+    const auto damaged = [&good](const std::function<void(nlohmann::ordered_json&)>& damage) {
+        auto copy = good;
+        damage(copy);
+        return copy;
     };
-    for (const auto& [name, json] : rows) {
+    const std::pair<const char*, nlohmann::ordered_json> rows[] = {
+        {"a key of another plugin", good},
+        {"a plugin without triggerValue", damaged([](auto& json) { json.erase("triggerValue"); })},
+        {"a kind a newer version knows", damaged([](auto& json) { json["type"] = nlohmann::ordered_json::array({"overlay"}); })},
+        {"a number where a kind belongs", damaged([](auto& json) { json["type"] = nlohmann::ordered_json::array({7}); })},
+        {"a path with a control character",
+         damaged([](auto& json) { json["fileURLs"] = nlohmann::ordered_json::array({std::string("/m/A\nB")}); })},
+        {"a relative path", damaged([](auto& json) { json["fileURLs"] = nlohmann::ordered_json::array({"m/A"}); })},
+        {"a key that is not a record", good},
+    };
+    for (const auto& [name, value] : rows) {
         SCOPED_TRACE(name);
+        const std::string label = name;
+        nlohmann::ordered_json key = {{"value", label == "a key of another plugin" ? 2 : 1}};
+        if (label == "a key that is not a record") key = "1";
+        const auto array = nlohmann::ordered_json::array({basekit::JSONEncoder::jsonValue(Plugin::Id{5}),
+                                                          basekit::JSONEncoder::jsonValue(plugin(5, {"/m/Titles.localized/E"})),
+                                                          key, value,
+                                                          basekit::JSONEncoder::jsonValue(Plugin::Id{6}),
+                                                          basekit::JSONEncoder::jsonValue(plugin(6))});
         roottest::FakeServices fakes;
-        const std::string text = json.dump();
-        fakes.keychain->saveData(basekit::Bytes(reinterpret_cast<const std::byte*>(text.data()),
-                                                reinterpret_cast<const std::byte*>(text.data()) + text.size()),
-                                 AllPlugins::storageKey);
+        fakes.keychain->saveData(bytesOf(array.dump()), AllPlugins::storageKey);
+
+        testing::internal::CaptureStdout();
+        AllPlugins form(fakes.keychain, fakes.agent, {});
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(filesById(form), (std::map<std::int64_t, Files>{{5, {"/m/Titles.localized/E"}}, {6, {}}}));
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_NE(printed.find("could not be read"), std::string::npos);
+
+        // The first page of the catalogue: three stored plugins do not become one.
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(7)}, std::string("page"), true)));
+        const auto stored = storedJSON(*fakes.keychain);
+        ASSERT_TRUE(stored.is_array());
+        ASSERT_EQ(stored.size(), 8u);
+        EXPECT_EQ(stored[6], key);
+        EXPECT_EQ(stored[7], value);
+        const AllPlugins restarted(fakes.keychain, fakes.agent, {});
+        EXPECT_EQ(restarted.byId().size(), 3u);
+    }
+}
+
+// A stored item that is not a dictionary at all: nothing loads, and the first write keeps the old
+// bytes aside under "allPluginsStorage.unreadable" before it writes the new dictionary.
+TEST(PluginDictionary, AWhollyUnreadableItemIsKeptAsideBeforeTheFirstWrite) {
+    const std::string rows[] = {nlohmann::ordered_json::array({{{"value", 1}}}).dump(), "{}", "{\"plugins\": [", "\xff\xfe\x00x"};
+    for (const auto& text : rows) {
+        SCOPED_TRACE(text);
+        roottest::FakeServices fakes;
+        fakes.keychain->saveData(bytesOf(text), AllPlugins::storageKey);
         const int writes = fakes.keychain->writeCount();
-        const AllPlugins form(fakes.keychain, fakes.agent, {});
+        AllPlugins form(fakes.keychain, fakes.agent, {});
         EXPECT_TRUE(form.byId().empty());
         EXPECT_EQ(fakes.keychain->writeCount(), writes);
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(3))));
+        EXPECT_EQ(basekit::toString(*fakes.keychain->loadData(std::string(AllPlugins::storageKey) + ".unreadable")), text);
+        EXPECT_EQ(storedJSON(*fakes.keychain).size(), 2u);
     }
+}
+
+// A backend that answers 69,000 plugins where 4 were asked for, again and again: the dictionary,
+// and the keychain item with it, holds the installed plugins and the most recently seen up to the
+// bound, never more; the newest answer is whole in it.
+TEST(AllPlugins, TheStoredDictionaryIsBoundedAndKeepsEveryInstalledPlugin) {
+    roottest::FakeServices fakes;
+    AllPlugins form(fakes.keychain, fakes.agent, {});
+    std::vector<Plugin> installed;
+    for (std::int64_t id = 1; id <= 5; ++id) installed.push_back(plugin(id, {"/m/Titles.localized/P" + std::to_string(id)}));
+    form.reduce(AnyAction(unaflow::Actions::DidLoadItems<Plugin>(installed, std::string("library"), true)));
+    constexpr std::int64_t answer = 69'000;
+    for (std::int64_t round = 0; round < 2; ++round) {
+        std::vector<Plugin> flood;
+        flood.reserve(answer);
+        for (std::int64_t i = 0; i < answer; ++i) flood.push_back(plugin(1'000 + round * answer + i));
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItems<Plugin>(std::move(flood), std::string("flood"), true)));
+    }
+    EXPECT_EQ(form.byId().size(), AllPlugins::maxRememberedPlugins + installed.size());
+    for (const auto& plugin : installed) EXPECT_TRUE(form.byId().contains(plugin.id));
+    // The newest: the end of the last answer.
+    EXPECT_TRUE(form.byId().contains(Plugin::Id{1'000 + 2 * answer - 1}));
+    EXPECT_FALSE(form.byId().contains(Plugin::Id{1'000 + answer}));
+    const auto stored = fakes.keychain->load<PluginDictionary>(AllPlugins::storageKey);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored->plugins, form.byId());
+
+    // A small page keeps what it brings, the least recently seen go first.
+    form.reduce(AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(2), plugin(900'000)}, std::string("page"), true)));
+    EXPECT_EQ(form.byId().size(), AllPlugins::maxRememberedPlugins + installed.size());
+    EXPECT_TRUE(form.byId().contains(Plugin::Id{900'000}));
+    EXPECT_FALSE(form.byId().contains(Plugin::Id{1'000 + 2 * answer - AllPlugins::maxRememberedPlugins}));
+}
+
+// Recency survives a restart: the stored order is least recently seen first, so the next start
+// forgets the same plugins this one would have.
+TEST(AllPlugins, TheRecencyOfThePluginsOutlivesTheProcess) {
+    roottest::FakeServices fakes;
+    {
+        AllPlugins form(fakes.keychain, fakes.agent, {});
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(1), plugin(2), plugin(3)}, std::string("a"), true)));
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItems<Plugin>({plugin(1)}, std::string("b"), true)));
+        form.reduce(AnyAction(unaflow::Actions::DidLoadItem<Plugin>(plugin(4))));
+    }
+    const auto stored = storedJSON(*fakes.keychain);
+    std::vector<std::int64_t> order;
+    for (std::size_t i = 0; i < stored.size(); i += 2) order.push_back(stored[i]["value"].get<std::int64_t>());
+    EXPECT_EQ(order, (std::vector<std::int64_t>{2, 3, 1, 4}));
 }
 
 TEST(EntityForms, OneSectionListFillsSectionsPluginsAndCategories) {
@@ -406,6 +511,47 @@ TEST_F(SignOutTest, AStoredPathHidingANulNeverReachesTheUsersTemplates) {
     form.reduce(AnyAction(Actions::Logout{}));
     EXPECT_TRUE(fs::exists(titles / "Own" / "Own.moti"));
     EXPECT_TRUE(fs::exists(titles / "Ours" / "Ours.moti"));
+}
+
+// Stored entries this version cannot read still hold installed items: signing out removes what they
+// record (and nothing else: not a path with a control character, not a relative one), empties their
+// lists and keeps the rest of each entry as it was.
+TEST_F(SignOutTest, RemovesWhatUnreadableEntriesRecordAndNothingMore) {
+    const fs::path titles = FilesManager::templatesRoot() / "Titles.localized";
+    touch(titles / "Newer" / "Newer.moti");
+    touch(titles / "Readable" / "Readable.moti");
+    touch(titles / "Own" / "Own.moti");
+    touch(titles / "Ownx" / "Own.moti");
+    auto newer = basekit::JSONEncoder::jsonValue(plugin(1, {titles / "Newer"}));
+    newer["type"] = nlohmann::ordered_json::array({"overlay"});
+    auto hostile = basekit::JSONEncoder::jsonValue(plugin(2));
+    hostile["fileURLs"] = nlohmann::ordered_json::array({(titles / "Own").string() + "\n", "Own", 5});
+    const auto array = nlohmann::ordered_json::array({basekit::JSONEncoder::jsonValue(Plugin::Id{1}), newer,
+                                                      basekit::JSONEncoder::jsonValue(Plugin::Id{2}), hostile,
+                                                      basekit::JSONEncoder::jsonValue(Plugin::Id{3}),
+                                                      basekit::JSONEncoder::jsonValue(plugin(3, {titles / "Readable"}))});
+    roottest::FakeServices fakes;
+    fakes.keychain->saveData(bytesOf(array.dump()), AllPlugins::storageKey);
+    std::vector<fs::path> attempted;
+    testing::internal::CaptureStdout();
+    AllPlugins form(fakes.keychain, fakes.agent, [&attempted](const fs::path& path) {
+        attempted.push_back(path);
+        FilesManager::removeItem(path);
+    });
+    form.reduce(AnyAction(Actions::Logout{}));
+    (void)testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(fs::exists(titles / "Newer"));
+    EXPECT_FALSE(fs::exists(titles / "Readable"));
+    EXPECT_TRUE(fs::exists(titles / "Own" / "Own.moti"));
+    EXPECT_TRUE(fs::exists(titles / "Ownx" / "Own.moti"));
+    EXPECT_EQ(attempted, (std::vector<fs::path>{titles / "Readable", titles / "Newer"}));
+    const auto stored = storedJSON(*fakes.keychain);
+    ASSERT_EQ(stored.size(), 6u);
+    auto expectedNewer = newer;
+    expectedNewer["fileURLs"] = nlohmann::ordered_json::array();
+    EXPECT_EQ(stored[3], expectedNewer);
+    EXPECT_EQ(stored[5]["fileURLs"], nlohmann::ordered_json::array());
 }
 
 TEST_F(SignOutTest, WithNoPluginsStillRemovesTheManifestAndTheAgent) {

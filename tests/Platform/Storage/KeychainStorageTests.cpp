@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -187,6 +189,34 @@ TEST(KeychainStorage, LoomcutKeepsOnlyTheSharedUser) {
 
     EXPECT_EQ(backend->calls, (std::vector<std::string>{"store svc/user", "lookup svc/user"}));
     EXPECT_EQ(text(backend->items["svc/allPluginsStorage"]), "[]");
+}
+
+// The keyring is not asked to store an item again with the very bytes it is known to hold (read or
+// written by this storage), however often the value is saved; any change, a removal, or the user's
+// item (which the other application writes too) is stored as always.
+TEST(KeychainStorage, BytesTheItemIsKnownToHoldAreNotStoredAgain) {
+    auto backend = std::make_shared<FakeSecretBackend>();
+    backend->items["svc/plugins"] = toBytes("[1]");
+    KeychainStorage storage("svc", backend);
+    const auto stores = [&](const std::string& account) {
+        storage.drain();
+        return std::count(backend->calls.begin(), backend->calls.end(), "store svc/" + account);
+    };
+    EXPECT_EQ(text(*storage.loadData("plugins")), "[1]");
+    storage.saveData(toBytes("[1]"), "plugins");
+    storage.saveEncoded([] { return toBytes("[1]"); }, "plugins");
+    EXPECT_EQ(stores("plugins"), 0);
+    storage.saveData(toBytes("[1,2]"), "plugins");
+    storage.saveData(toBytes("[1,2]"), "plugins");
+    EXPECT_EQ(stores("plugins"), 1);
+    storage.remove("plugins");
+    storage.saveData(toBytes("[1,2]"), "plugins");
+    EXPECT_EQ(stores("plugins"), 2);
+    EXPECT_EQ(text(backend->items["svc/plugins"]), "[1,2]");
+
+    storage.saveString("same", "user");
+    storage.saveString("same", "user");
+    EXPECT_EQ(stores("user"), 2);
 }
 
 TEST(KeychainStorage, TheSharedServiceIsThePrefixAndTheTargetName) {

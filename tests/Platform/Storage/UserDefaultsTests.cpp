@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -157,16 +158,6 @@ TEST_F(UserDefaultsFiles, ConcurrentWritersThroughSeparateHandlesLoseNothing) {
     }
 }
 
-TEST_F(UserDefaultsFiles, ASuiteWhosePathIsAFolderIsUnavailableForReadsAndWrites) {
-    const auto suite = platform::UserDefaults::suite("folder");
-    fs::create_directories(suite->file());
-
-    EXPECT_THROW((void)suite->string("key"), basekit::StorageUnavailableError);
-    EXPECT_THROW(suite->setString("value", "key"), basekit::StorageUnavailableError);
-    EXPECT_THROW(suite->removeObject("key"), basekit::StorageUnavailableError);
-    EXPECT_TRUE(fs::is_directory(suite->file()));
-}
-
 namespace {
 
 int defaultsWarnings = 0;
@@ -182,8 +173,112 @@ std::string fileText(const fs::path& path) {
 
 }  // namespace
 
+namespace {
+
+std::string fileBytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A settings file this version cannot read at all, or something that is not a settings file at its
+// path: it is moved aside whole (never dropped), told once, and the suite starts empty and saves
+// again. Each damage is made here: UTF-16 text, random bytes, a NUL in otherwise good text, a
+// folder (with something in it), a link.
+TEST_F(UserDefaultsFiles, AnUnreadableSettingsFileIsKeptAsideAndTheSuiteStillSaves) {
+    std::string utf16 = "\xff\xfe";
+    for (const char c : std::string("[General]\nkept=text:a\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    std::string random;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1664525u + 1013904223u;
+        random += static_cast<char>(state >> 24);
+    }
+    struct Row {
+        const char* label;
+        std::function<void(const fs::path&)> damage;
+        std::function<void(const fs::path&)> checkKept;
+    };
+    const auto keptBytes = [](const std::string& bytes) {
+        return [bytes](const fs::path& aside) { EXPECT_EQ(fileBytesOf(aside), bytes); };
+    };
+    const std::vector<Row> rows = {
+        {"UTF-16", [&](const fs::path& file) { std::ofstream(file, std::ios::binary) << utf16; }, keptBytes(utf16)},
+        {"random bytes", [&](const fs::path& file) { std::ofstream(file, std::ios::binary) << random; }, keptBytes(random)},
+        {"a NUL", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string("[General]\nk=text:a\0b\n", 20); },
+         keptBytes(std::string("[General]\nk=text:a\0b\n", 20))},
+        {"a folder",
+         [](const fs::path& file) {
+             fs::create_directories(file);
+             std::ofstream(file / "inside") << "kept";
+         },
+         [](const fs::path& aside) { EXPECT_EQ(fileBytesOf(aside / "inside"), "kept"); }},
+        {"a link",
+         [this](const fs::path& file) {
+             std::ofstream(root.path() / "target") << "elsewhere";
+             fs::create_symlink(root.path() / "target", file);
+         },
+         [this](const fs::path& aside) {
+             EXPECT_TRUE(fs::is_symlink(aside));
+             EXPECT_EQ(fileBytesOf(root.path() / "target"), "elsewhere");
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        (void)platform::UserDefaults::takeReports();
+        const auto suite = platform::UserDefaults::suite(std::string("damaged-") + row.label);
+        fs::create_directories(suite->file().parent_path());
+        row.damage(suite->file());
+
+        defaultsWarnings = 0;
+        const auto previous = qInstallMessageHandler(countDefaultsWarning);
+        EXPECT_EQ(suite->string("kept"), std::nullopt);
+        EXPECT_NO_THROW(suite->setString("new", "added"));
+        EXPECT_EQ(suite->string("added"), "new");
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(defaultsWarnings, 1);
+
+        const fs::path aside = suite->file().native() + ".unreadable";
+        ASSERT_TRUE(fs::exists(fs::symlink_status(aside)));
+        row.checkKept(aside);
+        const auto reports = platform::UserDefaults::takeReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports.front().find(aside.string()), std::string::npos);
+        EXPECT_TRUE(platform::UserDefaults::takeReports().empty());
+    }
+}
+
+// Damage again and again: every copy keeps a name of its own, and when no name is left the file is
+// neither read over nor written over.
+TEST_F(UserDefaultsFiles, KeptAsideCopiesNeverReplaceEachOther) {
+    const auto suite = platform::UserDefaults::suite("again");
+    fs::create_directories(suite->file().parent_path());
+    for (int round = 1; round <= 3; ++round) {
+        std::ofstream(suite->file(), std::ios::binary) << std::string("\xff\xfe", 2) << round;
+        suite->setString("v", "k");
+    }
+    EXPECT_EQ(fileBytesOf(suite->file().native() + ".unreadable"), "\xff\xfe" "1");
+    EXPECT_EQ(fileBytesOf(suite->file().native() + ".unreadable.2"), "\xff\xfe" "2");
+    EXPECT_EQ(fileBytesOf(suite->file().native() + ".unreadable.3"), "\xff\xfe" "3");
+
+    for (int number = 4; number <= 16; ++number) {
+        std::ofstream(suite->file().native() + ".unreadable." + std::to_string(number)) << "taken";
+    }
+    std::ofstream(suite->file(), std::ios::binary) << "\xff\xfe" "last";
+    EXPECT_THROW((void)suite->string("k"), basekit::StorageUnavailableError);
+    EXPECT_THROW(suite->setString("v", "k"), basekit::StorageUnavailableError);
+    EXPECT_EQ(fileBytesOf(suite->file()), "\xff\xfe" "last");
+    (void)platform::UserDefaults::takeReports();
+}
+
+
 // Lines QSettings cannot parse, written by hand or by another program: the good entries stay
-// readable, writes succeed and drop the bad line, and it is reported exactly once.
+// readable, writes succeed and drop the bad line once the file is copied aside, and it is reported
+// exactly once.
 TEST_F(UserDefaultsFiles, AMalformedLineIsDroppedWithOneLogLineAndNeverFailsWrites) {
     const std::vector<std::string> files = {
         "[General]\nkept=text:a\ngarbage line\nother=text:b\n",
@@ -208,6 +303,11 @@ TEST_F(UserDefaultsFiles, AMalformedLineIsDroppedWithOneLogLineAndNeverFailsWrit
         EXPECT_EQ(suite->boolean("flag"), true);
         EXPECT_EQ(fileText(suite->file()).find("garbage"), std::string::npos);
         EXPECT_EQ(fileText(suite->file()).find("orphan"), std::string::npos);
+        // The file as it was, bad line and all, is kept beside it before the write dropped the line.
+        const auto reports = platform::UserDefaults::takeReports();
+        ASSERT_EQ(reports.size(), 1u);
+        const auto kept = reports.front().substr(reports.front().rfind(" as ") + 4);
+        EXPECT_EQ(fileText(kept.substr(0, kept.size() - 1)), text);
         fs::remove(suite->file());
     }
 }

@@ -139,7 +139,7 @@ TEST(ConsoleDebugLogger, ThroughTheStoreSecretsAreRedacted) {
     EXPECT_EQ(test.state()->password, "hunter2");
     EXPECT_EQ(captured.text,
               "Reduce\t\t UpdateFormField(keyPath: \\SignInForm.password, value: <redacted>)\n" + dashes + "\n" +
-                  "Reduce\t\t SignIn(email: \"ada@example.com\", password: <redacted>)\n" + dashes + "\n");
+                  "Reduce\t\t SignIn(email: <redacted>, password: <redacted>)\n" + dashes + "\n");
     EXPECT_EQ(captured.text.find("hunter2"), std::string::npos);
 }
 

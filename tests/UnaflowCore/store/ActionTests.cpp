@@ -51,7 +51,7 @@ TEST(AnyAction, EqualByTypeAndValue) {
 TEST(AnyAction, DescriptionWithoutOwnTextIsTheTypeNameOnly) {
     EXPECT_EQ(unaflow::AnyAction(Rename{"hunter2"}).description(), "Rename");
     EXPECT_EQ(unaflow::AnyAction(storetest::SignIn{"a@b.c", "hunter2"}).description(),
-              "SignIn(email: \"a@b.c\", password: <redacted>)");
+              "SignIn(email: <redacted>, password: <redacted>)");
 }
 
 TEST(ActionGroup, KeepsOrderSkipsAbsentMembersAndSplicesGroups) {
@@ -98,7 +98,8 @@ TEST(FieldPath, MemberPathReadsAndWrites) {
     email.set(form, "a@b.c");
     EXPECT_EQ(email.get(form), "a@b.c");
     EXPECT_EQ(email.name(), "email");
-    EXPECT_FALSE(email.isSecret());
+    EXPECT_TRUE(email.isSecret());  // personal data, kept out of the logs as secrets are
+    EXPECT_FALSE(RootForm::selectedMenuItemPath().isSecret());
     EXPECT_TRUE(UNAFLOW_FIELD(RootForm, password).isSecret());
     EXPECT_TRUE(UNAFLOW_FIELD(RootForm, email).secret().isSecret());
 }
@@ -174,7 +175,7 @@ TEST(UpdateFormField, DescriptionRedactsSecretPaths) {
     };
     const std::vector<Case> cases = {
         {unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, email), std::string("a@b.c")),
-         "UpdateFormField(keyPath: \\RootForm.email, value: \"a@b.c\")"},
+         "UpdateFormField(keyPath: \\RootForm.email, value: <redacted>)"},
         {unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, password), std::string("hunter2")),
          "UpdateFormField(keyPath: \\RootForm.password, value: <redacted>)"},
         {unaflow::Actions::UpdateFormField(UNAFLOW_FIELD(RootForm, email).secret(), std::string("a@b.c")),

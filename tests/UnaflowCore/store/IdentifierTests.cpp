@@ -179,7 +179,7 @@ TEST(RecordDescription, RedactsMarkedAndSecretLookingFields) {
                                  .secret("pin")
                                  .field("remember", true)
                                  .str();
-    EXPECT_EQ(text, "SignIn(email: \"a@b.c\", password: <redacted>, accessToken: <redacted>, pin: <redacted>, remember: true)");
+    EXPECT_EQ(text, "SignIn(email: <redacted>, password: <redacted>, accessToken: <redacted>, pin: <redacted>, remember: true)");
     EXPECT_EQ(unaflow::RecordDescription("Empty").str(), "Empty()");
 }
 
@@ -187,7 +187,12 @@ TEST(RecordDescription, SecretNamesIgnoreLetterCase) {
     EXPECT_TRUE(unaflow::RecordDescription::isSecretName("confirmPassword"));
     EXPECT_TRUE(unaflow::RecordDescription::isSecretName("TOKEN"));
     EXPECT_TRUE(unaflow::RecordDescription::isSecretName("user.token"));
-    EXPECT_FALSE(unaflow::RecordDescription::isSecretName("email"));
+    // Personal data is kept out of the logs the same way.
+    EXPECT_TRUE(unaflow::RecordDescription::isSecretName("email"));
+    EXPECT_TRUE(unaflow::RecordDescription::isSecretName("newEmail"));
+    EXPECT_TRUE(unaflow::RecordDescription::isSecretName("FirstName"));
+    EXPECT_FALSE(unaflow::RecordDescription::isSecretName("name"));
+    EXPECT_FALSE(unaflow::RecordDescription::isSecretName("remember"));
 }
 
 }  // namespace

@@ -140,7 +140,30 @@ std::string ZipFixture::bytes() const {
     }
     const auto directoryOffset = static_cast<std::uint32_t>(out.size());
     out += directory;
-    const auto count = static_cast<std::uint32_t>(entries_.size());
+    auto count = static_cast<std::uint32_t>(entries_.size());
+    if (count > 0xFFFF) {
+        // More entries than the end record can count: the zip64 end record and its locator say how many.
+        const auto put64 = [&out](std::uint64_t value) {
+            put32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFF));
+            put32(out, static_cast<std::uint32_t>(value >> 32));
+        };
+        const auto zip64Offset = static_cast<std::uint64_t>(out.size());
+        put32(out, 0x06064b50);
+        put64(44);
+        put16(out, 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(count);
+        put64(count);
+        put64(directory.size());
+        put64(directoryOffset);
+        put32(out, 0x07064b50);
+        put32(out, 0);
+        put64(zip64Offset);
+        put32(out, 1);
+        count = 0xFFFF;
+    }
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);

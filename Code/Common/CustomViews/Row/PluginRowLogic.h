@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseKit/NullStream.h"
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -39,7 +40,7 @@ class PluginRowLogic {
 public:
     using Owner = std::function<void(const PluginActions&)>;
 
-    PluginRowLogic(Plugin plugin, Owner owner, std::ostream& out = std::cout)
+    PluginRowLogic(Plugin plugin, Owner owner, std::ostream& out = basekit::nullStream())
         : plugin_(std::move(plugin)), owner_(std::move(owner)), out_(&out) {}
 
     // Prints the action's description, then handles or passes it on.

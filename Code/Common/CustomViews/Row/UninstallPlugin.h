@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseKit/NullStream.h"
 #include <iostream>
 
 #include "Code/Common/Analytics/AnalyticsOrigin.h"
@@ -26,6 +27,6 @@ struct AppState;
 // AllPlugins keeps its stored list when the copy's is empty (its merge rule); whether the plugin is
 // installed is always read from the disk (isPluginInstalled), which no longer finds the files.
 void uninstallPlugin(const Plugin::Id& id, unaflow::Store<AppState>& store, AnalyticsOrigin origin,
-                     const unaflow::AnyHashable& flowId, std::ostream& out = std::cout);
+                     const unaflow::AnyHashable& flowId, std::ostream& out = basekit::nullStream());
 
 }  // namespace tessaloom

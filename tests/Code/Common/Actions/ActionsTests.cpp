@@ -65,7 +65,7 @@ TEST(ActionDescriptionTest, TheLoggerPrintsNoSecret) {
     const User user(std::string("tok-0123456789"), User::Id{4}, "Ann",
                     {Account{Account::Id{1}, "ann@example.com", AuthProvider::email, true}});
     const std::string signedIn = loggedText(Actions::SetUserSignedIn{user});
-    EXPECT_NE(signedIn.find("SetUserSignedIn(user: User(token: <redacted>, id: Id(value: 4), firstName: \"Ann\""),
+    EXPECT_NE(signedIn.find("SetUserSignedIn(user: User(token: <redacted>, id: Id(value: 4), firstName: <redacted>"),
               std::string::npos)
         << signedIn;
     EXPECT_EQ(signedIn.find("tok-0123456789"), std::string::npos) << signedIn;
@@ -80,7 +80,9 @@ TEST(ActionDescriptionTest, TheLoggerPrintsNoSecret) {
 
     const std::string email = loggedText(Actions::UpdateUserEmail{"ann@example.com", "hunter2"});
     EXPECT_EQ(email.find("hunter2"), std::string::npos) << email;
-    EXPECT_NE(email.find("ann@example.com"), std::string::npos) << email;
+    // The address is the user's own: redacted as the password is.
+    EXPECT_EQ(email.find("ann@example.com"), std::string::npos) << email;
+    EXPECT_NE(email.find("UpdateUserEmail(email: <redacted>, password: <redacted>)"), std::string::npos) << email;
 }
 
 TEST(ActionDescriptionTest, FieldsAndFieldlessActionsDescribeThemselves) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,40 @@ TEST(VideoPlayerRulesTest, NavigationStaysOnTheEmbedHost) {
     EXPECT_EQ(videoNavigation("https://embed.example.org/embed/abc", false, true, false, VideoHosts{}),
               VideoNavigation::refuse)
         << "no embed host set: nothing is the player's";
+}
+
+// The browser engine refuses to run as root with its sandbox on, and ends the process when it
+// does: the player is not started then, unless the user switched the sandbox off themselves.
+TEST(VideoPlayerRules, TheEngineIsNotStartedWhereItWouldEndTheApplication) {
+    struct Row {
+        unsigned user;
+        std::optional<std::string> disableSandbox;
+        std::optional<std::string> flags;
+        bool refused;
+    };
+    const std::vector<Row> rows = {
+        {1000, std::nullopt, std::nullopt, false},
+        {1000, std::string("0"), std::string("--no-zygote"), false},
+        {0, std::nullopt, std::nullopt, true},
+        {0, std::string("1"), std::nullopt, false},
+        {0, std::string("0"), std::nullopt, true},
+        {0, std::string(""), std::nullopt, true},
+        {0, std::nullopt, std::string("--no-sandbox"), false},
+        {0, std::nullopt, std::string("--disable-gpu --no-sandbox --foo"), false},
+        {0, std::nullopt, std::string("--no-sandboxing"), true},
+        {0, std::nullopt, std::string("x--no-sandbox"), true},
+        {0, std::nullopt, std::string(""), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.user) + " " + row.disableSandbox.value_or("-") + " " + row.flags.value_or("-"));
+        const auto reason = webEngineRefusal(row.user, [&](const char* name) {
+            return std::string(name) == "QTWEBENGINE_DISABLE_SANDBOX" ? row.disableSandbox
+                   : std::string(name) == "QTWEBENGINE_CHROMIUM_FLAGS" ? row.flags
+                                                                      : std::nullopt;
+        });
+        EXPECT_EQ(reason.has_value(), row.refused);
+        if (reason) EXPECT_NE(reason->find("root"), std::string::npos);
+    }
 }
 
 }  // namespace

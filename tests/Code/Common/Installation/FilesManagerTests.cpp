@@ -1,6 +1,7 @@
 #include "Code/Common/Installation/FilesManager.h"
 
 #include "Code/Common/Installation/ApplicationSupportError.h"
+#include "Code/Common/Installation/BackgroundCleanUp.h"
 #include "Code/Common/Installation/FileOperations.h"
 #include "Code/Common/Installation/InstallationError.h"
 #include "Platform/BundleInfo.h"
@@ -115,6 +116,7 @@ protected:
 
     // The temporary archive and its unpacking folder are gone.
     static void expectNoTemporaryFiles() {
+        tessaloom::detail::BackgroundCleanUp::waitUntilIdle();  // a cancel's clean-up runs apart
         EXPECT_TRUE(fs::is_empty(PlatformPaths::applicationSupport()));
     }
 
@@ -448,7 +450,9 @@ TEST_F(InstallationFilesManagerTest, RemovalRefusesPathsHoldingControlCharacters
 }
 
 // Between the check of the category folder and the move, the folder is swapped for a link to the
-// user's files; the move still goes into the folder that was checked, by a rename or by a copy.
+// user's files; the move still goes into the folder that was checked, by a rename or by a copy, and
+// the install records where the item really is, so removing it later finds it (the link's path
+// would be refused as leading outside, and the item would stay for good).
 TEST_F(InstallationFilesManagerTest, ACategorySwappedForALinkBeforeTheMoveRedirectsNothing) {
     struct Row {
         const char* label;
@@ -468,8 +472,12 @@ TEST_F(InstallationFilesManagerTest, ACategorySwappedForALinkBeforeTheMoveRedire
             return row.renameResult;
         };
         const auto placed = FilesManager::installPlugin(archive({{"Plugin/Titles/A/A.moti", "a"}}));
-        EXPECT_EQ(relativeToTemplates(placed), std::vector<std::string>{"Titles.localized/A"});
+        EXPECT_EQ(relativeToTemplates(placed), std::vector<std::string>{"Titles.moved/A"});
         EXPECT_EQ(readFile(moved / "A" / "A.moti"), "a");
+        expectOutsideUntouched();
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_NO_THROW(FilesManager::removeItem(placed.front()));
+        EXPECT_FALSE(fs::exists(moved / "A"));
         expectOutsideUntouched();
         operations_.beforeRename = nullptr;
         fs::remove_all(templates());

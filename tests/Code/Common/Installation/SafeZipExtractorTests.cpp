@@ -1,5 +1,6 @@
 #include "Code/Common/Installation/SafeZipExtractor.h"
 
+#include "Code/Common/Installation/BackgroundCleanUp.h"
 #include "Code/Common/Installation/InstallationError.h"
 #include "UnaflowCore/errors/LocalizedError.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -81,8 +83,10 @@ protected:
         SafeZipExtractor(limits).extract(archive(), destination(), std::move(stop), progress);
     }
 
-    // Nothing beside the destination changed, and the destination is gone.
+    // Nothing beside the destination changed, and the destination is gone (once a cancel's roll-back,
+    // which runs on the clean-up thread, is over).
     void expectNothingLeft() {
+        tessaloom::detail::BackgroundCleanUp::waitUntilIdle();
         fs::remove(archive());
         EXPECT_EQ(treeOf(folder_.path()), sentinels_);
     }
@@ -391,6 +395,43 @@ TEST_F(InstallationExtractorTest, CancelInsideAnEntryLeavesNothing) {
     EXPECT_LT(seen, std::uint64_t{3} << 20);
     EXPECT_FALSE(fs::exists(destination()));
     expectNothingLeft();
+}
+
+// A cancel returns without waiting for the roll-back of what was written: the destination's path is
+// free the moment extract() throws, while the roll-back (held back here by a job ahead of it on the
+// clean-up thread) is still to run; once it ran, nothing is left. Archives of many small entries
+// (where the roll-back is long) and of one large entry, cancelled early and late.
+TEST_F(InstallationExtractorTest, ACancelReturnsBeforeItsRollBackAndLeavesNothing) {
+    struct Row {
+        const char* label;
+        std::vector<Entry> entries;
+        std::uint64_t stopAfterBytes;
+    };
+    std::vector<Entry> many;
+    for (int i = 0; i < 3000; ++i) many.push_back({"Plugin/Titles/Item" + std::to_string(i / 40) + "/f" + std::to_string(i), "x"});
+    Entry large{"Plugin/Titles/Large/movie.mov", std::string(std::size_t{2} << 20, 'm')};
+    const std::vector<Row> rows = {{"many entries, early", many, 10}, {"many entries, late", many, 2900},
+                                   {"one large entry", {large}, std::uint64_t{1} << 20}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        tessaloom::detail::BackgroundCleanUp::post([released] { released.wait(); });
+        std::stop_source stop;
+        EXPECT_THROW(extract(archiveOf(row.entries), {}, stop.get_token(),
+                             [&](std::uint64_t written) {
+                                 if (written >= row.stopAfterBytes) stop.request_stop();
+                             }),
+                     unaflow::CancellationError);
+        EXPECT_FALSE(fs::exists(destination()));
+        std::size_t waiting = 0;
+        for (const auto& entry : fs::directory_iterator(support())) {
+            waiting += entry.path().filename().string().starts_with(".ARCHIVE.cancelled-") ? 1 : 0;
+        }
+        EXPECT_EQ(waiting, 1u);
+        release.set_value();
+        expectNothingLeft();
+    }
 }
 
 TEST_F(InstallationExtractorTest, ArchivesExactlyAtEveryLimitUnpack) {

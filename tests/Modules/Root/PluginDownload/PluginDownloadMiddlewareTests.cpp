@@ -212,7 +212,8 @@ TEST_F(PluginDownloadMiddlewareTest, AGoodArchiveInstallsIsRecordedInTheManifest
     EXPECT_TRUE(middleware_->runningDownloads().empty());
 }
 
-TEST_F(PluginDownloadMiddlewareTest, PrintsAProgressLineOnlyWhenTheStepChanges) {
+// Progress reaches the screens as actions, one per step; the console gets no line for it.
+TEST_F(PluginDownloadMiddlewareTest, ReportsProgressToTheStoreAndPrintsNoLineForIt) {
     start();
     backend_->injectFault("GET", "/files/plugins/glitch-title.zip", BackendFault::answer(200, goodArchive(), "application/zip"));
     testing::internal::CaptureStdout();
@@ -222,11 +223,8 @@ TEST_F(PluginDownloadMiddlewareTest, PrintsAProgressLineOnlyWhenTheStepChanges) 
     const auto updates = reduced<Actions::UpdatePluginDownloading>();
     ASSERT_GE(updates.size(), 2u);
     EXPECT_EQ(updates.front().progress, 0.0) << "0.0 is still dispatched first";
-    std::string expected;
-    for (std::size_t i = 1; i < updates.size(); ++i) {
-        expected += tessaloom::ProgressStepper::text(updates[i].progress) + "\n";
-    }
-    EXPECT_EQ(printed, expected) << "one line per change, no line for the opening 0.0";
+    EXPECT_EQ(updates.back().progress, 1.0);
+    EXPECT_EQ(printed, "");
 }
 
 TEST_F(PluginDownloadMiddlewareTest, AFailedDownloadReportsItsErrorAndLeavesNothing) {

@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,32 @@ TEST(DeepLinkURL, ReadsThePluginIdentifierOfBothShapesStrictly) {
             EXPECT_FALSE(id.has_value());
         }
     }
+}
+
+// Authorities that are not well formed open nothing, whatever the rest of the link says; each is
+// made from a link that does open a plugin.
+TEST(DeepLinkURL, ALinkWithAMalformedAuthorityOpensNothing) {
+    const std::string path = "/plugin?plugin_name=a-3";
+    const std::vector<std::string> wellFormed = {"[::1]", "[::1]:8080", "host:", "user:pw@host", "[v1.x]", "h%41st",
+                                                 "[2001:db8::7]"};
+    for (const auto& authority : wellFormed) {
+        SCOPED_TRACE(authority);
+        const auto id = pluginIdFromDeepLink("com.norlith.tessaloom://" + authority + path);
+        ASSERT_TRUE(id.has_value());
+        EXPECT_EQ(id->value, 3);
+    }
+    // Every cut of a bracketed address short of its "]", and every character no host holds put
+    // into the middle of a plain host.
+    std::vector<std::string> malformed = {"[::1]x", "[::1]:80a", "[::g]", "[]", "[v.x]", "[1.2.3.4]", "host:8o",
+                                          "a@b@host", "h%4", "h%zz", "[::1]]", "us[er@host"};
+    const std::string address = "[2001:db8::7]";
+    for (std::size_t length = 1; length < address.size(); ++length) malformed.push_back(address.substr(0, length));
+    for (const char c : std::string("\"<>\\^`{|}[]% ")) malformed.push_back(std::string("plu") + c + "gin");
+    for (const auto& authority : malformed) {
+        SCOPED_TRACE(authority);
+        EXPECT_FALSE(pluginIdFromDeepLink("com.norlith.tessaloom://" + authority + path).has_value());
+    }
+    EXPECT_FALSE(pluginIdFromDeepLink("com.norlith.tessaloom://[::1/plugin?plugin_name=a-3").has_value());
 }
 
 }  // namespace
