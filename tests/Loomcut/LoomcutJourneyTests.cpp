@@ -369,6 +369,8 @@ TEST_F(LoomcutJourney, AResumedSessionStartedAgainTakesADroppedFile) {
     ASSERT_TRUE(click(journeyText("session_restore_continue")));
     ASSERT_TRUE(until([&] { return shown<EditTitlesComponent>() != nullptr; }));
     EXPECT_EQ(shownCues(fixtureCues().size()), fixtureCues()) << "the resumed session shows its cues";
+    settle();
+    window_->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/journey-resumed-session.png"));
     ASSERT_TRUE(click(journeyText("text_preferences_start_new_generation")));
     ASSERT_TRUE(until([&] { return shown<SelectFileComponent>() != nullptr && !state().selectFileForm.selectedFile; }));
 
@@ -380,6 +382,8 @@ TEST_F(LoomcutJourney, AResumedSessionStartedAgainTakesADroppedFile) {
     EXPECT_EQ(state().selectFileForm.selectedFile->name, "second take");
     EXPECT_EQ(button(journeyText("text_preferences_start_new_generation")), nullptr)
         << "the edit-titles screen's button went with it";
+    QTest::qWait(600);  // the pushed page's slide ends
+    window_->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/journey-dropped-after-start-over.png"));
 }
 
 // The on-device road with a model from the hub: its download shows its progress, the transcription
