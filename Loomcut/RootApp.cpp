@@ -87,6 +87,7 @@ RootApp::RootApp(const Services& services, QWidget* parent) : QWidget(parent), s
     context.whisper = GenerateCaptionsWhisperEnvironment{services.whisperApi, services.mainExecutor, tasks_, 0};
     context.download = PluginDownloadEnvironment{.launchAgent = appServices.launchAgent, .tasks = tasks_.get()};
     context.assembly.tasks = tasks_.get();
+    context.assembly.sleep = services.assemblySleep;
     registrations_ = MiddlewareRegistry::registerMiddlewares(*store_, context);
     if (services.registerMoreMiddlewares) services.registerMoreMiddlewares(*store_);
     unaflow::waitForSubscriptions(*store_);

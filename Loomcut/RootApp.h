@@ -12,6 +12,7 @@
 #include "Loomcut/MiddlewareRegistry.h"
 #include "Loomcut/RootContainer.h"
 #include "Modules/EditTitles/FontMetricsProvider.h"
+#include "Modules/GenerateCaptions/RemoteTranscription.h"
 #include "Modules/Root/AppServices.h"
 #include "Modules/Root/AppState.h"
 #include "Modules/Root/TitleTemplateInstaller.h"
@@ -68,6 +69,9 @@ public:
         platform::FileOperations* templateFileOperations = nullptr;
         // Whether to install the desktop's opener and save dialog (off in tests: nothing may open).
         bool installDesktopServices = true;
+        // How the remote transcription waits between two reads of its job; on the store's clock when
+        // empty (tests wait on nothing).
+        RemoteTranscription::Sleep assemblySleep;
         // Registers more middlewares after Loomcut's own, before the wait (tests).
         std::function<void(Store&)> registerMoreMiddlewares;
 

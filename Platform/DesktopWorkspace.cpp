@@ -1,5 +1,7 @@
 #include "Platform/DesktopWorkspace.h"
 
+#include "Platform/CaptionsTool.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -44,6 +46,8 @@ bool DesktopWorkspace::openFile(const std::filesystem::path& file) {
     if (!opener_ || !file.is_absolute()) return false;
     return opener_->openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString(QUrl::FullyEncoded).toStdString());
 }
+
+bool DesktopWorkspace::startCaptionsTool() { return opener_ && CaptionsTool::ofThisBuild().start(); }
 
 std::optional<std::filesystem::path> DesktopWorkspace::applicationURL(const std::vector<std::string>&) const {
     // No application registry on Linux answers to bundle identifiers, and Final Cut Pro does not

@@ -22,6 +22,8 @@ public:
     bool openBrowserURL(const std::string& url) override;
     bool openApplicationSchemeURL(const std::string& url) override;
     bool openFile(const std::filesystem::path& file) override;
+    // Only once the application has installed its opener: a workspace made for tests starts nothing.
+    bool startCaptionsTool() override;
     std::optional<std::filesystem::path> applicationURL(const std::vector<std::string>& bundleIdentifiers) const override;
 
 private:

@@ -220,7 +220,8 @@ constexpr Entry englishTable[] = {
 
     {"mainCatalog_showMore", "Show more"},
     {"mainCatalog_category", "Category"},
-    {"common_open_fcp", "Open Final Cut Pro"},
+    {"common_open_fcp", "Open Loomcut"},
+    {"common_captions_tool_not_started", "Loomcut could not be started."},
     {"videoPlayer_failed", "The video could not be played."},
 
     // Accounts: the profile screen and the sheets that edit the account
@@ -259,7 +260,7 @@ constexpr Entry englishTable[] = {
     {"session_restore_continue", "Continue"},
     {"session_restore_start_new", "Start new"},
     {"restart_alert_title", "Restart required"},
-    {"restart_alert_message", "The title templates are being installed. Restart Final Cut Pro to use them."},
+    {"restart_alert_message", "The title templates are installed. Restart your video editor to use them."},
 
     {"text_preferences_section_title", "Text"},
     {"common_reset_all", "Reset all"},

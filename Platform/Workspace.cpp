@@ -23,6 +23,8 @@ std::shared_ptr<Workspace> Workspace::current() {
 
 bool Workspace::openApplicationSchemeURL(const std::string&) { return false; }
 
+bool Workspace::startCaptionsTool() { return false; }
+
 void Workspace::install(std::shared_ptr<Workspace> workspace) {
     const std::lock_guard lock(installedMutex);
     installed() = workspace ? std::move(workspace) : std::make_shared<DesktopWorkspace>(nullptr);

@@ -27,6 +27,9 @@ public:
     virtual bool openApplicationSchemeURL(const std::string& url);
     // Opens a local file with the application the desktop associates with it.
     virtual bool openFile(const std::filesystem::path& file) = 0;
+    // Starts the program that runs the captions tool (on Linux `loomcut` plays the host's part);
+    // false when it cannot be started. Refuses unless overridden.
+    virtual bool startCaptionsTool();
     // The application with one of these identifiers; nothing when none is found. Final Cut Pro is
     // never found on Linux.
     virtual std::optional<std::filesystem::path> applicationURL(const std::vector<std::string>& bundleIdentifiers) const = 0;

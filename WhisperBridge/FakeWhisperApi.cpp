@@ -1,5 +1,6 @@
 #include "WhisperBridge/FakeWhisperApi.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -81,6 +82,11 @@ int FakeWhisperApi::freeCalls() const {
 int FakeWhisperApi::fullCalls() const {
     std::lock_guard lock(mutex_);
     return fullCalls_;
+}
+
+int FakeWhisperApi::abortedPasses() const {
+    std::lock_guard lock(mutex_);
+    return abortedPasses_;
 }
 
 int FakeWhisperApi::liveContexts() const {
@@ -182,6 +188,22 @@ int FakeWhisperApi::play(Context& target, const WhisperFullParams& params, const
     auto* ctx = reinterpret_cast<WhisperContext*>(&target);
     for (std::size_t pass = 0; pass < script.passes.size(); ++pass) {
         if (gate && static_cast<int>(pass) == gatePass) gate->arriveAndWait();
+        if (script.computesUntilAbortedAt == pass) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!(params.abort_callback && params.abort_callback(params.abort_callback_user_data))) {
+                if (std::chrono::steady_clock::now() > limit) {
+                    readLanguage();
+                    return -7;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            {
+                std::lock_guard lock(mutex_);
+                ++abortedPasses_;
+            }
+            readLanguage();
+            return -6;
+        }
         if (params.encoder_begin_callback &&
             !params.encoder_begin_callback(ctx, nullptr, params.encoder_begin_callback_user_data)) {
             readLanguage();

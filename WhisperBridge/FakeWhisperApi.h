@@ -40,6 +40,10 @@ public:
     struct Script {
         std::vector<Pass> passes;
         int result = 0;
+        // The pass whose computation only ends when the abort callback says so (as a large model's
+        // encoding goes on for tens of seconds): the run then answers the library's failure code, -6.
+        // Without an abort within a minute it answers -7, so a test that never aborts cannot hang.
+        std::optional<std::size_t> computesUntilAbortedAt;
     };
     // Makes the script of one run from its samples.
     using ScriptMaker = std::function<Script(const float* samples, int nSamples)>;
@@ -78,6 +82,8 @@ public:
     int initCalls() const;
     int freeCalls() const;
     int fullCalls() const;
+    // Passes that computed until the abort callback ended them.
+    int abortedPasses() const;
     int liveContexts() const;
     std::vector<int> sampleCounts() const;
     // The record of the latest run as it came in, without its texts (they belonged to the run; see
@@ -116,6 +122,7 @@ private:
     int initCalls_ = 0;
     int freeCalls_ = 0;
     int fullCalls_ = 0;
+    int abortedPasses_ = 0;
     int liveContexts_ = 0;
     std::vector<int> sampleCounts_;
     std::optional<WhisperFullParams> lastParams_;

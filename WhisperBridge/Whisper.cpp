@@ -90,7 +90,12 @@ void Whisper::transcribe(std::vector<float> audioFrames, Completion completion) 
     record.progress_callback_user_data = run.get();
     record.encoder_begin_callback = &Whisper::onEncoderBegin;
     record.encoder_begin_callback_user_data = run.get();
+    // Without it a cancel would only be seen at the next window, after the computation under way
+    // (tens of seconds of every core for a large model) has run to its end.
+    record.abort_callback = &Whisper::onAbort;
+    record.abort_callback_user_data = run.get();
     inProgress_ = true;
+    cancelling_ = false;
     lock.unlock();
 
     auto body = [run](std::stop_token) { run->self->execute(*run); };
@@ -126,6 +131,7 @@ void Whisper::cancel(std::function<void()> completionHandler) {
     if (!inProgress_) throw WhisperError::cancellationError(WhisperError::WhisperCancellationError::notInProgress);
     if (cancelCallback_) throw WhisperError::cancellationError(WhisperError::WhisperCancellationError::pendingCancellation);
     cancelCallback_ = std::move(completionHandler);
+    cancelling_ = true;
 }
 
 std::future<void> Whisper::cancel() {
@@ -180,6 +186,7 @@ void Whisper::execute(Run& run) {
         cancelled = std::move(cancelCallback_);
         cancelCallback_.reset();
         inProgress_ = false;
+        cancelling_ = false;
     }
 
     // The run's reference to the instance moves into the delivery, which drops it once the completion
@@ -264,6 +271,11 @@ void Whisper::onProgress(WhisperContext*, WhisperState*, int progress, void* use
     } catch (...) {
         unaflow::reportUncaughtError("Whisper progress callback", std::current_exception());
     }
+}
+
+bool Whisper::onAbort(void* userData) noexcept {
+    if (!userData) return false;
+    return static_cast<Run*>(userData)->self->cancelling_.load(std::memory_order_relaxed);
 }
 
 bool Whisper::onEncoderBegin(WhisperContext*, WhisperState*, void* userData) noexcept {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -101,6 +102,7 @@ private:
     static void onNewSegments(WhisperContext* ctx, WhisperState* state, int nNew, void* userData) noexcept;
     static void onProgress(WhisperContext* ctx, WhisperState* state, int progress, void* userData) noexcept;
     static bool onEncoderBegin(WhisperContext* ctx, WhisperState* state, void* userData) noexcept;
+    static bool onAbort(void* userData) noexcept;
 
     const std::shared_ptr<WhisperApi> api_;
     WhisperContext* const context_;
@@ -110,6 +112,9 @@ private:
     mutable std::mutex mutex_;
     bool inProgress_ = false;
     std::optional<std::function<void()>> cancelCallback_;
+    // Whether a cancel is pending, read without the lock by the recogniser's computing threads, which
+    // ask it far too often to take one.
+    std::atomic<bool> cancelling_{false};
     std::shared_ptr<WhisperDelegate> delegate_;
     std::shared_ptr<WhisperParams> params_;
 };

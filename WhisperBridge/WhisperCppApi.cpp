@@ -80,6 +80,11 @@ public:
             };
             p.encoder_begin_callback_user_data = &r;
         }
+        if (r.abort_callback) {
+            // The library's type is the bridge's, so it is passed through as it is.
+            p.abort_callback = r.abort_callback;
+            p.abort_callback_user_data = r.abort_callback_user_data;
+        }
         return whisper_full(lib(ctx), p, samples, n);
     }
 

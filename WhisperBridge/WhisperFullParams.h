@@ -13,10 +13,12 @@ struct WhisperState;
 
 // The recogniser's callbacks, as it declares them. It calls them on the thread of the run.
 // n_new: segments added since the previous call. progress: a whole percentage. Encoder begin: answer
-// false to stop the run before its next encoding pass.
+// false to stop the run before its next encoding pass. Abort: asked again and again inside every
+// encoding and decoding computation (by each of its threads); answer true to end the run there.
 using WhisperNewSegmentCallback = void (*)(WhisperContext* ctx, WhisperState* state, int nNew, void* userData);
 using WhisperProgressCallback = void (*)(WhisperContext* ctx, WhisperState* state, int progress, void* userData);
 using WhisperEncoderBeginCallback = bool (*)(WhisperContext* ctx, WhisperState* state, void* userData);
+using WhisperAbortCallback = bool (*)(void* userData);
 
 // The parameters of one full run (the recogniser's whisper_full_params), field for field as far as
 // the bridge and its users go; the adapter copies them into the library's record, whose other
@@ -70,6 +72,8 @@ struct WhisperFullParams {
     void* progress_callback_user_data = nullptr;
     WhisperEncoderBeginCallback encoder_begin_callback = nullptr;
     void* encoder_begin_callback_user_data = nullptr;
+    WhisperAbortCallback abort_callback = nullptr;
+    void* abort_callback_user_data = nullptr;
 };
 
 }  // namespace whisper

@@ -43,6 +43,10 @@ foreach(line IN LISTS lines)
     string(APPEND content
       "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${name}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES${properties})\n")
+    if(suite MATCHES "Journey$")
+      # A suite named ...Journey drives a real window by clicks and keys: `ctest -L journey` runs them.
+      string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels};journey]==])\n")
+    endif()
     if(name MATCHES "(^|\\.)DISABLED_")
       # Listed but never run by GoogleTest: shown as disabled rather than as a pass.
       string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")

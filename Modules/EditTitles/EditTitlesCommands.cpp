@@ -64,12 +64,19 @@ std::string silentNoOpReport(const std::string& reason, const EditTitlesForm& fo
 }
 
 std::optional<unaflow::AnyAction> loadCaptions(const EditTitlesForm& form, const CaptionsInfo& captions) {
-    if (form.subtitles && !form.subtitles->cues.empty()) return std::nullopt;
+    const bool holdsCues = form.subtitles && !form.subtitles->cues.empty();
+    // A restored session's result is a placeholder without captions: the restored cues are the work.
+    if (holdsCues && captions.captions.empty()) return std::nullopt;
     std::optional<captions::Subtitles> decoded;
     try {
         decoded = captions::Subtitles::Coder().decode(captions.captions);
     } catch (const std::exception&) {
         return unaflow::AnyAction(unaflow::Actions::Error(undecodableCaptionsText, EditTitlesFlow::id()));
+    }
+    // The screen built again for the result the form already holds changes nothing.
+    if (holdsCues && form.subtitles == decoded && form.subtitlesURL == captions.srtFileURL &&
+        form.originalSubtitle == captions.originalSubtitles) {
+        return std::nullopt;
     }
     const unaflow::SourcePos position(editTitlesContainerFile, "onContainerDidLoad(store:)", 0);
     unaflow::ActionGroup group;
@@ -79,6 +86,20 @@ std::optional<unaflow::AnyAction> loadCaptions(const EditTitlesForm& form, const
     group.add(unaflow::Actions::UpdateFormField(EditTitlesFormFields::subtitlesURL(),
                                                 std::optional<std::filesystem::path>(captions.srtFileURL)),
               position);
+    if (holdsCues) {
+        // A new result replaces the cues of an earlier one: their re-flow goes with them, so the list,
+        // the preview and every export show the new cues, from the first.
+        group.add(unaflow::Actions::UpdateFormField(EditTitlesFormFields::modifiedSubtitles(),
+                                                    std::optional<captions::Subtitles>()),
+                  position);
+        group.add(unaflow::Actions::UpdateFormField(EditTitlesFormFields::modifiedSubtitlesURL(),
+                                                    std::optional<std::filesystem::path>()),
+                  position);
+        group.add(unaflow::Actions::UpdateFormField(EditTitlesFormFields::isMultilineEnabled(), false), position);
+        group.add(unaflow::Actions::UpdateFormField(EditTitlesFormFields::selectedCuePosition(),
+                                                    decltype(form.selectedCuePosition){1}),
+                  position);
+    }
     return unaflow::AnyAction(std::move(group));
 }
 

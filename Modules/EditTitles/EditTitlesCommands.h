@@ -34,9 +34,10 @@ std::string noExportFileReason(Conversion conversion);
 // are -1 for an absent set and 0 for an empty one.
 std::string silentNoOpReport(const std::string& reason, const EditTitlesForm& form);
 
-// What loading the screen dispatches: nothing while the form holds cues already (a restored session,
-// the screen built again), else the three field updates of the decoded cues, or the screen's error
-// when the SRT text does not decode.
+// What loading the screen dispatches: nothing for a restored session's placeholder result or for
+// the result the form already holds (the screen built again); else the three field updates of the
+// decoded cues, and, when they replace an earlier result's cues, the end of that result's re-flow and
+// the first cue selected; or the screen's error when the SRT text does not decode.
 std::optional<unaflow::AnyAction> loadCaptions(const EditTitlesForm& form, const CaptionsInfo& captions);
 
 // The confirmed reset: the text preferences go back to their defaults and the confirmation closes,

@@ -76,7 +76,11 @@ void TitlesSettingsMiddleware::reduce(const unaflow::AnyAction& action, const Ap
     if (const auto* request = action.as<Actions::ModifySRTFile>()) {
         // The state is the one right after the request, so this is the count the request was made under.
         start(*request, generation_, state.editTitlesForm.startOverCount.wrappedValue);
+        return;
     }
+    // A start over keeps only the re-flow the form now shows (a restored session's), so the files of
+    // earlier runs never pile up in the caches folder.
+    environment->service.removeEarlierFiles(state.editTitlesForm.modifiedSubtitlesURL.value_or(std::filesystem::path()));
 }
 
 void TitlesSettingsMiddleware::start(const Actions::ModifySRTFile& request, std::uint64_t generation,
@@ -133,6 +137,8 @@ void TitlesSettingsMiddleware::finish(std::uint64_t generation, unaflow::AnyActi
         return;
     }
     if (const auto store = this->store()) store->dispatch(std::move(outcome), unaflow::ActionPriority::Default, middlewarePosition());
+    // The new re-flow replaces every earlier one the form could still point at.
+    if (!written.empty()) environment->service.removeEarlierFiles(written);
 }
 
 }  // namespace tessaloom

@@ -4,7 +4,6 @@
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/CustomViews/Row/PluginRowLogic.h"
 #include "Code/Common/CustomViews/Row/UninstallPlugin.h"
-#include "Modules/Captions/Middlewares/FCPXMLConvertionMiddleware.h"
 #include "Modules/Root/AppState.h"
 #include "Platform/Localizer.h"
 #include "Platform/Workspace.h"
@@ -68,12 +67,10 @@ void PluginDetailsPage::toggleInstall(const Plugin::Id& id, unaflow::Store<AppSt
 }
 
 void PluginDetailsPage::openCaptions(unaflow::Store<AppState>& store) {
-    const auto workspace = platform::Workspace::current();
-    if (const auto application = workspace->applicationURL(FCPXMLConvertionMiddleware::finalCutProIdentifiers())) {
-        workspace->openFile(*application);
-        return;
-    }
-    store.dispatch(unaflow::Actions::Error(platform::Localizer::localized("common_fcp_not_found"), PluginDetailsFlow::id()));
+    // On Linux loomcut plays the host's part: it is started, and nothing is dispatched unless it fails.
+    if (platform::Workspace::current()->startCaptionsTool()) return;
+    store.dispatch(
+        unaflow::Actions::Error(platform::Localizer::localized("common_captions_tool_not_started"), PluginDetailsFlow::id()));
 }
 
 }  // namespace tessaloom

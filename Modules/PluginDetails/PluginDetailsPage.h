@@ -51,8 +51,8 @@ struct PluginDetailsPage {
     // Both with the origin pluginDetails. A plugin AllPlugins does not hold is left alone.
     static void toggleInstall(const Plugin::Id& id, unaflow::Store<AppState>& store, std::ostream& out = basekit::nullStream());
 
-    // Opens the first Final Cut Pro the workspace finds under the cards' list of identifiers; none
-    // found (always so on Linux) raises "common_fcp_not_found" on the page's alert.
+    // Starts the captions tool through the workspace (loomcut plays the host's part on Linux); when it
+    // cannot be started, "common_captions_tool_not_started" goes to the page's alert.
     static void openCaptions(unaflow::Store<AppState>& store);
 
     friend bool operator==(const PluginDetailsPage&, const PluginDetailsPage&) = default;

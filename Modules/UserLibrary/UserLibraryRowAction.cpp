@@ -1,6 +1,5 @@
 #include "Modules/UserLibrary/UserLibraryRowAction.h"
 
-#include "Modules/Captions/Middlewares/FCPXMLConvertionMiddleware.h"
 #include "Platform/Localizer.h"
 #include "Platform/Workspace.h"
 
@@ -20,11 +19,9 @@ UserLibraryRowAction::Outcome UserLibraryRowAction::outcome(const PluginActions&
 }
 
 std::optional<unaflow::AlertBuilder::AlertStatus> UserLibraryRowAction::openFinalCutPro(platform::Workspace& workspace) {
-    if (const auto application = workspace.applicationURL(FCPXMLConvertionMiddleware::finalCutProIdentifiers())) {
-        workspace.openFile(*application);
-        return std::nullopt;
-    }
-    return unaflow::AlertBuilder::AlertStatus::error(platform::Localizer::localized("common_fcp_not_found"));
+    // On Linux loomcut plays the host's part.
+    if (workspace.startCaptionsTool()) return std::nullopt;
+    return unaflow::AlertBuilder::AlertStatus::error(platform::Localizer::localized("common_captions_tool_not_started"));
 }
 
 }  // namespace tessaloom

@@ -26,9 +26,9 @@ struct UserLibraryRowAction {
     // shows no pages. A type button does nothing on this screen.
     static Outcome outcome(const PluginActions& action, ScreenType screenType);
 
-    // Opens the first Final Cut Pro the workspace finds, trying the identifiers the export uses in
-    // their order. None found (always so on Linux): the alert to raise on the library, the text of
-    // "common_fcp_not_found", as an error for the library would raise it.
+    // Starts the captions tool through the workspace (loomcut plays the host's part on Linux). When it
+    // cannot be started: the alert to raise on the library, the text of
+    // "common_captions_tool_not_started", as an error for the library would raise it.
     static std::optional<unaflow::AlertBuilder::AlertStatus> openFinalCutPro(platform::Workspace& workspace);
 };
 

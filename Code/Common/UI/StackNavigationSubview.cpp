@@ -32,9 +32,17 @@ StackNavigationSubview::StackNavigationSubview(bool isBackEnabled, TrailingNavig
         back_->setLabelSpacing(8);
         back_->setAction(std::move(backAction));
     }
-    if (bar_) bar_->observe(this, [this] { rebuildTrailing(); });
+    // A page deleted with its parent is half destroyed while its children go, and one of them (a
+    // screen giving up its items) may change the bar then: only a whole page rebuilds.
+    if (bar_) {
+        bar_->observe(this, [this, alive = alive_] {
+            if (*alive) rebuildTrailing();
+        });
+    }
     rebuildTrailing();
 }
+
+StackNavigationSubview::~StackNavigationSubview() { *alive_ = false; }
 
 void StackNavigationSubview::setContent(QWidget* content) {
     if (content_ == content) return;

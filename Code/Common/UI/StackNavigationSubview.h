@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +23,8 @@ public:
     StackNavigationSubview(bool isBackEnabled, TrailingNavigationBar* bar, std::function<void()> backAction, QWidget* parent = nullptr);
 
     // Replaces the page's content (the old content is deleted).
+    ~StackNavigationSubview() override;
+
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
     QWidget* trailingItems() const { return trailing_; }
@@ -35,6 +38,7 @@ private:
     void layoutBar();
 
     QPointer<TrailingNavigationBar> bar_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QWidget* barWidget_ = nullptr;
     StyledButton* back_ = nullptr;
     QWidget* trailing_ = nullptr;

@@ -21,7 +21,18 @@ void TrailingNavigationBar::setVisible(bool isVisible) {
 }
 
 void TrailingNavigationBar::setContent(Content content) {
+    disconnect(ownerGone_);
     content_ = std::move(content);
+    changed();
+}
+
+void TrailingNavigationBar::setContent(QObject* owner, Content content) {
+    disconnect(ownerGone_);
+    content_ = std::move(content);
+    if (owner) {
+        // `destroyed` comes after the owner's own destructor has run: only the bar is touched then.
+        ownerGone_ = connect(owner, &QObject::destroyed, this, [this] { clear(); });
+    }
     changed();
 }
 
@@ -31,6 +42,7 @@ void TrailingNavigationBar::setOffset(double offset) {
 }
 
 void TrailingNavigationBar::clear() {
+    disconnect(ownerGone_);
     isVisible_ = false;
     offset_ = 0;
     content_ = {};

@@ -31,6 +31,9 @@ public:
 
     void setVisible(bool isVisible);
     void setContent(Content content);
+    // Content that belongs to `owner`: when the owner is destroyed while its content is still the
+    // bar's, the bar is cleared, so no bar ever calls into a screen that is gone.
+    void setContent(QObject* owner, Content content);
     void setOffset(double offset);
     // Removes the items: not visible, no content, no shift.
     void clear();
@@ -48,6 +51,7 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> observers_;
     bool isVisible_;
     Content content_;
+    QMetaObject::Connection ownerGone_;
     double offset_;
 };
 

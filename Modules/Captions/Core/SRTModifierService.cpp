@@ -1,5 +1,7 @@
 #include "Modules/Captions/Core/SRTModifierService.h"
 
+#include <cctype>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -537,6 +539,37 @@ SRTModifierService::SRTModifierService()
 SRTModifierService::SRTModifierService(Environment environment) : environment_(std::move(environment)) {
     if (!environment_.cachesFolder) environment_.cachesFolder = [] { return platform::PlatformPaths::caches(); };
     if (!environment_.makeUUID) environment_.makeUUID = platform::randomUUIDString;
+}
+
+bool SRTModifierService::isReflowFileName(std::string_view name) {
+    // "_" + 8-4-4-4-12 hexadecimal digits + ".srt", after a stem of at least one byte.
+    constexpr std::size_t uuidLength = 36;
+    constexpr std::string_view extension = ".srt";
+    if (name.size() < 1 + 1 + uuidLength + extension.size() || !name.ends_with(extension)) return false;
+    const std::string_view uuid = name.substr(name.size() - extension.size() - uuidLength, uuidLength);
+    if (name[name.size() - extension.size() - uuidLength - 1] != '_') return false;
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        const char c = uuid[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash != (c == '-')) return false;
+        if (!dash && !std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+std::size_t SRTModifierService::removeEarlierFiles(const fs::path& kept) const {
+    std::error_code error;
+    const fs::path folder = environment_.cachesFolder();
+    if (folder.empty()) return 0;
+    std::size_t removed = 0;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::path& path = entry->path();
+        std::error_code ignored;
+        if (!entry->is_regular_file(ignored) || !isReflowFileName(path.filename().string())) continue;
+        if (!kept.empty() && fs::equivalent(path, kept, ignored)) continue;
+        if (fs::remove(path, ignored)) ++removed;
+    }
+    return removed;
 }
 
 bool SRTModifierService::isControlToken(std::string_view text) {

@@ -95,6 +95,14 @@ public:
     Result modifySubtitles(std::string_view fileName, const std::vector<Subtitles::Cue>& cues,
                            int maxWordsPerLine, int maxLinesPerCue) const;
 
+    // Removes the files earlier re-flows wrote into the caches folder (named `<name>_<UUID>.srt`), all
+    // but `kept`: only the re-flow the open session shows stays, however many runs came before.
+    // Returns how many went; a file that cannot be removed is left for the next time.
+    std::size_t removeEarlierFiles(const std::filesystem::path& kept) const;
+
+    // Whether a file name is one modifySubtitles writes.
+    static bool isReflowFileName(std::string_view name);
+
     // True for the recogniser's bracketed markers that are not speech: "[_BEG_]", timestamps such as
     // "[_TT_42]", languages such as "[_LANG_EN]" and any "[_" + capitals marker, in any letter case.
     // "[Music]" is speech.

@@ -19,7 +19,9 @@ CaptionsContrainer::CaptionsContrainer(std::shared_ptr<Store> store, std::option
 }
 
 unaflow::Scope<AppState> CaptionsContrainer::scope() const {
-    return unaflow::Scope<AppState>::of(&AppState::selectFileForm, &AppState::userForm, &AppState::editTitlesForm);
+    // The generation's stage decides whether Back is offered, so its form is watched too.
+    return unaflow::Scope<AppState>::of(&AppState::selectFileForm, &AppState::userForm, &AppState::editTitlesForm,
+                                        &AppState::generateCaptionsForm);
 }
 
 CaptionsContrainer::Props CaptionsContrainer::map(const AppState& state) const {

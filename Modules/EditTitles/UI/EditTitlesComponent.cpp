@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -335,10 +336,14 @@ void EditTitlesComponent::refreshConfirmation() {
 void EditTitlesComponent::showTrailingButton() {
     TrailingNavigationBar* bar = TrailingNavigationBar::of(this);
     bar->setOffset(trailingOffset(width()));
-    bar->setContent([this]() -> QWidget* {
+    // The bar builds its items again whenever a page is made, possibly after this screen is gone
+    // (deleted with its page, never hidden): the builder holds the screen only weakly, and the bar
+    // drops it when the screen is destroyed.
+    const QPointer<EditTitlesComponent> screen(this);
+    bar->setContent(this, [screen]() -> QWidget* {
+        if (!screen) return nullptr;
         auto* button = new StyledButton(PlainButtonStyle(true), editTitlesText("text_preferences_start_new_generation"));
         setAccessibilityIdentifier(button, AccessibilityIds::Captions::editTitlesStartNewGeneration);
-        QPointer<EditTitlesComponent> screen(this);
         QObject::connect(button, &QAbstractButton::clicked, button, [screen] {
             if (screen && screen->props_ && screen->props_->startNewGeneration) screen->props_->startNewGeneration();
         });

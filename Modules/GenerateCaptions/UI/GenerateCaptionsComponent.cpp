@@ -99,7 +99,11 @@ void GenerateCaptionsComponent::showStage(const GeneratingStage& stage) {
                 DownloadStageTitle::custom(platform::Localizer::localized("generate_captions_preparing_model")),
                 preparing->progress, false);
         } else if (stage.as<GeneratingStage::None>()) {
-            static_cast<GenerateCaptionsSetupView*>(stageView_)->setIsLargeFile(props.isLargeFile);
+            auto* setup = static_cast<GenerateCaptionsSetupView*>(stageView_);
+            setup->setIsLargeFile(props.isLargeFile);
+            // A failure reported before any stage began (no recogniser, a refused model, a request
+            // the backend turned down) leaves the form as it was before Continue.
+            if (props.alertStatusValue.isPresented()) setup->stopLoading();
         }
         return;
     }

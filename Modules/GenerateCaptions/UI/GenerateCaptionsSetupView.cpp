@@ -196,6 +196,12 @@ void GenerateCaptionsSetupView::setIsLargeFile(bool isLargeFile) {
     refresh();
 }
 
+void GenerateCaptionsSetupView::stopLoading() {
+    if (!isLoading_) return;
+    isLoading_ = false;
+    refresh();
+}
+
 void GenerateCaptionsSetupView::continuePressed() {
     if (isLoading_) return;
     const std::optional<AudioFile> file = selectedFile_.get();

@@ -43,6 +43,8 @@ public:
 
     // Another report of the same file (its size may have arrived); the choices stay.
     void setIsLargeFile(bool isLargeFile);
+    // The start failed before the stage left `none`: the form is usable again, the file still chosen.
+    void stopLoading();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,7 @@
 #include "Modules/Information/UI/InformationContainer.h"
 
+#include <QPointer>
+
 #include "Modules/Information/InformationFlow.h"
 #include "Modules/Information/InformationForm.h"
 #include "Unaflow/actions/LoadPage.h"
@@ -35,8 +37,8 @@ InformationContainer::Props InformationContainer::map(const AppState& state) con
         return alive ? storedSettingsLink(*alive->state(), id) : std::nullopt;
     };
     props.isFirstLoading = state.informationFlow.loadingPage().has_value() && form.paginator.items().empty();
-    props.loadMoreAction = [this, weak] {
-        if (const auto alive = weak.lock()) loadNewPageIfNeeded(*alive);
+    props.loadMoreAction = [self = QPointer<const InformationContainer>(this), weak] {
+        if (const auto alive = weak.lock(); alive && self) self->loadNewPageIfNeeded(*alive);
     };
     props.alertStatus = store()->binding(&AppState::informationForm, InformationFormFields::alert());
     props.main = store()->runtime().main;

@@ -1,5 +1,7 @@
 #include "Modules/MediaGallery/UI/MediaGalleryContainer.h"
 
+#include <QPointer>
+
 #include "Modules/MediaGallery/MediaGalleryFlow.h"
 #include "Modules/MediaGallery/MediaGalleryForm.h"
 #include "Unaflow/actions/LoadPage.h"
@@ -35,8 +37,8 @@ MediaGalleryContainer::Props MediaGalleryContainer::map(const AppState& state) c
         .name = section != sections.end() ? section->second.name : std::string(),
         .items = std::move(items),
         .loadMoreAction =
-            [this, weak] {
-                if (const auto alive = weak.lock()) loadNewPageIfNeeded(*alive);
+            [self = QPointer<const MediaGalleryContainer>(this), weak] {
+                if (const auto alive = weak.lock(); alive && self) self->loadNewPageIfNeeded(*alive);
             },
         .dismissAction = dismiss_,
         .alertStatus = store()->binding(&AppState::mediaGalleryForm, MediaGalleryFormFields::alert()),

@@ -384,7 +384,8 @@ void PluginDetailsComponent::rebuildPage() {
         limitLines(text, 2);
         text->setFixedWidth(300);
         row->addWidget(text);
-        auto* open = new StyledButton(MainButtonStyle(), pageText("text_preferences_open_in_fcp"));
+        // The captions tool's own program opens here ("Open in Final Cut Pro" stays the export's label).
+        auto* open = new StyledButton(MainButtonStyle(), pageText("common_open_fcp"));
         AccessibilityIds::setAccessiblityId(*open, Id::openInFCPButton);
         // 150 wide, or wider when the label needs it: a cut label would hide what the button does.
         open->setMinimumWidth(std::max(150, open->sizeHint().width()));

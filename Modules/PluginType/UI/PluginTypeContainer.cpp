@@ -1,5 +1,7 @@
 #include "Modules/PluginType/UI/PluginTypeContainer.h"
 
+#include <QPointer>
+
 #include "Code/Common/Catalog/UI/CatalogStoreLookups.h"
 #include "Code/Common/CustomViews/UI/PluginsGrid.h"
 #include "Modules/PluginType/PluginTypeForm.h"
@@ -28,8 +30,8 @@ PluginTypeContainer::Props PluginTypeContainer::map(const AppState& state) const
             const auto alive = weak.lock();
             return alive ? alive->state()->pluginTypeForm.sortBy : PluginSortedType::newest;
         },
-        [this, weak](const PluginSortedType& order) {
-            if (const auto alive = weak.lock()) changeSort(order, *alive);
+        [self = QPointer<const PluginTypeContainer>(this), weak](const PluginSortedType& order) {
+            if (const auto alive = weak.lock(); alive && self) self->changeSort(order, *alive);
         });
     props.plugins = form.paginatorPlugins.elements();
     props.categories = form.paginatorCategories.elements();
@@ -38,11 +40,11 @@ PluginTypeContainer::Props PluginTypeContainer::map(const AppState& state) const
     props.isFirstLoadingPlugins = state.pluginTypePluginsFlow.loadingPage().has_value() && form.paginatorPlugins.items().empty();
     props.isFirstLoadingCategories =
         state.pluginTypeCategoriesFlow.loadingPage().has_value() && form.paginatorCategories.items().empty();
-    props.loadMoreActionPlugins = [this, weak] {
-        if (const auto alive = weak.lock()) loadNewPageIfNeededPlugins(*alive);
+    props.loadMoreActionPlugins = [self = QPointer<const PluginTypeContainer>(this), weak] {
+        if (const auto alive = weak.lock(); alive && self) self->loadNewPageIfNeededPlugins(*alive);
     };
-    props.loadMoreActionCategories = [this, weak] {
-        if (const auto alive = weak.lock()) loadNewPageIfNeededCategories(*alive);
+    props.loadMoreActionCategories = [self = QPointer<const PluginTypeContainer>(this), weak] {
+        if (const auto alive = weak.lock(); alive && self) self->loadNewPageIfNeededCategories(*alive);
     };
     props.alertStatus = store()->binding(&AppState::pluginTypeForm, PluginTypeFormFields::alert());
     props.router = unaflow::Router<PluginTypeRoutingViews>(PluginTypeRoutingViews{store()});

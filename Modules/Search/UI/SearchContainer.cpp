@@ -1,5 +1,7 @@
 #include "Modules/Search/UI/SearchContainer.h"
 
+#include <QPointer>
+
 #include "Code/Common/Catalog/UI/CatalogStoreLookups.h"
 #include "Modules/Search/SearchForm.h"
 #include "Unaflow/actions/LoadPage.h"
@@ -26,11 +28,11 @@ SearchContainer::Props SearchContainer::map(const AppState& state) const {
     props.categoryById = catalogCategoryLookup(weak);
     props.isFirstLoadingPlugins = state.searchPluginsFlow.loadingPage().has_value() && form.paginatorPlugins.items().empty();
     props.isFirstLoadingCategories = state.searchCategoriesFlow.loadingPage().has_value() && form.paginatorCategories.items().empty();
-    props.loadMoreActionPlugins = [this, weak] {
-        if (const auto alive = weak.lock()) loadNewPageIfNeededPlugins(*alive);
+    props.loadMoreActionPlugins = [self = QPointer<const SearchContainer>(this), weak] {
+        if (const auto alive = weak.lock(); alive && self) self->loadNewPageIfNeededPlugins(*alive);
     };
-    props.loadMoreActionCategories = [this, weak] {
-        if (const auto alive = weak.lock()) loadNewPageIfNeededCategories(*alive);
+    props.loadMoreActionCategories = [self = QPointer<const SearchContainer>(this), weak] {
+        if (const auto alive = weak.lock(); alive && self) self->loadNewPageIfNeededCategories(*alive);
     };
     props.alertStatus = store()->binding(&AppState::searchForm, SearchFormFields::alert());
     props.router = unaflow::Router<SearchRoutingViews>(SearchRoutingViews{store()});

@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -175,6 +174,17 @@ SelectFileComponent::SelectFileComponent() {
                                          })}));
     nameSelectFileControl(*card, CaptionsRoot::sessionRestoreAlert);
     sessionRestore_ = new CaptionsAlertOverlay(card, QSize(400, 200), this);
+
+    // The restart prompt after the title templates were installed: a kit alert over the screen,
+    // whose one button clears the request, so it is shown once.
+    auto* restart = new TessaloomAlertView(
+        unaflow::Binding<bool>::constant(true), platform::Localizer::localized("restart_alert_title"),
+        platform::Localizer::localized("restart_alert_message"),
+        TessaloomAlertType::actionable({TessaloomActionData::primary(platform::Localizer::localized("common_ok"), [this] {
+            if (props_) props_->shouldPresentRestartDialogue.set(false);
+        })}));
+    nameSelectFileControl(*restart, CaptionsRoot::restartAlert);
+    restartAlert_ = new CaptionsAlertOverlay(restart, QSize(400, 200), this);
 }
 
 SelectFileComponent::~SelectFileComponent() = default;
@@ -189,25 +199,8 @@ void SelectFileComponent::setProps(const Props& props) {
 }
 
 void SelectFileComponent::reconcileRestartAlert() {
-    const bool wanted = props_->shouldPresentRestartDialogueValue;
-    if (wanted && !restartAlert_) {
-        auto* box = new QMessageBox(QMessageBox::Information, selectFileText("restart_alert_title"),
-                                    selectFileText("restart_alert_title"), QMessageBox::NoButton, this);
-        box->setInformativeText(selectFileText("restart_alert_message"));
-        box->addButton(selectFileText("common_ok"), QMessageBox::AcceptRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        nameSelectFileControl(*box, CaptionsRoot::restartAlert);
-        connect(box, &QMessageBox::finished, this, [this] {
-            if (props_) props_->shouldPresentRestartDialogue.set(false);
-        });
-        restartAlert_ = box;
-        box->open();
-    } else if (!wanted && restartAlert_) {
-        QPointer<QMessageBox> box = restartAlert_;
-        restartAlert_ = nullptr;
-        box->blockSignals(true);
-        box->close();
-    }
+    restartAlert_->setPresented(props_->shouldPresentRestartDialogueValue);
+    if (restartAlert_->isPresented()) restartAlert_->raise();
 }
 
 void SelectFileComponent::selectFromPanel() {

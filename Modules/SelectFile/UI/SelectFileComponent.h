@@ -61,7 +61,7 @@ public:
     // True while a drag the drop zone accepts hovers over it.
     bool isTargeted() const;
     QWidget* dropZone() const;
-    QMessageBox* restartAlert() const { return restartAlert_; }
+    CaptionsAlertOverlay* restartAlert() const { return restartAlert_; }
     CaptionsAlertOverlay* sessionRestore() const { return sessionRestore_; }
 
     // The select button's work: the open panel, then the copy of the first pick.
@@ -75,7 +75,7 @@ private:
 
     std::optional<Props> props_;
     SelectFileDropZone* dropZone_;
-    QPointer<QMessageBox> restartAlert_;
+    CaptionsAlertOverlay* restartAlert_;
     CaptionsAlertOverlay* sessionRestore_;
 };
 

@@ -65,6 +65,14 @@ namespace {
 constexpr int cueListMaximumTextLines = 12;  // a huge cue shows its start, the row stays a row
 constexpr double cueListSpringResponse = 0.5;
 
+// A cue's own line breaks as QTextLayout keeps them: it reads a plain newline as a space.
+QString cueListLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
 class CueRowDelegate final : public QStyledItemDelegate {
 public:
     CueRowDelegate(const SubtitlesListComponent* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
@@ -94,7 +102,7 @@ public:
         painter->setPen(textColor);
         // Laid out line by line and drawn as plain text (never markup); only whole lines that fit the
         // row are drawn, so a huge cue shows its first lines and never a cut one.
-        QTextLayout layout(index.data(CueListModel::cueTextRole).toString().left(4000), textFont);
+        QTextLayout layout(cueListLines(index.data(CueListModel::cueTextRole).toString().left(4000)), textFont);
         QTextOption wrapping;
         wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(wrapping);
@@ -118,7 +126,7 @@ public:
         const int width = std::max(1, option.rect.width() - 2 * SubtitlesListComponent::horizontalPadding);
         const QFontMetrics timeMetrics(Font::footnote());
         const QFontMetrics textMetrics(Font::callout2());
-        const QString text = index.data(CueListModel::cueTextRole).toString();
+        const QString text = cueListLines(index.data(CueListModel::cueTextRole).toString());
         const int maximum = textMetrics.lineSpacing() * cueListMaximumTextLines;
         // Only a bounded prefix is measured: a row never grows past its maximum anyway.
         const QRect bounds = textMetrics.boundingRect(QRect(0, 0, width, maximum),

@@ -1,5 +1,7 @@
 #include "Modules/UserLibrary/UI/UserLibraryContainer.h"
 
+#include <QPointer>
+
 #include "Code/Common/Actions/AnalyticsActions.h"
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/CustomViews/Row/PluginRowLogic.h"
@@ -53,15 +55,15 @@ UserLibraryContainer::Props UserLibraryContainer::map(const AppState& state) con
             const auto alive = weak.lock();
             return alive ? alive->state()->userLibraryForm.sortBy : PluginSortedType::newest;
         },
-        [this, weak](const PluginSortedType& order) {
-            if (const auto alive = weak.lock()) changeSort(order, *alive);
+        [self = QPointer<const UserLibraryContainer>(this), weak](const PluginSortedType& order) {
+            if (const auto alive = weak.lock(); alive && self) self->changeSort(order, *alive);
         });
     props.pluginById = [weak](const Plugin::Id& id) -> std::optional<Plugin> {
         const auto alive = weak.lock();
         return alive ? storedLibraryPlugin(*alive->state(), id) : std::nullopt;
     };
-    props.installPlugin = [this, weak](const Plugin::Id& id) {
-        if (const auto alive = weak.lock()) toggleInstall(id, *alive);
+    props.installPlugin = [self = QPointer<const UserLibraryContainer>(this), weak](const Plugin::Id& id) {
+        if (const auto alive = weak.lock(); alive && self) self->toggleInstall(id, *alive);
     };
     props.isInstalled = [weak](const Plugin::Id& id) {
         const auto alive = weak.lock();
@@ -75,14 +77,14 @@ UserLibraryContainer::Props UserLibraryContainer::map(const AppState& state) con
         const auto alive = weak.lock();
         return alive ? alive->state()->downloadForm.failureCount(id) : 0;
     };
-    props.loadMoreAction = [this, weak] {
-        if (const auto alive = weak.lock()) loadNewPageIfNeeded(*alive);
+    props.loadMoreAction = [self = QPointer<const UserLibraryContainer>(this), weak] {
+        if (const auto alive = weak.lock(); alive && self) self->loadNewPageIfNeeded(*alive);
     };
-    props.goToMainCatalog = [this, weak] {
-        if (const auto alive = weak.lock()) goToMainCatalog(*alive);
+    props.goToMainCatalog = [self = QPointer<const UserLibraryContainer>(this), weak] {
+        if (const auto alive = weak.lock(); alive && self) self->goToMainCatalog(*alive);
     };
-    props.deletePlugin = [this, weak](const Plugin::Id& id) {
-        if (const auto alive = weak.lock()) deletePlugin(id, *alive);
+    props.deletePlugin = [self = QPointer<const UserLibraryContainer>(this), weak](const Plugin::Id& id) {
+        if (const auto alive = weak.lock(); alive && self) self->deletePlugin(id, *alive);
     };
     props.alertStatus = store()->binding(&AppState::userLibraryForm, UserLibraryFormFields::alert());
     props.main = store()->runtime().main;

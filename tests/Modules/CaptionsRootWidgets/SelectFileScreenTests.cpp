@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -12,8 +13,10 @@
 #include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -233,21 +236,27 @@ TEST(SelectFileContrainerTest, TheRestartAlertShowsWhileAskedAndItsOkClearsTheFl
     captionsroottest::darkBackground(screen);
     screen.resize(900, 560);
     screen.show();
-    ASSERT_TRUE(live.pumpUntil([&] { return screen.component()->restartAlert() != nullptr; }));
-    QMessageBox* box = screen.component()->restartAlert();
-    ASSERT_TRUE(live.pumpUntil([&] { return box->isVisible(); }));
-    {
-        QApplication::processEvents();
-        QImage image = screen.grab().toImage();
-        const QImage alert = box->grab().toImage();
-        QPainter painter(&image);
-        painter.drawImage(QPoint((image.width() - alert.width()) / 2, (image.height() - alert.height()) / 2), alert);
-        painter.end();
-        QDir().mkpath(QStringLiteral(TESSALOOM_BINARY_DIR "/screens"));
-        ASSERT_TRUE(image.save(QStringLiteral(TESSALOOM_BINARY_DIR "/screens/select_file_restart_alert.png")));
+    CaptionsAlertOverlay* alert = screen.component()->restartAlert();
+    ASSERT_TRUE(live.pumpUntil([&] { return alert->isPresented() && alert->isVisible(); }));
+    // A kit alert centred over the screen, its whole title and message shown, naming no host.
+    const QRect card = alert->card()->geometry();
+    EXPECT_LE(std::abs(card.center().x() - alert->rect().center().x()), 1);
+    EXPECT_LE(std::abs(card.center().y() - alert->rect().center().y()), 1);
+    QStringList texts;
+    for (auto* label : alert->card()->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Restart required"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("The title templates are installed. Restart your video editor to use them.")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    alert->fade()->setCurrentTime(alert->fade()->duration());
+    captionsroottest::saveCaptionsScreen(screen, QStringLiteral("select_file_restart_alert"));
+    QAbstractButton* ok = nullptr;
+    for (auto* button : alert->card()->findChildren<QAbstractButton*>()) {
+        if (button->text() == QStringLiteral("OK") || button->text() == QStringLiteral("Ok")) ok = button;
     }
-    box->buttons().front()->click();
+    ASSERT_NE(ok, nullptr);
+    ok->click();
     ASSERT_TRUE(live.pumpUntil([&] { return !live.store->state()->selectFileForm.shouldPresentRestartDialogue; }));
+    ASSERT_TRUE(live.pumpUntil([&] { return !alert->isPresented(); })) << "shown once";
 }
 
 TEST(SelectFilePictures, EmptyAndWithADragHovering) {

@@ -10,6 +10,8 @@
 #include "Modules/EditTitles/EditTitlesCommands.h"
 #include "Modules/EditTitles/EditTitlesFlow.h"
 #include "Unaflow/actions/Error.h"
+#include "UnaflowCore/store/ActionGroup.h"
+#include "UnaflowCore/store/FieldUpdate.h"
 #include "UnaflowCore/store/UpdateFormField.h"
 
 namespace tessaloom {
@@ -127,9 +129,58 @@ TEST_F(EditTitlesCommandsTest, LoadingDecodesOnlyIntoAFormWithoutCues) {
     EXPECT_EQ(url->keyPath.name(), "subtitlesURL");
     EXPECT_EQ(url->value, captions.srtFileURL);
 
-    // A form that holds cues (a restored session) keeps them: nothing is dispatched.
+    // A form that holds a restored session's cues keeps them for the placeholder result it shows.
     form.subtitles = commandCues(1);
-    EXPECT_FALSE(EditTitlesCommands::loadCaptions(form, captions));
+    EXPECT_FALSE(EditTitlesCommands::loadCaptions(form, CaptionsInfo{std::nullopt, std::string(), fs::path()}));
+}
+
+// A new result replaces the cues an earlier one left (the list, the preview and the exports follow
+// the form), together with that result's re-flow; the result the form holds already changes nothing.
+TEST_F(EditTitlesCommandsTest, ANewResultReplacesTheCuesOfAnEarlierOne) {
+    CaptionsInfo earlier;
+    earlier.captions = "1\n00:00:01,000 --> 00:00:02,000\nOld words\n";
+    earlier.srtFileURL = "/cache/interview.srt";
+    CaptionsInfo later = earlier;
+    later.captions = "1\n00:00:01,000 --> 00:00:02,500\nNew words\n\n2\n00:00:03,000 --> 00:00:04,000\nMore\n";
+    CaptionsInfo onDevice = later;
+    onDevice.originalSubtitles = commandCues(2);
+
+    // The store writes a group's field updates one after the other.
+    const auto load = [&](const CaptionsInfo& captions) {
+        const auto action = EditTitlesCommands::loadCaptions(form, captions);
+        if (!action) return;
+        const auto* group = action->as<unaflow::ActionGroup>();
+        ASSERT_NE(group, nullptr);
+        for (const auto& member : group->members()) {
+            const auto* update = dynamic_cast<const unaflow::FieldUpdateBase<EditTitlesForm>*>(member.action.fieldUpdate());
+            ASSERT_NE(update, nullptr);
+            update->apply(form);
+        }
+    };
+    load(earlier);
+    form.isMultilineEnabled = true;
+    form.modifiedSubtitles = commandCues(3);
+    form.modifiedSubtitlesURL = fs::path("/cache/reflowed.srt");
+    form.selectedCuePosition = 1;
+
+    struct Case {
+        const CaptionsInfo* result;
+        std::size_t cues;
+        std::string firstText;
+    };
+    for (const Case& row : {Case{&later, 2, "New words"}, Case{&onDevice, 2, "New words"}, Case{&earlier, 1, "Old words"}}) {
+        load(*row.result);
+        ASSERT_TRUE(form.subtitles);
+        ASSERT_EQ(form.subtitles->cues.size(), row.cues);
+        EXPECT_EQ(form.subtitles->cues[0].text, row.firstText);
+        EXPECT_EQ(form.originalSubtitle, row.result->originalSubtitles);
+        EXPECT_FALSE(form.modifiedSubtitles) << "the earlier result's re-flow is gone";
+        EXPECT_FALSE(form.isMultilineEnabled);
+        EXPECT_EQ(EditTitlesCommands::exportFileURL(form), std::optional<fs::path>(row.result->srtFileURL));
+    }
+    form.selectedCuePosition = 1;
+    form.isMultilineEnabled = true;
+    EXPECT_FALSE(EditTitlesCommands::loadCaptions(form, earlier)) << "the result it holds is not loaded again";
 }
 
 TEST_F(EditTitlesCommandsTest, UndecodableCaptionsBecomeTheScreensErrorAlone) {

@@ -17,6 +17,7 @@
 #include "Platform/BundleInfo.h"
 #include "Platform/PlatformPaths.h"
 #include "UnaflowCore/errors/LocalizedError.h"
+#include "whisper/TinyWhisperModel.h"
 #include "tests/support/LocalizedErrorAssertions.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/backend/TestBackend.h"
@@ -96,8 +97,11 @@ TEST_F(ModelDownloadTest, SmallModelStreamsIntoTheStoreWithRisingSteps) {
     Reports reports;
     const auto model = tessaloom::fetchModelInProgress(WhisperModelType::small, reports.dispatch(WhisperModelType::small), {});
 
+    // The hub serves a small generated model that loads.
+    const auto served = whisper::testing::tinyWhisperModel(whisper::testing::TinyModelWeights::f16).size();
+    const double servedMb = static_cast<double>(served) / 1048576.0;
     EXPECT_EQ(model, store() / "ggml-small.bin");
-    EXPECT_EQ(std::filesystem::file_size(model), 1024 * kib);
+    EXPECT_EQ(std::filesystem::file_size(model), served);
     EXPECT_EQ(storedFiles(), std::vector<std::string>{"ggml-small.bin"}) << "no temporary file is left";
     EXPECT_TRUE(WhisperModelsManager::isModelDownloaded(WhisperModelType::small));
     EXPECT_NO_THROW(WhisperModelsManager::validateModelFiles(model));
@@ -105,13 +109,13 @@ TEST_F(ModelDownloadTest, SmallModelStreamsIntoTheStoreWithRisingSteps) {
     const auto progress = reports.taken();
     ASSERT_GE(progress.size(), 3U);
     EXPECT_LE(progress.size(), 52U);
-    EXPECT_EQ(progress.front(), (DownloadProgress{0.0, 0.0, 1.0}));
+    EXPECT_EQ(progress.front(), (DownloadProgress{0.0, 0.0, servedMb}));
     for (std::size_t i = 1; i + 1 < progress.size(); ++i) {
         EXPECT_GT(progress[i].progress, progress[i - 1].progress) << "report " << i;
         EXPECT_DOUBLE_EQ(progress[i].progress * 50, std::round(progress[i].progress * 50)) << "report " << i;
-        EXPECT_EQ(progress[i].fileSizeMb, 1.0);
+        EXPECT_EQ(progress[i].fileSizeMb, servedMb);
     }
-    EXPECT_EQ(progress.back(), (DownloadProgress{1.0, 1.0, 1.0}));
+    EXPECT_EQ(progress.back(), (DownloadProgress{1.0, servedMb, servedMb}));
 }
 
 TEST_F(ModelDownloadTest, LargeAsksTheHubForV1AndKeepsItsOwnName) {
@@ -119,7 +123,7 @@ TEST_F(ModelDownloadTest, LargeAsksTheHubForV1AndKeepsItsOwnName) {
     const auto model = tessaloom::fetchModelInProgress(WhisperModelType::large, reports.dispatch(WhisperModelType::large), {});
 
     EXPECT_EQ(model.filename(), "ggml-large.bin");
-    EXPECT_EQ(std::filesystem::file_size(model), 2048 * kib);
+    EXPECT_EQ(std::filesystem::file_size(model), whisper::testing::tinyWhisperModel().size());
     EXPECT_TRUE(backend_->lastRequest("GET", "/files/models/ggml-large-v1.bin").has_value());
     const auto hubRequest = backend_->requests().front();
     EXPECT_TRUE(hubRequest.path.ends_with("/whisper.cpp/resolve/main/ggml-large-v1.bin")) << hubRequest.path;

@@ -22,6 +22,7 @@
 #include "Code/Common/CustomViews/UI/GradientProgressView.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
+#include "Modules/GenerateCaptions/GenerateCaptionsWhisperMiddleware.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsContrainer.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsSetupView.h"
 #include "Modules/GenerateCaptions/UI/GenerationTypeHintView.h"
@@ -145,6 +146,31 @@ TEST(GenerateCaptionsContrainerTest, ContinueDispatchesTheStartAndDismissingTheA
     const auto* alert = actions[1].as<unaflow::Actions::UpdateAlertStatus>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->id, unaflow::AnyHashable(GenerateCaptionsFlow::id()));
+}
+
+// A start that fails before any stage began (here no recogniser in the build, the middleware with
+// no engine) raises its alert and leaves the form usable, the file still chosen.
+TEST(GenerateCaptionsContrainerTest, AFailureBeforeAnyStageLeavesTheSetupUsable) {
+    ScreenStore fixture(talk, 10);
+    unaflow::subscribe<GenerateCaptionsWhisperMiddleware>(*fixture.store, GenerateCaptionsWhisperEnvironment{});
+    GenerateCaptionsContrainer container(fixture.store);
+    container.resize(1400, 900);
+    container.show();
+    auto* setup = dynamic_cast<GenerateCaptionsSetupView*>(container.component()->stageView());
+    ASSERT_NE(setup, nullptr);
+    auto* proceed = screenControl<QAbstractButton>(container, GenerateCaptions::buttonForContinue);
+    ASSERT_NE(proceed, nullptr);
+    QTest::mouseClick(proceed, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::runEventsUntil(
+        [&] { return fixture.store->state()->generateCaptionsForm.alert.isPresented(); }, {fixture.main, fixture.pool}));
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return !setup->isLoading(); }, {fixture.main, fixture.pool}))
+        << "the setup stayed greyed with a spinning Continue";
+    EXPECT_EQ(container.component()->stageView(), setup) << "the same setup, with the user's choices";
+    EXPECT_TRUE(proceed->isEnabled());
+    auto* cancel = screenControl<QAbstractButton>(container, GenerateCaptions::buttonForCancel);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(fixture.store->state()->selectFileForm.selectedFile, std::optional<AudioFile>(talk));
 }
 
 TEST(GenerateCaptionsComponentTest, ChoicesStartAgainAfterAStageAndRepeatedReportsKeepTheView) {

@@ -200,7 +200,7 @@ TEST_F(PluginDetailsPageTest, AMissingPluginReadsAsAnEmptyPageAndIsNeverInstalle
 
 TEST_F(PluginDetailsPageTest, OpeningFinalCutProOnLinuxShowsTheNotFoundTextOnThePage) {
     PluginDetailsPage::openCaptions(*store_);
-    EXPECT_EQ(testsupport::alertMessage(state().pluginDetailsForm.alert), "Final Cut Pro was not found on this computer.");
+    EXPECT_EQ(testsupport::alertMessage(state().pluginDetailsForm.alert), "Loomcut could not be started.");
     EXPECT_FALSE(testsupport::alertMessage(state().rootForm.alert).has_value());
 }
 

@@ -22,6 +22,13 @@ public:
     std::optional<std::filesystem::path> finalCutPro;
     mutable std::vector<std::vector<std::string>> lookups;
     std::vector<std::filesystem::path> opened;
+    bool toolStarts = false;
+    int toolStarted = 0;
+
+    bool startCaptionsTool() override {
+        ++toolStarted;
+        return toolStarts;
+    }
 
     bool isAvailable() const override { return true; }
     bool openBrowserURL(const std::string&) override { return false; }
@@ -55,24 +62,24 @@ TEST(UserLibraryRowAction, EachCardActionGoesWhereTheScreenTypeSays) {
     }
 }
 
-TEST(UserLibraryRowAction, FinalCutProNotFoundGivesTheLibrarysAlertAndOpensNothing) {
+TEST(UserLibraryRowAction, ACaptionsToolThatCannotStartGivesTheLibrarysAlertAndOpensNothing) {
     LibraryWorkspace workspace;
+    workspace.finalCutPro = "/opt/Final Cut Pro";  // never looked for: Loomcut plays the host's part
     const auto alert = UserLibraryRowAction::openFinalCutPro(workspace);
     ASSERT_TRUE(alert.has_value());
     ASSERT_TRUE(alert->isPresented());
-    EXPECT_EQ(unaflow::AlertBuilder::buildAlert(*alert->status.style()).message,
-              "Final Cut Pro was not found on this computer.");
-    ASSERT_EQ(workspace.lookups.size(), 1u);
-    EXPECT_EQ(workspace.lookups[0],
-              (std::vector<std::string>{"com.apple.FinalCutApp", "com.apple.FinalCut", "com.apple.FinalCutTrial"}));
+    EXPECT_EQ(unaflow::AlertBuilder::buildAlert(*alert->status.style()).message, "Loomcut could not be started.");
+    EXPECT_EQ(workspace.toolStarted, 1);
+    EXPECT_TRUE(workspace.lookups.empty());
     EXPECT_TRUE(workspace.opened.empty());
 }
 
-TEST(UserLibraryRowAction, AFoundFinalCutProIsOpenedWithoutAnAlert) {
+TEST(UserLibraryRowAction, AStartedCaptionsToolRaisesNoAlert) {
     LibraryWorkspace workspace;
-    workspace.finalCutPro = "/opt/Final Cut Pro";
+    workspace.toolStarts = true;
     EXPECT_FALSE(UserLibraryRowAction::openFinalCutPro(workspace).has_value());
-    EXPECT_EQ(workspace.opened, (std::vector<std::filesystem::path>{"/opt/Final Cut Pro"}));
+    EXPECT_EQ(workspace.toolStarted, 1);
+    EXPECT_TRUE(workspace.opened.empty());
 }
 
 TEST(UserLibraryLayout, ThePreviewTakesFourTenthsOfTheCardWithinItsBounds) {

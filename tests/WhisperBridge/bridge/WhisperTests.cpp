@@ -156,6 +156,37 @@ TEST_F(WhisperBridge, AwaitingFormsThrowCancelledAndReturnOnceStopped) {
     EXPECT_LOCALIZED_ERROR(segments.get(), WhisperError, WhisperError::cancelled().localizedDescription());
 }
 
+// A cancel during a computation that would go on for long (a large model's encoding) ends it there,
+// through the abort callback, not at the next pass: the run ends as cancelled, not as failed.
+TEST_F(WhisperBridge, ACancelStopsTheComputationUnderWay) {
+    Script script;
+    script.passes.push_back({{scriptSegment(0, 150, " One")}, 50});
+    script.passes.push_back({{scriptSegment(150, 300, " Never")}, 100});
+    script.computesUntilAbortedAt = 1;
+    api->setScript(script);
+    auto gate = api->blockBeforePass(1);
+    auto whisper = makeWhisper();
+    std::optional<TranscriptionResult> result;
+    whisper->transcribe(seconds(1), [&](TranscriptionResult r) { result = std::move(r); });
+    gate->waitUntilReached();
+    gate->release();
+    bool handlerRan = false;
+    whisper->cancel([&] { handlerRan = true; });
+    runMainUntil([&] { return result.has_value(); });
+    EXPECT_EQ(api->abortedPasses(), 1) << "the computation was ended by the abort callback";
+    EXPECT_TRUE(handlerRan);
+    EXPECT_EQ(std::get<WhisperError>(*result), WhisperError::cancelled());
+    EXPECT_FALSE(whisper->inProgress());
+
+    // The next run is not taken for a cancelled one.
+    api->setScript(twoPassScript());
+    std::optional<TranscriptionResult> next;
+    whisper->transcribe(seconds(1), [&](TranscriptionResult r) { next = std::move(r); });
+    runMainUntil([&] { return next.has_value(); });
+    ASSERT_TRUE(std::holds_alternative<std::vector<Segment>>(*next));
+    EXPECT_EQ(std::get<std::vector<Segment>>(*next).size(), 2u);
+}
+
 TEST_F(WhisperBridge, MapsTimesTextsTokensProgressAndTheNewSegmentIndex) {
     Script script;
     script.passes.push_back({{scriptSegment(150, 320, " Hello",

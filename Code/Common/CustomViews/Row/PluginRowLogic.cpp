@@ -4,7 +4,6 @@
 #include "Code/Common/Actions/PluginActions.h"
 #include "Code/Common/CustomViews/Row/UninstallPlugin.h"
 #include "Code/Common/Installation/FilesManager.h"
-#include "Modules/Captions/Middlewares/FCPXMLConvertionMiddleware.h"
 #include "Modules/Root/AppState.h"
 #include "Platform/EnvironmentConfig.h"
 #include "Platform/Localizer.h"
@@ -67,12 +66,9 @@ void PluginRowLogic::updateSideBarSegment(PluginType type, unaflow::Store<AppSta
 }
 
 void PluginRowLogic::openFinalCutPro(unaflow::Store<AppState>& store) {
-    const auto workspace = platform::Workspace::current();
-    if (const auto application = workspace->applicationURL(FCPXMLConvertionMiddleware::finalCutProIdentifiers())) {
-        workspace->openFile(*application);
-        return;
-    }
-    store.dispatch(unaflow::Actions::Error(platform::Localizer::localized("common_fcp_not_found"), RootFlow::id()));
+    // On Linux loomcut plays the host's part: it is started, and nothing is dispatched unless it fails.
+    if (platform::Workspace::current()->startCaptionsTool()) return;
+    store.dispatch(unaflow::Actions::Error(platform::Localizer::localized("common_captions_tool_not_started"), RootFlow::id()));
 }
 
 }  // namespace tessaloom

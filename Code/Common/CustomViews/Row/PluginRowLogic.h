@@ -53,8 +53,8 @@ public:
     // Selects the root route of the plugin type (titles, effects or transactions) in the side bar.
     static void updateSideBarSegment(PluginType type, unaflow::Store<AppState>& store);
 
-    // Opens the first Final Cut Pro the workspace finds (the export's list of identifiers); none
-    // found, which is always so on Linux, raises "common_fcp_not_found" on the root window's alert.
+    // Starts the captions tool through the workspace (loomcut plays the host's part on Linux); when it
+    // cannot be started, "common_captions_tool_not_started" goes to the root window's alert.
     static void openFinalCutPro(unaflow::Store<AppState>& store);
 
     const Plugin& plugin() const { return plugin_; }

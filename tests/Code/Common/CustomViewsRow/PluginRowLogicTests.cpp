@@ -234,7 +234,7 @@ TEST_F(PluginRowLogicTest, OpeningFinalCutProWithoutOneRaisesTheRootAlert) {
     EXPECT_FALSE(isCaptionsEntry(plugin(778)));
     PluginRowLogic(captions, nullptr, out_).pluginAction(PluginActions::openFCP(), *store_);
     ASSERT_EQ(store_->dispatched.size(), 1u);
-    EXPECT_EQ(testsupport::alertMessage(state().rootForm.alert), "Final Cut Pro was not found on this computer.");
+    EXPECT_EQ(testsupport::alertMessage(state().rootForm.alert), "Loomcut could not be started.");
 }
 
 TEST(PluginActionsTest, DescriptionsNameTheCaseAndTheType) {

@@ -134,7 +134,7 @@ TEST_F(PluginCardComponentTest, TheCaptionsEntryOffersFinalCutProInsteadOfInstal
     EXPECT_FALSE(part<InstallButton>(card, PluginRow::pluginInstallButton)->isVisible());
     auto* open = part<StyledButton>(card, PluginRow::pluginOpenFCPButton);
     ASSERT_TRUE(open->isVisible());
-    EXPECT_EQ(open->text(), QStringLiteral("Open Final Cut Pro"));
+    EXPECT_EQ(open->text(), QStringLiteral("Open Loomcut"));
     EXPECT_GE(open->width(), 150);
     EXPECT_GE(open->width(), open->sizeHint().width()) << "the label is never cut";
     click(open);
@@ -308,7 +308,7 @@ TEST_F(PluginCardContainerTest, TheCaptionsEntrysButtonRaisesTheNotFoundAlert) {
     EXPECT_FALSE(part<InstallButton>(card, PluginRow::pluginInstallButton)->isVisible());
     click(part<StyledButton>(card, PluginRow::pluginOpenFCPButton));
     test_->runUntilIdle();
-    EXPECT_EQ(testsupport::alertMessage(test_->state()->rootForm.alert), "Final Cut Pro was not found on this computer.");
+    EXPECT_EQ(testsupport::alertMessage(test_->state()->rootForm.alert), "Loomcut could not be started.");
 }
 
 // A user who signs in through a card's sheet installs with the next press, from either card.

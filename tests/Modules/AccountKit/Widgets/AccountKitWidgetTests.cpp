@@ -72,13 +72,14 @@ TEST(AccountBindings, ALateAlertNeverTouchesAClosedScreen) {
     std::vector<std::string> calls;
     auto screen = std::make_unique<QWidget>();
     QWidget* raw = screen.get();
-    unaflow::AlertBuilder::registerAlert(alertId, [raw, &calls] {
-        return unaflow::AlertBuilder::AlertStyle::customDismiss(
-            std::string("Done"), std::string("Your request was sent"),
-            unaflow::Alert::Button::standard("Ok", whileAlive(raw, [raw, &calls] {
-                                                  raw->hide();
-                                                  calls.push_back("closed the screen");
-                                              })));
+    // The guard is taken while the screen lives, as the containers do; the builder runs later, maybe
+    // after the screen is gone, and must not touch the screen itself.
+    unaflow::AlertBuilder::registerAlert(alertId, [close = whileAlive(raw, [raw, &calls] {
+                                                       raw->hide();
+                                                       calls.push_back("closed the screen");
+                                                   })] {
+        return unaflow::AlertBuilder::AlertStyle::customDismiss(std::string("Done"), std::string("Your request was sent"),
+                                                                unaflow::Alert::Button::standard("Ok", close));
     });
 
     const auto whileOpen = unaflow::AlertBuilder::AlertStatus::registered(alertId);

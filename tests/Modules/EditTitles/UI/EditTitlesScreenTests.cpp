@@ -3,6 +3,7 @@
 // edits, and PNG renders under the build folder (edit-titles/<case>.png) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -25,6 +27,7 @@
 #include "AccessibilityIds/Captions.h"
 #include "AccessibilityIds/TextEffects.h"
 #include "Code/Common/Actions/CaptionsActions.h"
+#include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/TrailingNavigationBar.h"
 #include "Modules/Captions/Middlewares/FCPXMLConvertionFlow.h"
 #include "Modules/Captions/UI/CaptionsAlertOverlay.h"
@@ -118,8 +121,11 @@ struct TestStore {
 struct Screen : TestStore {
     std::unique_ptr<EditTitlesContainer> container;
 
+    // Without a result of its own, a form that holds cues shows them as a resumed session does (under
+    // a placeholder result), and an empty form gets the fixture's cues.
     explicit Screen(const std::function<void(AppState&)>& setUp = {}, CaptionsInfo captions = {}) : TestStore(setUp) {
-        if (captions.captions.empty()) {
+        const bool holdsCues = form().subtitles && !form().subtitles->cues.empty();
+        if (captions.captions.empty() && !holdsCues) {
             captions.captions = fixtureSRT;
             captions.srtFileURL = "/cache/interview.srt";
         }
@@ -144,15 +150,25 @@ void withLoadedCues(AppState& state) {
 
 // --- loading -------------------------------------------------------------------------------------
 
-TEST(EditTitlesScreen, LoadingFillsAnEmptyFormOnceAndLeavesLoadedCuesAlone) {
+TEST(EditTitlesScreen, LoadingFillsTheFormWithANewResultAndLeavesARestoredSessionAlone) {
     Screen fresh;
     ASSERT_TRUE(fresh.form().subtitles);
     EXPECT_EQ(fresh.form().subtitles->cues.size(), 3U);
     EXPECT_EQ(fresh.form().subtitlesURL, fs::path("/cache/interview.srt"));
 
-    Screen restored(withLoadedCues);
-    EXPECT_TRUE(restored.recorder->actions().empty()) << "a form holding cues is not loaded again";
+    // A restored session shows a placeholder result: the restored cues are the work, kept.
+    TestStore restored(withLoadedCues);
+    EditTitlesContainer resumed(restored.store, CaptionsInfo{std::nullopt, std::string(), fs::path()});
+    resumed.resize(1400, 900);
+    resumed.show();
+    restored.settle();
+    EXPECT_TRUE(restored.recorder->actions().empty()) << "a restored form is not loaded again";
     EXPECT_EQ(restored.form().subtitles->cues.size(), 6U);
+
+    // A new result replaces the cues an earlier one left.
+    Screen replaced(withLoadedCues, CaptionsInfo{std::nullopt, fixtureSRT, "/cache/interview.srt"});
+    ASSERT_TRUE(replaced.form().subtitles);
+    EXPECT_EQ(replaced.form().subtitles->cues.size(), 3U);
 }
 
 TEST(EditTitlesScreen, UndecodableCaptionsShowTheAlertAndChangeNothing) {
@@ -394,6 +410,26 @@ TEST(EditTitlesScreen, TrailingButtonFollowsTheScreen) {
     EXPECT_DOUBLE_EQ(bar->offset(), 0);
 }
 
+// A screen deleted while shown (its page went, it was never hidden) takes its items with it: the bar
+// never builds them again, and a button built before does nothing.
+TEST(EditTitlesScreen, TrailingButtonGoesWithADeletedScreen) {
+    Screen screen(withLoadedCues);
+    TrailingNavigationBar* bar = TrailingNavigationBar::of(screen.container.get());
+    ASSERT_TRUE(bar->isVisible());
+    std::unique_ptr<QWidget> button(bar->content()());
+    auto* start = qobject_cast<QAbstractButton*>(button.get());
+    ASSERT_TRUE(start);
+    const auto builder = bar->content();
+
+    screen.container.reset();
+    EXPECT_FALSE(bar->isVisible()) << "the items went with their screen";
+    EXPECT_FALSE(bar->content());
+    EXPECT_EQ(builder(), nullptr) << "a builder kept elsewhere builds nothing for a screen that is gone";
+    start->click();
+    screen.settle();
+    EXPECT_EQ(screen.count<Actions::ResetCaptions>(), 0U);
+}
+
 // --- the routing and the panels ------------------------------------------------------------------
 
 TEST(EditTitlesRoutingViews, EveryRouteBuildsItsPanel) {
@@ -516,6 +552,38 @@ TEST(SubtitlesListComponent, ShowsTheTimeSpanAndTheVeilWhileConverting) {
     list.list.setProps(cueProps(subtitles, 1, true));
     EXPECT_TRUE(list.list.veil()->isVisible());
     EXPECT_EQ(list.list.veil()->geometry(), list.list.rect());
+}
+
+// The bands of pixel rows that hold ink in a picture: one per line of text drawn.
+int inkedTextBands(const QImage& picture) {
+    const QColor ground = picture.pixelColor(1, 1);
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < picture.width() && !inked; ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            inked = std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) > 60;
+        }
+        if (inked && !inBand) ++bands;
+        inBand = inked;
+    }
+    return bands;
+}
+
+// A cue's own line break stays one: its two lines are drawn as two, not glued into one.
+TEST(SubtitlesListComponent, ACuesLineBreaksAreKept) {
+    captions::Subtitles subtitles;
+    // Letters of the x-height alone, so the two lines never touch and leave a gap between their bands.
+    for (const char* text : {"some more\nnews now", "some more\r\nnews now", "one row"}) {
+        subtitles.cues.push_back({static_cast<int>(subtitles.cues.size()) + 1, captions::Subtitles::Time::fromFields(0, 0, 1, 0),
+                                  captions::Subtitles::Time::fromFields(0, 0, 2, 0), text, {}});
+    }
+    CueList list(cueProps(subtitles, 3));
+    const QImage picture = list.list.grab().toImage();
+    picture.save(QStringLiteral(TESSALOOM_BINARY_DIR "/cue-list-line-breaks.png"));
+    // Each row: its time line, then its text lines (two, two and one).
+    EXPECT_EQ(inkedTextBands(picture), 3 + 2 + 2 + 1);
 }
 
 TEST(SubtitlesListComponent, ANewSelectionFadesBetweenItsTwoRowsWhileShown) {

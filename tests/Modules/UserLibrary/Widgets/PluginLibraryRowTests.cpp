@@ -89,7 +89,7 @@ TEST_F(PluginLibraryRowTest, TheCaptionsPluginOffersFinalCutProWhateverItsInstal
         EXPECT_FALSE(part<InstallButton>(*row, UserLibrary::pluginInstallButton)->isVisible());
         auto* open = part<StyledButton>(*row, UserLibrary::pluginOpenFCPButton);
         ASSERT_TRUE(open->isVisible());
-        EXPECT_EQ(open->text(), QStringLiteral("Open Final Cut Pro"));
+        EXPECT_EQ(open->text(), QStringLiteral("Open Loomcut"));
         EXPECT_GE(open->width(), 150);
         click(open);
         EXPECT_EQ(reported_, std::vector<PluginActions>{PluginActions::openFCP()});

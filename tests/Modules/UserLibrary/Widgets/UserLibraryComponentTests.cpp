@@ -38,17 +38,19 @@ using librarytest::part;
 using librarytest::plugin;
 using Route = UserLibraryRouting::Route;
 
-// A workspace that finds no application, as on every Linux desktop, and remembers what it was asked.
+// A workspace that finds no application and cannot start the captions tool, and counts the starts
+// it was asked for.
 class NoFinalCutPro final : public platform::Workspace {
 public:
     mutable int lookups = 0;
     bool isAvailable() const override { return true; }
     bool openBrowserURL(const std::string&) override { return false; }
     bool openFile(const std::filesystem::path&) override { return false; }
-    std::optional<std::filesystem::path> applicationURL(const std::vector<std::string>&) const override {
+    bool startCaptionsTool() override {
         ++lookups;
-        return std::nullopt;
+        return false;
     }
+    std::optional<std::filesystem::path> applicationURL(const std::vector<std::string>&) const override { return std::nullopt; }
 };
 
 class UserLibraryComponentTest : public ::testing::Test {
@@ -292,11 +294,11 @@ TEST_F(UserLibraryComponentTest, OpenFinalCutProWithoutOneRaisesTheLibrarysAlert
     click(part(*rows()[0], UserLibrary::pluginOpenFCPButton));
     ASSERT_TRUE(model_.alert.isPresented());
     EXPECT_EQ(unaflow::AlertBuilder::buildAlert(*model_.alert.status.style()).message,
-              "Final Cut Pro was not found on this computer.");
+              "Loomcut could not be started.");
     QMessageBox* box = nullptr;
     ASSERT_TRUE(testsupport::pumpUntil(model_.main.get(), [&] { return (box = screen.alertPresenter()->messageBox()) != nullptr; }));
-    EXPECT_TRUE(box->text().contains(QStringLiteral("Final Cut Pro was not found on this computer.")) ||
-                box->informativeText().contains(QStringLiteral("Final Cut Pro was not found on this computer.")));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Loomcut could not be started.")) ||
+                box->informativeText().contains(QStringLiteral("Loomcut could not be started.")));
     EXPECT_TRUE(model_.installs.empty());
 }
 
