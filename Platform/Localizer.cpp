@@ -201,7 +201,8 @@ constexpr Entry englishTable[] = {
     {"videoPlayer_openInBrowser", "Watch in browser"},
 
     // Accounts: the sign-up and password-reset screens and their success alerts
-    {"common_ok", "OK"},
+    // The same text as the framework's "Ok": every alert confirms with one word, spelt one way.
+    {"common_ok", "Ok"},
     {"signUp_title", "Create an account"},
     {"signUp_description", "Sign up to install plugins and keep them in your library."},
     {"signUp_repeatPassword", "Repeat password"},

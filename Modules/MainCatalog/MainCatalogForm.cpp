@@ -2,6 +2,7 @@
 
 #include "Code/Common/Actions/NavigationActions.h"
 #include "Unaflow/actions/Error.h"
+#include "Unaflow/actions/ResetForm.h"
 #include "Unaflow/alerts/UpdateAlertStatus.h"
 #include "Unaflow/paginator/PagedRequests.h"
 #include "UnaflowCore/store/Reducing.h"
@@ -15,6 +16,8 @@ void MainCatalogForm::reduce(const unaflow::AnyAction& action) {
         if (error->id == catalogId) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
     } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
         if (update->id == catalogId) alert = update->status;
+    } else if (action.is<unaflow::Actions::ResetForm<MainCatalogForm>>()) {
+        *this = initial();
     } else if (const auto* routing = action.as<Actions::UpdateMainCatalogRouting>()) {
         presentRoute = routing->presentRoute;
     } else if (const auto* link = action.as<Actions::OpenPluginDetailsFromDeepLink>()) {

@@ -26,8 +26,8 @@ struct MainCatalogForm {
     static MainCatalogForm initial() { return {}; }
 
     // The paginator first, then the first of: an error for the catalog (a failure alert), an alert
-    // status for the catalog, a new route (UpdateMainCatalogRouting), a deep link to a plugin (its page
-    // pushed).
+    // status for the catalog, a reset of this form (back to initial()), a new route
+    // (UpdateMainCatalogRouting), a deep link to a plugin (its page pushed).
     void reduce(const unaflow::AnyAction& action);
 
     // The page to ask for when the last section comes into view, or none: the shared paging rule.

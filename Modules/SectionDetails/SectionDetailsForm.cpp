@@ -1,6 +1,7 @@
 #include "Modules/SectionDetails/SectionDetailsForm.h"
 
 #include "Unaflow/actions/Error.h"
+#include "Unaflow/actions/ResetForm.h"
 #include "Unaflow/alerts/UpdateAlertStatus.h"
 #include "Unaflow/paginator/PagedRequests.h"
 #include "UnaflowCore/store/Reducing.h"
@@ -14,6 +15,8 @@ void SectionDetailsForm::reduce(const unaflow::AnyAction& action) {
         if (error->id == pageId) alert = unaflow::AlertBuilder::AlertStatus::error(error->error);
     } else if (const auto* update = action.as<unaflow::Actions::UpdateAlertStatus>()) {
         if (update->id == pageId) alert = update->status;
+    } else if (action.is<unaflow::Actions::ResetForm<SectionDetailsForm>>()) {
+        *this = initial();
     }
 }
 

@@ -31,7 +31,8 @@ struct SectionDetailsForm {
 
     static SectionDetailsForm initial() { return {}; }
 
-    // The paginator first, then an error for the page (a failure alert) or an alert status for it.
+    // The paginator first, then an error for the page (a failure alert), an alert status for it, or a
+    // reset of this form (back to initial()).
     void reduce(const unaflow::AnyAction& action);
 
     // The page to ask for when the grid's end comes into view, or none: the shared paging rule.

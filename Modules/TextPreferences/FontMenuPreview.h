@@ -26,6 +26,8 @@ public:
     std::optional<std::string> closed(const std::string& current);
 
     const std::string& remembered() const { return remembered_; }
+    // An item is being tried out: the form holds it, not the remembered name.
+    bool isTrying() const { return tried_.has_value(); }
     bool isOpen() const { return open_; }
 
 private:

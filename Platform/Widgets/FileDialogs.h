@@ -18,6 +18,8 @@ public:
         std::filesystem::path directory;
         // File name extensions without the dot ("mp4", "srt"); empty allows every file.
         std::vector<std::string> allowedExtensions;
+        // Files, folders, or both (then either may be picked; the extensions filter the files).
+        bool chooseFiles = true;
         bool chooseDirectories = false;
         bool allowsMultipleSelection = false;
     };

@@ -1,6 +1,8 @@
 #include "Platform/Widgets/QtFileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,22 @@ std::filesystem::path path(const QString& text) { return std::filesystem::path(t
 std::vector<std::filesystem::path> QtFileDialogs::runOpenPanel(const OpenPanel& panel, QWidget* parent) {
     QFileDialog dialog(parent, qt(panel.title), qt(panel.directory));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (panel.chooseDirectories) {
+    if (panel.chooseDirectories && panel.chooseFiles) {
+        // Qt has no mode for "a file or a folder": its own dialog takes a folder while one is the
+        // current item and files otherwise, keeping the files' filter.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        const QFileDialog::FileMode files = panel.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile;
+        const QString filter = qt(nameFilter(panel.allowedExtensions));
+        dialog.setFileMode(files);
+        if (!filter.isEmpty()) dialog.setNameFilter(filter);
+        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&dialog, files, filter](const QString& current) {
+            const bool folder = !current.isEmpty() && QFileInfo(current).isDir();
+            const QFileDialog::FileMode wanted = folder ? QFileDialog::Directory : files;
+            if (dialog.fileMode() == wanted) return;
+            dialog.setFileMode(wanted);
+            if (!folder && !filter.isEmpty()) dialog.setNameFilter(filter);
+        });
+    } else if (panel.chooseDirectories) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
     } else {

@@ -12,6 +12,15 @@ TEST(LocalizerTest, KnownKeysGiveTheirEnglishText) {
     EXPECT_EQ(Localizer::localized("sideBar_transactions"), "Transitions");
 }
 
+// The keys of the alerts' confirming buttons (the framework's and the screens') read alike.
+TEST(LocalizerTest, EveryConfirmingButtonSaysOk) {
+    for (const char* key : {"Ok", "common_ok"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(Localizer::contains(key));
+        EXPECT_EQ(Localizer::localized(key), "Ok");
+    }
+}
+
 TEST(LocalizerTest, UnknownKeyFallsBackToItself) {
     for (const char* key : {"screen_unknownKey", "", "Validation error", "Check for Updates...",
                             "caf\xc3\xa9_title", "common_Back"}) {

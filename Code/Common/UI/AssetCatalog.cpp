@@ -118,7 +118,8 @@ bool AssetCatalog::contains(std::string_view name) {
 }
 
 bool AssetCatalog::isTemplate(std::string_view name) {
-    return listed(iconNames(), name);
+    // The one illustration drawn in a single colour, which the progress views tint.
+    return listed(iconNames(), name) || name == ImageResource::imgSuccessCode().name;
 }
 
 QSize AssetCatalog::naturalSize(std::string_view name) {

@@ -91,6 +91,12 @@ std::string fcpxmlDocumentName(const fs::path& srtFile) {
     return std::string(basekit::droppingLastGraphemes(component, 4));
 }
 
+fs::path fcpxmlNamingFile(const fs::path& srtFile, const EditTitlesForm& form) {
+    const bool reflowed = form.isMultilineEnabled && form.modifiedSubtitlesURL == srtFile;
+    if (reflowed && form.subtitlesURL && !form.subtitlesURL->empty()) return *form.subtitlesURL;
+    return srtFile;
+}
+
 fs::path fcpxmlOutputDirectory() {
     const fs::path support = platform::PlatformPaths::applicationSupport();
     if (support.empty()) throw captions::FCPXMLConverterError::couldNotSaveFile();
@@ -111,7 +117,8 @@ fs::path convertSRTToFCPXML(const std::optional<fs::path>& srtFile, const EditTi
                             const captions::FCPXMLEnvironment& environment, platform::FileOperations* operations) {
     if (!srtFile) throw captions::FCPXMLConverterError::invalidFileUrl();
     const captions::Subtitles subtitles = readEditedCaptions(*srtFile);
-    const std::string name = fcpxmlDocumentName(*srtFile);
+    const fs::path namingFile = fcpxmlNamingFile(*srtFile, form);
+    const std::string name = fcpxmlDocumentName(namingFile);
     const captions::TextStyle style = fcpxmlTextStyle(form);
     const std::string document =
         captions::makeFCPXMLDocument(subtitles.cues.get(), name, form.preferredFrameRate,
@@ -119,7 +126,7 @@ fs::path convertSRTToFCPXML(const std::optional<fs::path>& srtFile, const EditTi
 
     const fs::path folder = fcpxmlOutputDirectory();
     fs::create_directories(folder);  // throws the file system's error; an existing folder is none
-    const fs::path file = uniqueFCPXMLFileURL(*srtFile, folder);
+    const fs::path file = uniqueFCPXMLFileURL(namingFile, folder);
     platform::AtomicFileWriter::replace(file, document, writerOptions(operations));
     return file;
 }

@@ -33,6 +33,11 @@ captions::TextStyle fcpxmlTextStyle(const EditTitlesForm& form);
 // (".srt"), counted as a person sees them, never as bytes.
 std::string fcpxmlDocumentName(const std::filesystem::path& srtFile);
 
+// The captions file whose name the document, its event and its project take: the exported file, or,
+// when that is the re-flowed copy (named after a random identifier), the transcription's own file,
+// which is named after the media file.
+std::filesystem::path fcpxmlNamingFile(const std::filesystem::path& srtFile, const EditTitlesForm& form);
+
 // Application Support/<bundle identifier>/fcpxml; FCPXMLConverterError::couldNotSaveFile when there
 // is no Application Support folder. Does not create it.
 std::filesystem::path fcpxmlOutputDirectory();

@@ -136,7 +136,7 @@ GenerateCaptionsSetupView::GenerateCaptionsSetupView(unaflow::Binding<std::optio
     cloudColumn->addWidget(makeGenSectionView(setupText("generate_captions_choose_model"),
                                               modelHint("remote_model_hint_title", "remote_model_hint_description"),
                                               cloudModel, cloudSections_));
-    auto* language = new CustomPicker<ModelLanguageType>(modelLanguagePickerItems(), fieldBinding(&language_), 7);
+    auto* language = new CustomPicker<ModelLanguageType>(modelLanguagePickerItems(), fieldBinding(&language_));
     setAccessiblityId(*language, GenerateCaptions::languagePicker);
     cloudColumn->addWidget(
         makeGenSectionView(setupText("generate_captions_choose_language"), std::nullopt, language, cloudSections_));

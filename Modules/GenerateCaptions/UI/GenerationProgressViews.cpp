@@ -136,11 +136,9 @@ GenerationProgressView::GenerationProgressView(const QString& status, QWidget* p
     column_->addStretch(1);
 
     auto* picture = new QLabel(this);
-    // Tinted as a template when the catalogue ships it as one; a coloured illustration would become
-    // a flat grey block.
-    std::optional<QColor> tint;
-    if (AssetCatalog::isTemplate("imgSuccessCode")) tint = qColor("grey50");
-    picture->setPixmap(AssetCatalog::pixmap("imgSuccessCode", QSize(128, 113), tint));
+    picture->setObjectName(QStringLiteral("progressPicture"));
+    // A template in grey: nothing on screen looks finished while the work still runs.
+    picture->setPixmap(AssetCatalog::pixmap("imgSuccessCode", QSize(128, 113), qColor("grey50")));
     picture->setFixedSize(128, 113);
     picture->setAlignment(Qt::AlignCenter);
     column_->addWidget(picture, 0, Qt::AlignHCenter);

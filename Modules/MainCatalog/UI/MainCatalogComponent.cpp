@@ -104,8 +104,8 @@ QWidget* MainCatalogComponent::buildPage() {
     QLabel* description = mainCatalogLabel("mainCatalog_description", FontFace::sourceSansProSemiBold, 20, "grey70");
     AccessibilityIds::setAccessiblityId(*description, CatalogId::catalogDescription);
     header->addWidget(description);
+    // The sections follow the header directly: the column has no spacing of its own.
     column->addLayout(header);
-    column->addSpacing(mainCatalogSectionSpacing);
 
     sectionsColumn_ = new QWidget(content);
     AccessibilityIds::setAccessiblityId(*sectionsColumn_, CatalogId::catalogSections);

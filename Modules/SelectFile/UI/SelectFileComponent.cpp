@@ -207,6 +207,8 @@ void SelectFileComponent::selectFromPanel() {
     if (!props_ || !props_->dialogs || !props_->copies) return;
     platform::FileDialogs::OpenPanel panel;
     panel.allowedExtensions = mediaFileExtensions();
+    panel.chooseFiles = true;
+    panel.chooseDirectories = true;  // a folder is copied with its contents
     panel.allowsMultipleSelection = false;
     const auto picked = props_->dialogs->runOpenPanel(panel, this);
     if (picked.empty()) return;

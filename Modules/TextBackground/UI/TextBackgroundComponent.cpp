@@ -1,10 +1,13 @@
 #include "Modules/TextBackground/UI/TextBackgroundComponent.h"
 
+#include <cmath>
 #include <utility>
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
+#include "Code/Common/CustomViews/SpringCurve.h"
 #include "ColorPickerPopover/ColorPickerPopoverView.h"
 #include "Modules/TextEffects/UI/EffectRowGrid.h"
 #include "Modules/TextEffects/UI/EffectSectionHeader.h"
@@ -16,6 +19,7 @@ namespace tessaloom {
 
 namespace {
 constexpr double dimmedBackgroundOpacity = 0.35;
+constexpr SpringCurve backgroundSectionSpring{0.5};
 }  // namespace
 
 TextBackgroundComponent::TextBackgroundComponent(QWidget* parent)
@@ -46,6 +50,12 @@ TextBackgroundComponent::TextBackgroundComponent(QWidget* parent)
     stack->addWidget(body_);
     stack->addStretch(1);
     body_->setVisible(false);
+
+    reveal_ = new QVariantAnimation(this);
+    reveal_->setObjectName(QStringLiteral("sectionReveal"));
+    reveal_->setDuration(static_cast<int>(std::lround(backgroundSectionSpring.duration() * 1000)));
+    connect(reveal_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { showRevealed(value.toDouble()); });
 }
 
 void TextBackgroundComponent::setProps(const Props& props) {
@@ -69,7 +79,36 @@ void TextBackgroundComponent::setProps(const Props& props) {
 void TextBackgroundComponent::setExpanded(bool expanded) {
     isExpanded_ = expanded;
     header_->setExpanded(expanded);
-    body_->setVisible(expanded);
+    reveal_->stop();
+    const double target = expanded ? 1.0 : 0.0;
+    if (!isVisible()) {
+        showRevealed(target);
+        return;
+    }
+    // From wherever a running fold had got to, so a quick second click turns it back smoothly.
+    reveal_->setStartValue(revealed_);
+    reveal_->setEndValue(target);
+    reveal_->setEasingCurve(QEasingCurve::Linear);
+    reveal_->start();
+}
+
+void TextBackgroundComponent::showRevealed(double fraction) {
+    revealed_ = fraction;
+    // An opening section shows its body at once, folded flat; a closed one hides it at the end.
+    if (fraction <= 0 && !isExpanded_) {
+        body_->setVisible(false);
+        body_->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    if (fraction >= 1) {
+        body_->setMaximumHeight(QWIDGETSIZE_MAX);
+        body_->setVisible(true);
+        return;
+    }
+    // The spring runs on the unfolded height: the body is cut from below while it moves.
+    body_->setVisible(true);
+    const int full = body_->sizeHint().height();
+    body_->setMaximumHeight(static_cast<int>(std::lround(full * backgroundSectionSpring.value(fraction))));
 }
 
 }  // namespace tessaloom

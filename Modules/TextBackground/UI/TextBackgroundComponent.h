@@ -9,6 +9,7 @@
 #include "UnaflowCore/store/Binding.h"
 
 class QGraphicsOpacityEffect;
+class QVariantAnimation;
 
 namespace tessaloom {
 
@@ -19,7 +20,9 @@ class EffectSectionHeader;
 // box, title, chevron) and, while open, one row with the colour label and a 48 by 22 well, 24 in
 // from the left and right. While the background is off the row is drawn at 0.35 and disabled.
 // `width`, `height` and `cornerRadius` are bound but have no control here, so the box keeps the size
-// and rounding the form holds. Open or closed is the section's own, as in the effect editors.
+// and rounding the form holds. Open or closed is the section's own, as in the effect editors; on
+// screen the body unfolds and folds away with the spring of the edit-titles panels (object name of
+// the animation: "sectionReveal", running from 0, folded, to 1, open).
 // Parts: textBackground, sectionCheckBox, sectionChevron, colorRow, colorLabel, colorWell of
 // AccessibilityIds::TextEffects.
 class TextBackgroundComponent : public QWidget {
@@ -53,6 +56,7 @@ public:
 
 private:
     void setExpanded(bool expanded);
+    void showRevealed(double fraction);
 
     Props props_;
     bool isExpanded_ = false;
@@ -61,6 +65,8 @@ private:
     QWidget* body_ = nullptr;
     EffectColorRow* colorRow_ = nullptr;
     QGraphicsOpacityEffect* dimming_ = nullptr;
+    QVariantAnimation* reveal_ = nullptr;
+    double revealed_ = 0;
 };
 
 }  // namespace tessaloom

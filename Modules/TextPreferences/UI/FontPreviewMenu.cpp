@@ -69,16 +69,16 @@ void FontPreviewMenu::restOn(int index) {
     written(preview_.entered(items_[static_cast<std::size_t>(index)]));
 }
 
-void FontPreviewMenu::leaveItems() { written(preview_.left()); }
+void FontPreviewMenu::leaveItems() { written(preview_.left(), true); }
 
 void FontPreviewMenu::choose(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
     written(preview_.chosen(items_[static_cast<std::size_t>(index)]));
 }
 
-void FontPreviewMenu::written(const std::optional<std::string>& name) {
+void FontPreviewMenu::written(const std::optional<std::string>& name, bool restoring) {
     // A copy: the write may bring new props, which replace the function while it runs.
-    const auto write = write_;
+    const auto write = restoring && restore_ ? restore_ : write_;
     if (name && write) write(*name);
 }
 
@@ -99,7 +99,8 @@ void FontPreviewMenu::hidePopup() {
 
 void FontPreviewMenu::afterClosing() {
     if (!preview_.isOpen()) return;
-    written(preview_.closed(selection_));
+    const bool restoring = preview_.isTrying();
+    written(preview_.closed(selection_), restoring);
     showSelection();
 }
 

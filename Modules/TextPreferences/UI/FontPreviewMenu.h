@@ -11,7 +11,8 @@
 namespace tessaloom {
 
 // A menu of font names (families or styles) that tries out the item the pointer rests on: each
-// try-out, restore and choice is one call of `write` with the name to put into the form. The items
+// try-out, restore and choice is one call of `write` with the name to put into the form (a restore
+// after a try-out calls `restore` instead, when set). The items
 // are plain text. The selection comes from the props: a name that is not among the items is shown by
 // name all the same (a family the machine lacks), and the item list stays as given. A name too long
 // for the menu ends in an ellipsis.
@@ -24,6 +25,8 @@ public:
     // The form's name: shown while the menu is shut, and remembered for the try-outs.
     void setSelection(const std::string& name);
     void setWrite(std::function<void(const std::string&)> write) { write_ = std::move(write); }
+    // Puts the remembered name back once a try-out ends without a choice.
+    void setRestore(std::function<void(const std::string&)> restore) { restore_ = std::move(restore); }
 
     const FontMenuPreview& preview() const { return preview_; }
 
@@ -42,7 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void written(const std::optional<std::string>& name);
+    void written(const std::optional<std::string>& name, bool restoring = false);
     void showSelection();
     void afterClosing();
 
@@ -50,6 +53,7 @@ private:
     std::vector<std::string> items_;
     std::string selection_;
     std::function<void(const std::string&)> write_;
+    std::function<void(const std::string&)> restore_;
     bool opening_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "Modules/TextPreferences/UI/TextPreferencesComponent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "AccessibilityIds/TextPreferences.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
+#include "Code/Common/CustomViews/SpringCurve.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/SteppableNumericInput.h"
@@ -37,6 +39,20 @@ using AccessibilityIds::TextPreferences;
 using Alignment = captions::TextStyle::TextAlignment;
 
 constexpr double dimmedLineSpacingOpacity = 0.35;
+constexpr SpringCurve alignmentSpring{0.5};
+
+constexpr std::array<std::pair<Axis, TextPreferences>, 3> positionAxes{
+    {{Axis::x, TextPreferences::positionX}, {Axis::y, TextPreferences::positionY}, {Axis::z, TextPreferences::positionZ}}};
+
+double positionCoordinate(const captions::Position& position, Axis axis) {
+    switch (axis) {
+        case Axis::x: return position.x;
+        case Axis::y: return position.y;
+        case Axis::z: return position.z;
+        case Axis::all: break;
+    }
+    return 0;
+}
 
 void namePreferencesPart(QWidget& widget, TextPreferences id) {
     AccessibilityIds::detail::applyIdentifier(widget, AccessibilityIds::elementValue(id));
@@ -70,7 +86,7 @@ constexpr std::array<AlignmentCase, 6> alignmentCases{{
 }};
 
 // An alignment's icon, 22 by 22, as a plain button with its padding: "quaternary" when chosen, else
-// white.
+// white. On screen a change of choice fades between the two with the panels' spring.
 class AlignmentButton final : public QAbstractButton {
 public:
     AlignmentButton(const AlignmentCase& entry, QWidget* parent) : QAbstractButton(parent), entry_(entry) {
@@ -78,18 +94,40 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFixedSize(static_cast<int>(std::ceil(22 + entry.leading + entry.trailing)), 22);
         namePreferencesPart(*this, entry.id);
+        fade_ = new QVariantAnimation(this);
+        fade_->setObjectName(QStringLiteral("alignmentFade"));
+        fade_->setDuration(static_cast<int>(std::lround(alignmentSpring.duration() * 1000)));
+        connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            chosenAmount_ = value.toDouble();
+            update();
+        });
     }
-    void setChosen(bool chosen) {
+
+    void setChosen(bool chosen, bool animated) {
         if (chosen_ == chosen) return;
         chosen_ = chosen;
-        update();
+        const double target = chosen ? 1.0 : 0.0;
+        fade_->stop();
+        if (!animated) {
+            chosenAmount_ = target;
+            update();
+            return;
+        }
+        fade_->setStartValue(chosenAmount_);
+        fade_->setEndValue(target);
+        fade_->start();
     }
     bool isChosen() const { return chosen_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QColor tint = chosen_ ? qColor("quaternary") : qColor("white");
+        const double mix = alignmentSpring.value(chosenAmount_);
+        const QColor white = qColor("white");
+        const QColor chosen = qColor("quaternary");
+        const auto channel = [mix](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * mix)); };
+        const QColor tint(channel(white.red(), chosen.red()), channel(white.green(), chosen.green()),
+                          channel(white.blue(), chosen.blue()), channel(white.alpha(), chosen.alpha()));
         const QPixmap icon = iconImage(entry_.alignment, QSize(22, 22), tint, devicePixelRatioF());
         painter.drawPixmap(QRectF(entry_.leading, 0, 22, 22), icon, QRectF(icon.rect()));
     }
@@ -97,6 +135,8 @@ protected:
 private:
     AlignmentCase entry_;
     bool chosen_ = false;
+    double chosenAmount_ = 0;
+    QVariantAnimation* fade_ = nullptr;
 };
 
 // A row of controls at the leading edge, `spacing` apart, as wide as the panel.
@@ -190,6 +230,15 @@ QWidget* TextPreferencesComponent::makeFontRow() {
     familyMenu_->setWrite([this](const std::string& family) {
         const auto binding = props_.fontFamily;
         binding.set(family);
+    });
+    // The family change picks the family's first style; after a try-out the style the user had
+    // comes back with the family.
+    familyMenu_->setRestore([this](const std::string& family) {
+        const auto familyBinding = props_.fontFamily;
+        const auto weightBinding = props_.fontWeight;
+        const std::string style = styleBeforeTryOut_;
+        familyBinding.set(family);
+        weightBinding.set(style);
     });
     layout->addWidget(familyMenu_);
     layout->addSpacing(16);
@@ -299,17 +348,19 @@ void TextPreferencesComponent::setProps(const Props& props) {
     baselineRow_->setProps(rowProps(&Props::baseline));
 
     familyMenu_->setSelection(props_.fontFamily.get());
+    if (!familyMenu_->preview().isTrying()) styleBeforeTryOut_ = props_.fontWeight.get();
     styleMenu_->setItems(props_.availableFontWeights);
     styleMenu_->setSelection(props_.fontWeight.get());
-    showAlignment();
+    showAlignment(!first && isVisible());
     showMultiline(!first && isVisible());
     if (builtUpdateCount_ != pixelsFieldUpdateCount_) rebuildPositionInputs();
+    followFormPosition();
 }
 
-void TextPreferencesComponent::showAlignment() {
+void TextPreferencesComponent::showAlignment(bool animated) {
     const Alignment current = props_.textAlignment.get();
     for (std::size_t i = 0; i < alignmentCases.size(); ++i) {
-        static_cast<AlignmentButton*>(alignmentButtons_[i])->setChosen(alignmentCases[i].alignment == current);
+        static_cast<AlignmentButton*>(alignmentButtons_[i])->setChosen(alignmentCases[i].alignment == current, animated);
     }
 }
 
@@ -334,24 +385,39 @@ void TextPreferencesComponent::raiseUpdateCount() {
 
 void TextPreferencesComponent::rebuildPositionInputs() {
     builtUpdateCount_ = pixelsFieldUpdateCount_;
-    for (SteppableNumericInput*& input : positionFields_) {
-        if (input) input->deleteLater();
-        if (input) positionInputs_->removeWidget(input);
+    for (std::size_t i = 0; i < positionFields_.size(); ++i) placePositionInput(i);
+}
+
+void TextPreferencesComponent::placePositionInput(std::size_t index) {
+    SteppableNumericInput*& input = positionFields_[index];
+    if (input) {
+        positionInputs_->removeWidget(input);
+        input->deleteLater();
         input = nullptr;
     }
-    const std::array<std::pair<Axis, TextPreferences>, 3> axes{
-        {{Axis::x, TextPreferences::positionX}, {Axis::y, TextPreferences::positionY}, {Axis::z, TextPreferences::positionZ}}};
-    for (std::size_t i = 0; i < axes.size(); ++i) {
-        const Axis axis = axes[i].first;
-        // X and Z start at 0 and Y at the stored y, whatever the form holds for x and z.
-        const double start = axis == Axis::y ? props_.position.y : 0;
-        auto* input = new SteppableNumericInput(start, axis, [this, axis](double value) {
-            const auto update = props_.updatePosition;
-            if (update) update(axis, value);
-        });
-        namePreferencesPart(*input, axes[i].second);
-        positionInputs_->addWidget(input);
-        positionFields_[i] = input;
+    sentPositions_[index].clear();
+    const Axis axis = positionAxes[index].first;
+    input = new SteppableNumericInput(positionCoordinate(props_.position, axis), axis, [this, index, axis](double value) {
+        sentPositions_[index].push_back(value);
+        const auto update = props_.updatePosition;
+        if (update) update(axis, value);
+    });
+    namePreferencesPart(*input, positionAxes[index].second);
+    positionInputs_->insertWidget(static_cast<int>(index), input);
+}
+
+void TextPreferencesComponent::followFormPosition() {
+    for (std::size_t i = 0; i < positionFields_.size(); ++i) {
+        if (!positionFields_[i]) continue;
+        const double held = positionCoordinate(props_.position, positionAxes[i].first);
+        // The store answers an input's own numbers in the order it sent them: the answer and every
+        // older number are settled, and the input already shows a newer one.
+        auto& sent = sentPositions_[i];
+        if (const auto answered = std::find(sent.begin(), sent.end(), held); answered != sent.end()) {
+            sent.erase(sent.begin(), answered + 1);
+            continue;
+        }
+        if (positionFields_[i]->value() != held) placePositionInput(i);
     }
 }
 

@@ -28,9 +28,13 @@ class TextPreferencesNumericRow;
 // The typography and placement of the captions: a column of rows 12 apart, 24 in from the left and
 // right: the header with "reset all", then size, font (family and style menus), alignment, line
 // spacing, tracking, baseline and position. It calls only its props. Its own state: the counter
-// whose every step rebuilds the three position inputs (X and Z from 0, Y from the position's y),
-// and the names the two font menus fall back to after a try-out, which follow the form whenever a
-// menu is shut. The line-spacing row is dimmed to 0.35 and disabled while multi-line titles are off.
+// whose every step rebuilds the three position inputs, and the names the two font menus fall back to
+// after a try-out, which follow the form whenever a menu is shut. The position inputs always show the
+// position the form holds: a change made elsewhere (the row's reset, a confirmed reset of the whole
+// style, a vertical alignment) replaces the input it concerns, while the numbers an input sent itself
+// and the store has not answered yet leave it alone. The line-spacing row is dimmed to 0.35 and
+// disabled while multi-line titles are off. On screen, a new alignment fades its icon in and the old
+// one out with the panels' spring (each button's animation: "alignmentFade").
 // Parts: AccessibilityIds::TextPreferences.
 class TextPreferencesComponent : public QWidget {
 public:
@@ -84,8 +88,10 @@ private:
     QWidget* makeAlignmentRow();
     QWidget* makePositionRow();
     void rebuildPositionInputs();
+    void placePositionInput(std::size_t index);
+    void followFormPosition();
     void raiseUpdateCount();
-    void showAlignment();
+    void showAlignment(bool animated);
     void showMultiline(bool animated);
     std::string localeName() const;
 
@@ -94,6 +100,8 @@ private:
     int pixelsFieldUpdateCount_ = 0;
     int builtUpdateCount_ = -1;
     QStringList families_;
+    // The form's style while no family is being tried out: what a try-out puts back.
+    std::string styleBeforeTryOut_ = "Regular";
 
     TextPreferencesNumericRow* sizeRow_ = nullptr;
     TextPreferencesNumericRow* lineSpacingRow_ = nullptr;
@@ -106,6 +114,8 @@ private:
     QVariantAnimation* lineSpacingFade_ = nullptr;
     QHBoxLayout* positionInputs_ = nullptr;
     std::array<SteppableNumericInput*, 3> positionFields_{};
+    // Per input, the numbers it reported that no props have brought back yet, oldest first.
+    std::array<std::vector<double>, 3> sentPositions_{};
 };
 
 }  // namespace tessaloom

@@ -54,7 +54,7 @@ protected:
         path.moveTo(-6, 3);
         path.lineTo(0, -3);
         path.lineTo(6, 3);
-        QPen pen(qColor("quaternary").lighter(260), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(qColor("quaternary"), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
         painter.drawPath(path);
     }

@@ -171,6 +171,8 @@ TEST(SelectFileComponentTest, TheOpenPanelOffersMediaAndItsPickIsCopiedAndSelect
     captionsControl<QAbstractButton>(screen, CaptionsRoot::selectFileButton)->click();
     ASSERT_EQ(dialogs->openPanels.size(), 1u);
     EXPECT_FALSE(dialogs->openPanels[0].allowsMultipleSelection);
+    EXPECT_TRUE(dialogs->openPanels[0].chooseFiles);
+    EXPECT_TRUE(dialogs->openPanels[0].chooseDirectories) << "a folder may be picked too";
     EXPECT_NE(std::find(dialogs->openPanels[0].allowedExtensions.begin(), dialogs->openPanels[0].allowedExtensions.end(), "mov"),
               dialogs->openPanels[0].allowedExtensions.end());
     ASSERT_TRUE(live.pumpUntil([&] { return live.store->state()->selectFileForm.selectedFileSize.has_value(); }));

@@ -128,6 +128,21 @@ TEST_F(MainCatalogViewTest, WhileTheFirstPageLoadsTheFivePlaceholdersAreRedacted
     EXPECT_FALSE(catalog->sectionsColumn()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+TEST_F(MainCatalogViewTest, TheFirstSectionFollowsTheHeaderAndSectionsStandSixtyApart) {
+    const auto catalog = show(props({catalogSection(11, SectionType::plugins, 3, "One"),
+                                     catalogSection(12, SectionType::plugins, 3, "Two")}));
+    const auto* description = catalog->findChild<QLabel*>(
+        QString::fromStdString(AccessibilityIds::elementValue(AccessibilityIds::CatalogPages::catalogDescription)));
+    ASSERT_NE(description, nullptr);
+    const auto top = [&](const QWidget* widget) { return widget->mapTo(catalog.get(), QPoint(0, 0)).y(); };
+    EXPECT_EQ(top(catalog->sectionsColumn()), top(description) + description->height())
+        << "no space between the header and the first section";
+    ASSERT_EQ(catalog->rows().size(), 2u);
+    const QWidget* first = catalog->rows()[0].data();
+    const QWidget* second = catalog->rows()[1].data();
+    EXPECT_EQ(top(second) - (top(first) + first->height()), 60);
+}
+
 TEST_F(MainCatalogViewTest, RowsPushTheirPagesAndAPluginTypeSwitchesTheSideBar) {
     const auto catalog = show(props({catalogSection(3, SectionType::plugins, 2), catalogSection(4, SectionType::categories, 2)}));
     ASSERT_EQ(rowTitles(*catalog).size(), 2u);

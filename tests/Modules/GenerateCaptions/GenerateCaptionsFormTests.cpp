@@ -41,6 +41,9 @@ TEST(GenerateCaptionsFormTest, EachActionChangesOnlyItsFields) {
         {"remote request takes its language only",
          Actions::GenerateAssemblyCaptions{ModelLanguageType::fr, CloudModelType::fast, "/a.wav"},
          [](GenerateCaptionsForm& form) { form.selectedLanguage = ModelLanguageType::fr; }},
+        {"on-device request after a remote one names no language",
+         Actions::GenerateWhisperCaptions{WhisperModelType::small, "/a.wav"},
+         [](GenerateCaptionsForm& form) { form.selectedLanguage.reset(); }},
         {"error of the generation", unaflow::Actions::Error(std::string("Upload failed"), generation), {}},
         {"error of another flow", unaflow::Actions::Error(std::string("Nope"), Flows::Id{"EditTitlesFlow"}),
          [](GenerateCaptionsForm&) {}},
@@ -56,8 +59,11 @@ TEST(GenerateCaptionsFormTest, EachActionChangesOnlyItsFields) {
          [](GenerateCaptionsForm& form) { form.progress = GeneratingStage::none(); }},
         {"reset captions", Actions::ResetCaptions{},
          [](GenerateCaptionsForm& form) { form.progress = GeneratingStage::none(); }},
-        {"restore session shows a placeholder result", Actions::RestoreSession{},
-         [](GenerateCaptionsForm& form) { form.progress = GeneratingStage::finished(CaptionsInfo{}); }},
+        {"restore session shows a placeholder result and no language", Actions::RestoreSession{},
+         [](GenerateCaptionsForm& form) {
+             form.progress = GeneratingStage::finished(CaptionsInfo{});
+             form.selectedLanguage.reset();
+         }},
         {"reset of another form", unaflow::Actions::ResetForm<SelectFileForm>{}, [](GenerateCaptionsForm&) {}},
         {"cancel is the middlewares' business", Actions::CancelGenerating{}, [](GenerateCaptionsForm&) {}},
     };

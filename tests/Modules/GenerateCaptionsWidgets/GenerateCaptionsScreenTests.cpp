@@ -20,7 +20,9 @@
 #include "AccessibilityIds/GenerateCaptions.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/CustomViews/UI/GradientProgressView.h"
+#include "Code/Common/UI/CustomPickerBase.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UIKit/PickerLayout.h"
 #include "Modules/GenerateCaptions/GenerateCaptionsFlow.h"
 #include "Modules/GenerateCaptions/GenerateCaptionsWhisperMiddleware.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsContrainer.h"
@@ -273,6 +275,27 @@ TEST(GenerateCaptionsSetupViewTest, ContinueStartsTheChosenRoadAndOnlyWithAFile)
         setup.press(GenerateCaptions::buttonForContinue);
         EXPECT_TRUE(setup.calls.empty());
         EXPECT_FALSE(setup.view->isLoading());
+    }
+}
+
+TEST(GenerateCaptionsSetupViewTest, EveryOpenListShowsAtMostFiveRows) {
+    SetupFixture setup(talk, false);
+    setup.control(GenerateCaptions::processingTypePicker)->findChildren<QAbstractButton*>()[1]->click();  // the cloud
+    const struct {
+        GenerateCaptions id;
+        std::size_t items;
+    } pickers[] = {{GenerateCaptions::whisperModelPicker, 4}, {GenerateCaptions::cloudModelPicker, 2},
+                   {GenerateCaptions::languagePicker, 17}};
+    for (const auto& picker : pickers) {
+        auto* control = screenControl<CustomPickerBase>(*setup.view, picker.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->maxCount(), 5);
+        EXPECT_EQ(control->currentLayout(), pickerLayout(picker.items, 5, false));
+        control->setPresented(true);
+        const PickerLayout open = control->currentLayout();
+        EXPECT_EQ(open.scrolls, picker.items > 5);
+        EXPECT_LE(open.listHeight, 5 * PickerLayout::rowHeight);
+        control->setPresented(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -125,6 +126,45 @@ TEST(GenerationProgressViewsTest, TheCounterRunsWhileShownAndAReportOfTheSameSta
     view.hide();
     ticks.tick(5);
     EXPECT_EQ(control<QLabel>(view, GenerateCaptions::elapsedTimeText)->text(), "Elapsed time: 00:01:02");
+}
+
+TEST(GenerationProgressViewsTest, ThePictureIsAGreyTemplateInEveryView) {
+    HandTicks ticks;
+    const QColor grey = qColor("grey50");
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } cases[] = {
+        {"audio", [&] { return new AudioProcessingView(ticks.factory()); }},
+        {"whisper", [&] { return new WhisperGeneratingView(0.42, [] {}, ticks.factory()); }},
+        {"assembly", [&] { return new AssemblyGeneratingView([] {}, ticks.factory()); }},
+        {"download",
+         [&] { return new DownloadStageProgressView(DownloadStageTitle::regular("Medium"), {0.35, 537.6, 1536}, false, [] {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> view(c.make());
+        auto* picture = view->findChild<QLabel*>(QStringLiteral("progressPicture"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->size(), QSize(128, 113));
+        const QImage image = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        int offColour = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() < 128) continue;
+                ++drawn;
+                if (std::abs(pixel.red() - grey.red()) > 3 || std::abs(pixel.green() - grey.green()) > 3 ||
+                    std::abs(pixel.blue() - grey.blue()) > 3) {
+                    ++offColour;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 500) << "a picture, not an empty box";
+        EXPECT_LT(drawn, image.width() * image.height() / 2) << "a drawing, not a filled block";
+        EXPECT_EQ(offColour, 0) << "every drawn pixel is grey50: no green success mark";
+    }
 }
 
 TEST(GenerationProgressViewsPictures, EveryProgressView) {

@@ -398,5 +398,26 @@ TEST(TextEffectsRenderer, AnEmptyTextDrawsOnlyTheBox) {
     EXPECT_EQ(stats.bounds, QRect(380, 220, 200, 100));
 }
 
+TEST(TextEffectsRenderer, AnEmptyTextWithAnAutomaticBoxDrawsASquareOfTwiceTheMargin) {
+    using Alignment = captions::TextStyle::TextAlignment;
+    const double margin = 50 * 0.12;  // a point size of 100 x 0.5
+    const struct {
+        Alignment alignment;
+        double edge;  // where the line would start
+    } rows[] = {{Alignment::center, 480}, {Alignment::left, 0}, {Alignment::right, 960}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.alignment));
+        auto props = nothingOn("");
+        props.alignment = row.alignment;
+        props.textBackgroundColor = captions::Color{0, 1, 0, 1};
+        const auto box = alphaStats(renderOrFail(props, kSmall)).bounds;
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_NEAR(box.left(), std::max(0.0, row.edge - margin), 1);
+        EXPECT_NEAR(box.right() + 1, std::min(960.0, row.edge + margin), 1);
+        EXPECT_NEAR(box.top(), 270 - margin, 1);
+        EXPECT_NEAR(box.bottom() + 1, 270 + margin, 1);
+    }
+}
+
 }  // namespace
 }  // namespace tessaloom

@@ -2,20 +2,23 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 #include "AccessibilityIds/PluginWidgets.h"
 #include "AccessibilityIds/ViewIdentifiers.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/StyledButton.h"
+#include "Code/Common/UIKit/ButtonStyles.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "Platform/Localizer.h"
 
 namespace tessaloom {
 namespace {
 
-// The running download: a determinate bar (total 1.0) in tlSecondary on a faint track, centred in
-// the button's frame. It has no click of its own.
-class InstallProgressFace : public QWidget {
+// The running download: a disabled button of the secondary style (150 by 40) whose label is a
+// determinate bar (total 1.0) in tlSecondary on a faint track, inside the style's padding. Neither
+// takes a click.
+class InstallProgressTrack : public QWidget {
 public:
     using QWidget::QWidget;
     void setValue(double value) {
@@ -45,6 +48,30 @@ protected:
 
 private:
     double value_ = 0;
+};
+
+class InstallProgressFace : public QWidget {
+public:
+    explicit InstallProgressFace(QWidget* parent)
+        : QWidget(parent), frame_(new StyledButton(SecondaryButtonStyle{}, {}, this)), track_(new InstallProgressTrack(frame_)) {
+        frame_->setObjectName(QStringLiteral("installProgressFrame"));
+        frame_->setEnabled(false);
+        frame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        track_->setObjectName(QStringLiteral("installProgressTrack"));
+    }
+    void setValue(double value) { track_->setValue(value); }
+    double value() const { return track_->value(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        frame_->setGeometry(rect());
+        const int inset = buttonMetrics(SecondaryButtonStyle{}).horizontalPadding;
+        track_->setGeometry(rect().adjusted(inset, 0, -inset, 0));
+    }
+
+private:
+    StyledButton* frame_;
+    InstallProgressTrack* track_;
 };
 
 ButtonStyle installButtonStyleFor(const InstallButtonState& state) {

@@ -1,7 +1,11 @@
 #include "Code/Common/CustomViews/UI/TextDetailsView.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/PluginWidgets.h"
@@ -13,7 +17,10 @@
 namespace tessaloom {
 
 TextDetailsView::TextDetailsView(const QString& text, std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent), close_(new CloseButton(std::move(dismiss), this)), text_(new QLabel(this)) {
+    : QWidget(parent),
+      close_(new CloseButton(std::move(dismiss), this)),
+      text_(new QLabel),
+      scroller_(new QScrollArea(this)) {
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, qColor("tlBackground"));
@@ -23,7 +30,7 @@ TextDetailsView::TextDetailsView(const QString& text, std::function<void()> dism
     setMaximumHeight(maximumSheetHeight);
 
     auto* root = new QVBoxLayout(this);
-    // The text's full height must not push the sheet past its maximum: a longer text is cut.
+    // The text's full height must not push the sheet past its maximum: a longer text scrolls.
     root->setSizeConstraint(QLayout::SetNoConstraint);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 0, 0);
@@ -41,8 +48,32 @@ TextDetailsView::TextDetailsView(const QString& text, std::function<void()> dism
     text_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     text_->setVisible(false);
-    root->addWidget(text_);
-    root->addStretch(1);
+
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->addWidget(text_);
+    bodyColumn->addStretch(1);
+    scroller_->setObjectName(QStringLiteral("textDetailsScroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setBackgroundRole(QPalette::Window);
+    scroller_->setWidget(body);
+    body->setAutoFillBackground(false);
+    scroller_->viewport()->setAutoFillBackground(false);
+    root->addWidget(scroller_, 1);
+}
+
+QSize TextDetailsView::sizeHint() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(minimumSheetWidth, QWidget::sizeHint().width());
+    int height = margins.top() + margins.bottom() + layout()->itemAt(0)->sizeHint().height();
+    if (!text_->isHidden()) {
+        const int textWidth = width - margins.left() - margins.right() - scroller_->verticalScrollBar()->sizeHint().width();
+        height += layout()->spacing() + text_->heightForWidth(textWidth);
+    }
+    return {width, std::min(height, maximumSheetHeight)};
 }
 
 void TextDetailsView::showEvent(QShowEvent* event) {

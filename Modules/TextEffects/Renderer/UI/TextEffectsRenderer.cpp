@@ -322,7 +322,8 @@ QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsR
     }
     double widest = 0;
     for (const auto& line : layout.lines) widest = std::max(widest, line.width);
-    const double margin = layout.lines.empty() ? 0.0 : layout.font.pointSizeF() * 0.12;
+    // Also without lines: an empty text gets a square of twice the margin where its line would be.
+    const double margin = std::max(0.0, Geometry::finite(layout.font.pointSizeF() * 0.12));
     using enum captions::TextStyle::TextAlignment;
     double edge = layout.textBounds.left();
     if (props.alignment == center) edge = (width - widest) * 0.5;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <variant>
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/StyledButton.h"
+#include "Code/Common/UIKit/ButtonStyles.h"
 
 namespace tessaloom {
 namespace {
@@ -56,6 +58,39 @@ TEST(InstallButtonTest, SignedInTapLocksUntilTheDownloadStartsOrFails) {
     failing.setInputs(Inputs{false, std::nullopt, true, 5});
     EXPECT_FALSE(failing.isLocked());
     EXPECT_TRUE(failing.button()->isEnabled());
+}
+
+TEST(InstallButtonTest, TheDownloadingFaceIsASecondaryButtonHoldingTheBar) {
+    int toggles = 0;
+    InstallButton button(Inputs{false, 0.5, true, 0}, [&] { ++toggles; });
+    button.show();
+    QApplication::processEvents();
+    EXPECT_EQ(button.size(), QSize(150, 40));
+    auto* frame = button.bar()->findChild<StyledButton*>(QStringLiteral("installProgressFrame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, 150, 40));
+    EXPECT_TRUE(std::holds_alternative<SecondaryButtonStyle>(frame->buttonStyle()));
+    EXPECT_EQ(std::get<SecondaryButtonStyle>(frame->buttonStyle()), SecondaryButtonStyle{});
+    EXPECT_FALSE(frame->isEnabled());
+    const ButtonLook look = frame->currentLook();
+    ASSERT_TRUE(look.outline.has_value()) << "the secondary style's outline";
+    auto* track = frame->findChild<QWidget*>(QStringLiteral("installProgressTrack"));
+    ASSERT_NE(track, nullptr);
+    const QRect inFace(track->mapTo(button.bar(), QPoint(0, 0)), track->size());
+    EXPECT_EQ(inFace.left(), 150 - (inFace.right() + 1)) << "centred";
+    EXPECT_LT(inFace.width(), 150) << "the bar sits inside the button's padding";
+    EXPECT_GE(inFace.width(), 120);
+
+    // Half the bar is filled in tlSecondary; the other half shows only the faint track.
+    const QImage picture = track->grab().toImage();
+    const int middle = picture.height() / 2;
+    const QColor filled = picture.pixelColor(picture.width() / 4, middle);
+    const QColor empty = picture.pixelColor(picture.width() * 3 / 4, middle);
+    EXPECT_EQ(filled.rgb(), qColor("tlSecondary").rgb());
+    EXPECT_NE(empty.rgb(), filled.rgb());
+    tapFace(button);
+    EXPECT_EQ(toggles, 0) << "the downloading face takes no click";
 }
 
 TEST(InstallButtonTest, TapsThatRunTheToggleWithoutLocking) {

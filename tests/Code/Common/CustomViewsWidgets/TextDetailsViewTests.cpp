@@ -1,11 +1,13 @@
-// The text details sheet: the text is shown verbatim, the sheet keeps its bounds, and PNGs of a short
-// and a very long text under <build>/tests/Code/Common/CustomViewsWidgets/plugin/.
+// The text details sheet: the text is shown verbatim, the sheet keeps its bounds, a long text scrolls,
+// and PNGs of a short and a very long text under <build>/tests/Code/Common/CustomViewsWidgets/plugin/.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Code/Common/CustomViews/UI/TextDetailsView.h"
@@ -50,6 +52,32 @@ TEST(TextDetailsViewTest, SheetBoundsAndTheCloseButton) {
         QApplication::processEvents();
         EXPECT_EQ(dismissed, 1);
     }
+}
+
+TEST(TextDetailsViewTest, ALongTextScrollsToItsLastLine) {
+    const QString text = QStringLiteral("A line of a long description.\n").repeated(300).append(QStringLiteral("The end."));
+    TextDetailsView view(text, [] {});
+    view.show();
+    view.resize(view.sizeHint());
+    QApplication::processEvents();
+    EXPECT_EQ(view.height(), TextDetailsView::maximumSheetHeight);
+    QScrollBar* bar = view.textScroller()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the text is taller than the sheet, so it scrolls";
+    QWidget* viewport = view.textScroller()->viewport();
+    const auto bottomOfText = [&] { return view.textLabel()->mapTo(viewport, QPoint(0, view.textLabel()->height())).y(); };
+    EXPECT_GT(bottomOfText(), viewport->height()) << "at first the end is below the sheet";
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(bottomOfText(), viewport->height()) << "scrolled down, the last line is in view";
+    EXPECT_GE(view.closeButton()->mapTo(&view, QPoint(0, 0)).y(), 0) << "the header stays";
+
+    // A short text needs no scrolling and gets a sheet of its own height.
+    TextDetailsView shortView(QStringLiteral("Short."), [] {});
+    shortView.show();
+    shortView.resize(shortView.sizeHint());
+    QApplication::processEvents();
+    EXPECT_EQ(shortView.textScroller()->verticalScrollBar()->maximum(), 0);
+    EXPECT_LT(shortView.height(), 300);
 }
 
 TEST(TextDetailsViewPictureTest, RendersShortAndVeryLongTexts) {

@@ -98,7 +98,7 @@ TEST(AccountScreenContainers, TheNewestScreenOwnsTheSuccessAlertAndAClosedOneDoe
         const unaflow::Alert alert = AlertBuilder::buildAlert(*raised.status.style());
         EXPECT_EQ(alert.title, platform::Localizer::localized(row.titleKey));
         ASSERT_EQ(alert.buttons.size(), 1u);
-        EXPECT_EQ(alert.buttons.front().label, platform::Localizer::localized("common_ok"));
+        EXPECT_EQ(alert.buttons.front().label, "Ok");
         pressAlertButton(raised);
         EXPECT_EQ(switched, (std::vector<std::string>{"second"}));
 

@@ -103,6 +103,36 @@ TEST_F(CaptionsExport, ConvertsTheEditedFileIntoAValidDocumentInTheSupportFolder
     EXPECT_EQ(contents(written), document);
 }
 
+TEST_F(CaptionsExport, TheDocumentIsNamedAfterTheMediaAlsoWhenTheCuesAreReflowed) {
+    const fs::path transcription = srtFile("Interview.srt", twoCues);
+    const fs::path reflowed = srtFile("Interview_6F1C2A7E-95C4-4E0B-9D0A-2B6B1E2C9A11.srt", twoCues);
+    struct Row {
+        const char* name;
+        bool multiline;
+        fs::path exported;
+        const char* document;
+    };
+    const Row rows[] = {
+        {"re-flow on: the re-flowed cues under the media's name", true, reflowed, "Interview"},
+        {"re-flow off: the transcription itself", false, transcription, "Interview"},
+        {"a file that is not the form's re-flow keeps its own name", true, srtFile("Talk.srt", twoCues), "Talk"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(platform::PlatformPaths::applicationSupport() / "fcpxml");
+        EditTitlesForm form = makeForm();
+        form.isMultilineEnabled = row.multiline;
+        form.subtitlesURL = transcription;
+        form.modifiedSubtitlesURL = reflowed;
+        const fs::path written = convertSRTToFCPXML(row.exported, form, fcpxmltest::fixedEnvironment());
+        EXPECT_EQ(written.filename(), std::string(row.document) + ".fcpxml");
+        const std::string document = contents(written);
+        EXPECT_NE(document.find("event name=\"" + std::string(row.document) + "\""), std::string::npos);
+        EXPECT_NE(document.find("project name=\"" + std::string(row.document) + " Project\""), std::string::npos);
+        EXPECT_EQ(document.find("6F1C2A7E"), std::string::npos);
+    }
+}
+
 TEST_F(CaptionsExport, VerticalFrameAndFrameRateComeFromTheForm) {
     EditTitlesForm form = makeForm();
     form.selectedResolution = captions::Resolution::verticalUltraHD;

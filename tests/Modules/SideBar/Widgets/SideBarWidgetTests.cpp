@@ -1,3 +1,4 @@
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,39 @@ TEST(SideBarComponent, DrawsOnlyTheSelectedEntryFilled) {
         bar.resize(SideBarComponent::width, 420);
         bar.show();
         EXPECT_EQ(drawnSelected(bar), row.expected) << row.name;
+    }
+}
+
+// The first column of `image` that holds a drawn pixel, or -1.
+int firstDrawnColumn(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qAlpha(image.pixel(x, y)) > 0) return x;
+        }
+    }
+    return -1;
+}
+
+TEST(SideBarComponent, EveryIconStandsFourPointsInsideTheStylesPadding) {
+    SideBarModel model;
+    SideBarComponent bar;
+    bar.setProps(model.props(std::nullopt));
+    bar.resize(SideBarComponent::width, 420);
+    bar.show();
+    const auto items = sideBarMenuItems();
+    ASSERT_EQ(items.size(), std::size(entryNames));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(entryNames[i]);
+        QAbstractButton* button = entry(bar, entryNames[i]);
+        ASSERT_NE(button, nullptr);
+        // The entry without its background: only the icon and the title are drawn.
+        QImage drawn(button->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        button->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QSize iconSize = AssetCatalog::naturalSize(items[i].image).scaled(22, 22, Qt::KeepAspectRatio);
+        const QImage icon = AssetCatalog::pixmap(items[i].image, iconSize, QColor(Qt::white)).toImage();
+        // The main style's padding of 8, then the icon's own 4 on its leading side.
+        EXPECT_EQ(firstDrawnColumn(drawn), 8 + 4 + firstDrawnColumn(icon));
     }
 }
 

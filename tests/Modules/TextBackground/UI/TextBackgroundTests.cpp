@@ -1,8 +1,10 @@
 // The text background section: its switch and colour written into the edit-titles form, the colour
-// row dimmed and disabled while the background is off, and PNG renders
-// (text-effects/text-background-{on,off}.png).
+// row dimmed and disabled while the background is off, the body unfolding and folding with the
+// spring, and PNG renders (text-effects/text-background-{on,off}.png, and the frames of the motion,
+// text-background-{opening,closing}-{0..4}.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "AccessibilityIds/TextEffects.h"
 #include "tests/Modules/TextEffects/UI/TextEffectsParts.h"
@@ -78,6 +81,62 @@ TEST(TextBackgroundComponent, TheColourRowIsDimmedAndDisabledWhileTheBackgroundI
     background.enabled = false;  // switched off elsewhere: the section shuts
     section.setProps(background.props());
     EXPECT_FALSE(section.isExpanded());
+}
+
+TEST(TextBackgroundComponent, OpeningAndClosingUnfoldTheBodyWithTheSpring) {
+    const auto folder = std::filesystem::path(TESSALOOM_BINARY_DIR) / "text-effects";
+    std::filesystem::create_directories(folder);
+    FixtureBackground background;
+    background.enabled = true;
+    TextBackgroundComponent section;
+    section.setProps(background.props());
+    section.setAutoFillBackground(true);
+    QPalette palette = section.palette();
+    palette.setColor(QPalette::Window, qColor(NamedColors::tlBackground()));
+    section.setPalette(palette);
+    section.resize(620, 120);
+    section.show();
+    auto* row = testing::textEffectsPart<QWidget>(section, TextEffects::colorRow);
+    auto* body = row->parentWidget();
+    auto* reveal = section.findChild<QVariantAnimation*>(QStringLiteral("sectionReveal"));
+    ASSERT_NE(reveal, nullptr);
+
+    // Frames of each motion, a fifth of the way apart: the body grows, then shrinks, step by step.
+    const auto frames = [&](const char* name) {
+        std::vector<int> heights;
+        for (int step = 0; step <= 4; ++step) {
+            reveal->setCurrentTime(reveal->duration() * step / 4);
+            QApplication::processEvents();
+            section.layout()->activate();
+            heights.push_back(body->isVisible() ? body->height() : 0);
+            const auto file = folder / ("text-background-" + std::string(name) + "-" + std::to_string(step) + ".png");
+            EXPECT_TRUE(section.grab().save(QString::fromStdString(file.string())));
+        }
+        return heights;
+    };
+
+    QTest::mouseClick(testing::textEffectsPart<QWidget>(section, TextEffects::sectionChevron), Qt::LeftButton);
+    EXPECT_TRUE(section.isExpanded());
+    ASSERT_EQ(reveal->state(), QAbstractAnimation::Running);
+    reveal->pause();
+    const std::vector<int> opening = frames("opening");
+    EXPECT_GE(reveal->duration(), 500);
+    EXPECT_EQ(opening.front(), 0);
+    EXPECT_GT(opening[2], opening[1]);
+    EXPECT_GT(opening.back(), opening[2]);
+    EXPECT_TRUE(std::is_sorted(opening.begin(), opening.end())) << "it grows";
+    EXPECT_TRUE(row->isVisible());
+
+    QTest::mouseClick(testing::textEffectsPart<QWidget>(section, TextEffects::sectionChevron), Qt::LeftButton);
+    EXPECT_FALSE(section.isExpanded());
+    ASSERT_EQ(reveal->state(), QAbstractAnimation::Running);
+    reveal->pause();
+    const std::vector<int> closing = frames("closing");
+    EXPECT_EQ(closing.front(), opening.back());
+    EXPECT_LT(closing[2], closing.front());
+    EXPECT_EQ(closing.back(), 0);
+    EXPECT_TRUE(std::is_sorted(closing.rbegin(), closing.rend())) << "it shrinks";
+    EXPECT_FALSE(row->isVisible());
 }
 
 TEST(TextBackgroundContainer, TheSwitchAndTheColourWriteTheirFormFields) {

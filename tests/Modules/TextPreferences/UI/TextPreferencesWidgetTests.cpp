@@ -4,6 +4,7 @@
 // PNG renders land in text-preferences/ under the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,12 +23,15 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "AccessibilityIds/TextEffects.h"
 #include "AccessibilityIds/TextPreferences.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/SteppableNumericInput.h"
+#include "Code/Common/UIKit/PixelsText.h"
 #include "Code/Common/UIKit/NamedColors.h"
+#include "Modules/EditTitles/EditTitlesCommands.h"
 #include "Modules/EditTitles/EditTitlesForm.h"
 #include "Modules/TextPreferences/UI/FontPreviewMenu.h"
 #include "Modules/TextPreferences/UI/TextPreferencesContainer.h"
@@ -215,11 +219,14 @@ TEST(TextPreferencesComponent, AlignmentLineSpacingAndATypedValueUnderStoreUpdat
     EXPECT_TRUE(lineSpacing->isEnabled());
     EXPECT_DOUBLE_EQ(opacity(), 1.0);
 
-    // Alignment: a click writes the case; the props then draw only it as chosen.
+    // Alignment: a click writes the case; the props then draw only it as chosen, once the fade ends.
     panel.show();
     part<QAbstractButton>(panel, TextPreferences::alignmentJustifyFull)->click();
     EXPECT_EQ(fixture.writes, std::vector<std::string>{"textAlignment=5"});
     panel.setProps(fixture.props());
+    for (auto* fade : panel.findChildren<QVariantAnimation*>(QStringLiteral("alignmentFade"))) {
+        fade->setCurrentTime(fade->duration());
+    }
     for (const TextPreferences id : {TextPreferences::alignmentLeft, TextPreferences::alignmentCenter,
                                      TextPreferences::alignmentRight, TextPreferences::alignmentJustifyRight,
                                      TextPreferences::alignmentJustifyLeft, TextPreferences::alignmentJustifyFull}) {
@@ -248,6 +255,78 @@ TEST(TextPreferencesComponent, AlignmentLineSpacingAndATypedValueUnderStoreUpdat
     QTest::keyClick(size, Qt::Key_Return);
     EXPECT_EQ(fixture.writes.back(), "fontSize=7");
     QApplication::setActiveWindow(nullptr);
+}
+
+// The share of the icon's strongest pixels that are in the chosen colour, 0 to 1, as a channel mix.
+double chosenShare(QWidget& button) {
+    QImage image(button.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // the icon alone
+    const QColor white = qColor("white");
+    const QColor chosen = qColor("quaternary");
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 250) continue;
+            // Along the channel that differs most between the two colours.
+            const int span = chosen.red() - white.red();
+            if (span == 0) continue;
+            sum += double(pixel.red() - white.red()) / span;
+            ++count;
+        }
+    }
+    return count == 0 ? -1 : sum / count;
+}
+
+TEST(TextPreferencesComponent, AChangeOfAlignmentFadesWithTheSpring) {
+    const auto folder = std::filesystem::path(TESSALOOM_BINARY_DIR) / "text-preferences";
+    std::filesystem::create_directories(folder);
+    ASSERT_NE(qColor("quaternary").red(), qColor("white").red());
+    FixturePreferences fixture;
+    TextPreferencesComponent panel;
+    panel.setFamilies(fixtureFamilies);
+    panel.setProps(fixture.props());
+    panel.setAutoFillBackground(true);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, qColor(NamedColors::tlBackground()));
+    panel.setPalette(palette);
+    panel.resize(640, 520);
+    panel.show();
+    QWidget* center = part<QWidget>(panel, TextPreferences::alignmentCenter);
+    QWidget* right = part<QWidget>(panel, TextPreferences::alignmentRight);
+    QWidget* row = part<QWidget>(panel, TextPreferences::alignmentRow);
+    EXPECT_NEAR(chosenShare(*center), 1, 0.02);
+    EXPECT_NEAR(chosenShare(*right), 0, 0.02);
+
+    fixture.alignment = Alignment::right;
+    panel.setProps(fixture.props());
+    auto* fadeIn = right->findChild<QVariantAnimation*>(QStringLiteral("alignmentFade"));
+    auto* fadeOut = center->findChild<QVariantAnimation*>(QStringLiteral("alignmentFade"));
+    ASSERT_TRUE(fadeIn && fadeOut);
+    ASSERT_EQ(fadeIn->state(), QAbstractAnimation::Running);
+    EXPECT_GE(fadeIn->duration(), 500);
+    fadeIn->pause();
+    fadeOut->pause();
+    std::vector<double> in;
+    std::vector<double> out;
+    for (int step = 0; step <= 4; ++step) {
+        fadeIn->setCurrentTime(fadeIn->duration() * step / 4);
+        fadeOut->setCurrentTime(fadeOut->duration() * step / 4);
+        in.push_back(chosenShare(*right));
+        out.push_back(chosenShare(*center));
+        const auto file = folder / ("alignment-fade-" + std::to_string(step) + ".png");
+        EXPECT_TRUE(row->grab().save(QString::fromStdString(file.string())));
+    }
+    EXPECT_NEAR(in.front(), 0, 0.02);
+    EXPECT_NEAR(in.back(), 1, 0.02);
+    EXPECT_GT(in[2], 0.2);
+    EXPECT_LT(in[2], 0.98);
+    EXPECT_TRUE(std::is_sorted(in.begin(), in.end()));
+    EXPECT_NEAR(out.front(), 1, 0.02);
+    EXPECT_NEAR(out.back(), 0, 0.02);
+    EXPECT_TRUE(std::is_sorted(out.rbegin(), out.rend()));
 }
 
 TEST(TextPreferencesComponent, HintsStandOnlyOnTheirRowsAndTheSizeSliderMovesInWholeSteps) {
@@ -280,7 +359,7 @@ TEST(TextPreferencesComponent, HintsStandOnlyOnTheirRowsAndTheSizeSliderMovesInW
     EXPECT_EQ(fixture.writes, (std::vector<std::string>{"fontSize=287", "fontSize=6"}));
 }
 
-TEST(TextPreferencesComponent, PositionInputsAreRebuiltByTheCounter) {
+TEST(TextPreferencesComponent, PositionInputsShowTheFormAndKeepTheirOwnNumbers) {
     FixturePreferences fixture;
     fixture.position = {40, 25, 9};
     TextPreferencesComponent panel;
@@ -293,29 +372,47 @@ TEST(TextPreferencesComponent, PositionInputsAreRebuiltByTheCounter) {
                                                    part<SteppableNumericInput>(panel, TextPreferences::positionZ)};
     };
     const auto values = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::vector<double> found;
         for (auto* input : inputs()) found.push_back(input->value());
         return found;
     };
-    EXPECT_EQ(values(), (std::vector<double>{0, 25, 0})) << "X and Z start at 0, Y at the stored y";
+    EXPECT_EQ(values(), (std::vector<double>{40, 25, 9}));
 
-    // Props alone rebuild nothing: the inputs own their numbers.
-    const auto before = inputs();
-    fixture.position = {0, 60, 0};
+    // The numbers an input sends, answered late and in order, never replace it.
+    const auto typedInto = inputs()[0];
+    typeInto(typedInto->findChild<QLineEdit*>(QStringLiteral("pixelsTextField")), "12");
+    typeInto(typedInto->findChild<QLineEdit*>(QStringLiteral("pixelsTextField")), "13");
+    EXPECT_EQ(fixture.writes, (std::vector<std::string>{"updatePosition(0,12)", "updatePosition(0,13)"}));
+    fixture.position.x = 12;
     panel.setProps(fixture.props());
-    EXPECT_EQ(inputs(), before);
+    fixture.position.x = 13;
+    panel.setProps(fixture.props());
+    EXPECT_EQ(inputs()[0], typedInto);
+    EXPECT_EQ(values(), (std::vector<double>{13, 25, 9}));
 
+    // A change made elsewhere shows at once, in the input it concerns only.
+    const auto before = inputs();
+    fixture.position.y = 432;
+    panel.setProps(fixture.props());
+    EXPECT_EQ(values(), (std::vector<double>{13, 432, 9}));
+    EXPECT_EQ(inputs()[0], before[0]);
+    EXPECT_EQ(inputs()[2], before[2]);
+
+    fixture.writes.clear();
     part<QPushButton>(panel, TextPreferences::positionResetButton)->click();
     EXPECT_EQ(fixture.writes, std::vector<std::string>{"updatePosition(3,0)"});
     EXPECT_EQ(panel.pixelsFieldUpdateCount(), 1);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(values(), (std::vector<double>{0, 60, 0}));
+    fixture.position = {0, 0, 0};
+    panel.setProps(fixture.props());
+    EXPECT_EQ(values(), (std::vector<double>{0, 0, 0}));
 
     // Reset all: the flag's action, then a rebuild, before anything is confirmed.
     fixture.writes.clear();
     part<QAbstractButton>(panel, TextPreferences::resetAllButton)->click();
     EXPECT_EQ(fixture.writes, std::vector<std::string>{"resetAllPreferences"});
     EXPECT_EQ(panel.pixelsFieldUpdateCount(), 2);
+    EXPECT_EQ(values(), (std::vector<double>{0, 0, 0}));
 }
 
 // Installed fonts by family.
@@ -404,16 +501,76 @@ TEST(TextPreferencesContainer, LoadsTheStyleListAndChangesTheFamilyAsOneGroup) {
     EXPECT_EQ(panel.form(), expected);
 }
 
+TEST(TextPreferencesContainer, PositionInputsShowTheFormAfterEveryReset) {
+    PanelWithStore panel([](EditTitlesForm& form) { form.position = {12, -17.3, 5}; });
+    const auto values = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<QString> shown;
+        for (const auto id : {TextPreferences::positionX, TextPreferences::positionY, TextPreferences::positionZ}) {
+            auto* field = part<SteppableNumericInput>(panel.panel(), id)->findChild<QLineEdit*>(QStringLiteral("pixelsTextField"));
+            shown.push_back(field ? field->text() : QString());
+        }
+        return shown;
+    };
+    EXPECT_EQ(values(), (std::vector<QString>{"12px", "-17.30px", "5px"}));
+
+    part<QPushButton>(panel.panel(), TextPreferences::positionResetButton)->click();
+    panel.settle();
+    EXPECT_EQ(panel.form().position, (captions::Position{0, 0, 0}));
+    EXPECT_EQ(values(), (std::vector<QString>{"0px", "0px", "0px"}));
+
+    // A typed Y, then "Reset all" confirmed on the edit-titles screen: the default position shows.
+    auto* y = part<SteppableNumericInput>(panel.panel(), TextPreferences::positionY);
+    typeInto(y->findChild<QLineEdit*>(QStringLiteral("pixelsTextField")), "300");
+    panel.settle();
+    EXPECT_EQ(panel.form().position.y, 300);
+    part<QAbstractButton>(panel.panel(), TextPreferences::resetAllButton)->click();
+    panel.settle();
+    panel.store->dispatch(unaflow::AnyAction(EditTitlesCommands::resetPreferences()));
+    panel.settle();
+    const captions::Position reset = panel.form().position;
+    EXPECT_EQ(reset.x, 0);
+    EXPECT_NE(reset.y, 300);
+    EXPECT_EQ(values(), (std::vector<QString>{"0px", QString::fromStdString(formatPixels(reset.y)), "0px"}));
+}
+
 TEST(TextPreferencesContainer, TryingOutAFamilyNeverUndoesAChangeMadeElsewhere) {
     PanelWithStore panel([](EditTitlesForm& form) {
         form.fontFamily = "Avenir";
         form.fontWeight = "Heavy";
     });
-    // Rest and leave: back to Avenir, with its list and its first style.
+    // Rest and leave: back to Avenir, with its list and the style that was chosen.
     panel.tryFamily(1);
     EXPECT_EQ(panel.form().fontFamily, "Avenir");
     EXPECT_EQ(panel.form().availableFontsWeights, (std::vector<std::string>{"Book", "Heavy", "Regular"}));
-    EXPECT_EQ(panel.form().fontWeight, "Book");
+    EXPECT_EQ(panel.form().fontWeight, "Heavy");
+    EXPECT_EQ(panel.panel().styleMenu()->currentText(), "Heavy");
+
+    // Resting on two families in turn, then shutting the menu without a choice: the same.
+    panel.families().showPopup();
+    panel.families().restOn(1);
+    panel.settle();
+    panel.families().restOn(2);
+    panel.settle();
+    EXPECT_EQ(panel.form().fontFamily, "Helvetica");
+    panel.families().hidePopup();
+    panel.settle();
+    EXPECT_EQ(panel.form().fontFamily, "Avenir");
+    EXPECT_EQ(panel.form().fontWeight, "Heavy");
+
+    // A choice keeps the chosen family's first style.
+    panel.families().showPopup();
+    panel.families().restOn(1);
+    panel.settle();
+    panel.families().choose(1);
+    panel.families().hidePopup();
+    panel.settle();
+    EXPECT_EQ(panel.form().fontFamily, "Futura");
+    EXPECT_EQ(panel.form().fontWeight, "Bold");
+    panel.store->dispatch(unaflow::AnyAction(unaflow::ActionGroup{
+        unaflow::Actions::UpdateFormField(EditTitlesFormFields::fontFamily(), std::string("Avenir")),
+        unaflow::Actions::UpdateFormField(EditTitlesFormFields::fontWeight(), std::string("Heavy"))}));
+    panel.settle();
 
     // The font row's reset to Helvetica, then a try-out: Helvetica stays.
     part<QPushButton>(panel.panel(), TextPreferences::fontResetButton)->click();

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
@@ -25,6 +27,7 @@
 #include "Code/Common/UIKit/NamedColors.h"
 #include "Modules/EditTitles/EditTitlesForm.h"
 #include "Modules/SelectFile/SelectFileForm.h"
+#include "Modules/TextEffects/UI/EffectSectionHeader.h"
 #include "Modules/TitlesSettings/UI/TitlesSettingsComponent.h"
 #include "Modules/TitlesSettings/UI/TitlesSettingsContainer.h"
 #include "Modules/TitlesSettings/UI/TitlesSettingsHintView.h"
@@ -70,6 +73,36 @@ struct FixtureSettings {
         return props;
     }
 };
+
+// The colours a button draws in, over a transparent ground: the fully covered pixels only.
+std::set<QRgb> drawnColours(QWidget& button) {
+    QImage image(button.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255) colours.insert(pixel);
+        }
+    }
+    return colours;
+}
+
+TEST(TitlesSettingsComponent, TheChevronHasTheEffectEditorsColour) {
+    FixtureSettings settings;
+    TitlesSettingsComponent panel;
+    panel.setProps(settings.props());
+    panel.show();
+    EffectSectionHeader effectHeader;
+    effectHeader.setProps(EffectSectionHeader::Props{QStringLiteral("Glow"), false, false, {}, {}});
+    effectHeader.show();
+    auto* effectChevron = effectHeader.findChild<QAbstractButton*>(QStringLiteral("textEffects_sectionChevron"));
+    ASSERT_NE(effectChevron, nullptr);
+    const std::set<QRgb> quaternary{qColor("quaternary").rgba()};
+    EXPECT_EQ(drawnColours(*effectChevron), quaternary);
+    EXPECT_EQ(drawnColours(*part<QPushButton>(panel, Captions::titlesSettingsChevron)), quaternary);
+}
 
 TEST(TitlesSettingsComponent, ToggleAndTitleWriteTheFlagAndTheChevronOnlyOpens) {
     FixtureSettings settings;
