@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/TessaloomAlertView.h"
+#include "Code/Common/UIKit/NamedColors.h"
 #include "Code/Common/UI/TrailingNavigationBar.h"
 #include "Modules/Captions/UI/CaptionsAlertOverlay.h"
 #include "Platform/Localizer.h"
@@ -110,6 +112,13 @@ EditTitlesComponent::EditTitlesComponent(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 42);
     column->setSpacing(16);
     editors_->setWidget(editorColumn_);
+    // Scrolling moves the column's pixels; a row drawn through a graphics effect (the dimmed line
+    // spacing) would keep its old place in them and show blank. Such rows are drawn anew instead.
+    connect(editors_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        for (QWidget* part : editorColumn_->findChildren<QWidget*>()) {
+            if (part->graphicsEffect()) part->update();
+        }
+    });
     left->addWidget(editors_, 1);
     left->addWidget(buildBottomBar());
     row->addWidget(leftColumn_, 1);
@@ -254,12 +263,16 @@ void EditTitlesComponent::buildConfirmation() {
                                        [this](const bool& presented) {
                                            if (props_) props_->resetPreferencesIntent.set(presented);
                                        });
+    // Cancel is the safe default; Reset, which loses every setting, is the one drawn in warning.
     TessaloomAlertType type{TessaloomAlertType::Actionable{{
-        TessaloomActionData::destructive("Cancel"),
-        TessaloomActionData::primary(platform::Localizer::localized("common_reset"),
+        TessaloomActionData::primary("Cancel",
                                      [this] {
-                                         if (props_ && props_->resetPreferences) props_->resetPreferences();
+                                         if (props_) props_->resetPreferencesIntent.set(false);
                                      }),
+        TessaloomActionData::custom(NamedColors::warning(), platform::Localizer::localized("common_reset"),
+                                    [this] {
+                                        if (props_ && props_->resetPreferences) props_->resetPreferences();
+                                    }),
     }}};
     auto* card = new TessaloomAlertView(std::move(isPresented),
                                         platform::Localizer::localized("edit_titles_alert_reset_all_title"),

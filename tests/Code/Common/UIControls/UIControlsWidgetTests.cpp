@@ -231,7 +231,7 @@ TEST(SteppableSliderTest, DrawsTheKitsTrackFillAndThumbLikeTheBidirectionalSlide
     EXPECT_EQ(at(slider.tickCentre(2)), thumb);
 }
 
-TEST(CustomRadioButtonPickerTest, OnlyTheImageChoosesAndTheChosenOneStaysOn) {
+TEST(CustomRadioButtonPickerTest, TheImageOrItsTitleChoosesAndTheChosenOneStaysOn) {
     Bound<testing::Transcription> selected{testing::Transcription::onDevice};
     CustomRadioButtonPicker<testing::Transcription> group(
         selected.binding(), {testing::Transcription::onDevice, testing::Transcription::remote});
@@ -243,17 +243,19 @@ TEST(CustomRadioButtonPickerTest, OnlyTheImageChoosesAndTheChosenOneStaysOn) {
     EXPECT_EQ(remoteTitle->text(), QStringLiteral("Remote"));
     EXPECT_EQ(onDevice->accessibleDescription(), QStringLiteral("on"));
 
+    // The title is the radio's label: a click on it chooses as the image does.
     QTest::mouseClick(remoteTitle, Qt::LeftButton);
-    EXPECT_EQ(selected.writes, 0);
-
-    QTest::mouseClick(remote, Qt::LeftButton);
     EXPECT_EQ(selected.value, testing::Transcription::remote);
+    EXPECT_EQ(selected.writes, 1);
     EXPECT_EQ(remote->accessibleDescription(), QStringLiteral("on"));
     EXPECT_EQ(onDevice->accessibleDescription(), QStringLiteral("off"));
 
-    QTest::mouseClick(remote, Qt::LeftButton);
-    EXPECT_EQ(selected.value, testing::Transcription::remote);
-    EXPECT_EQ(selected.writes, 2);
+    QTest::mouseClick(onDevice, Qt::LeftButton);
+    EXPECT_EQ(selected.value, testing::Transcription::onDevice);
+
+    QTest::mouseClick(onDevice, Qt::LeftButton);
+    EXPECT_EQ(selected.value, testing::Transcription::onDevice);
+    EXPECT_EQ(selected.writes, 3);
 }
 
 TEST(PixelsTextFieldTest, TypedTextReachesTheBindingRoundedAndIsShownInPixels) {
