@@ -21,6 +21,7 @@
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/LargeNavBar.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UIKit/Typography.h"
 #include "Platform/Localizer.h"
@@ -191,7 +192,7 @@ void UserProfileComponent::present(Route route) {
     dialog->setObjectName(QStringLiteral("userProfileSheet"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumSize(560, 360);
+    keepSheetOverWindow(dialog);
     auto* sheetLayout = new QVBoxLayout(dialog);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     if (content) sheetLayout->addWidget(content.release());
