@@ -1,10 +1,12 @@
 #include "Modules/EditTitles/UI/EditTitlesComponent.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
@@ -89,6 +91,33 @@ QWidget* editTitlesRule(QWidget* parent) {
 
 }  // namespace
 
+namespace {
+
+// The editor column's scroll view: it scrolls up and down only, so it is never narrower than its rows
+// need (their Reset buttons and chevrons were cut off at the program's own sizes); the preview beside
+// it takes what is left.
+class EditorColumnArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override {
+        QSize size = QScrollArea::minimumSizeHint();
+        if (const QWidget* content = widget()) {
+            size.setWidth(std::max(size.width(), content->minimumSizeHint().width() + 2 * frameWidth()));
+        }
+        return size;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The rows changed: so may the width the column needs.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 EditTitlesComponent::EditTitlesComponent(QWidget* parent) : QWidget(parent) {
     fillWith(this, "tlBackground");
     auto* row = new QHBoxLayout(this);
@@ -100,7 +129,7 @@ EditTitlesComponent::EditTitlesComponent(QWidget* parent) : QWidget(parent) {
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     left->addWidget(buildHeader());
-    editors_ = new QScrollArea(leftColumn_);
+    editors_ = new EditorColumnArea(leftColumn_);
     editors_->setWidgetResizable(true);
     editors_->setFrameShape(QFrame::NoFrame);
     editors_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
