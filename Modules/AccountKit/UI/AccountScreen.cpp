@@ -19,7 +19,7 @@ namespace tessaloom {
 
 AccountScreen::AccountScreen() { accountscreen::fillBackground(*this); }
 
-AccountScreen::~AccountScreen() = default;
+AccountScreen::~AccountScreen() { *alive_ = false; }
 
 void AccountScreen::buildForm() {
     auto* layout = new QVBoxLayout(this);

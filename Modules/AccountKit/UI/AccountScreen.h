@@ -61,8 +61,11 @@ protected:
     // An AuthTextField's focus report for `field`: the screen's focus state `focused` follows it.
     template <class Field>
     std::function<void(bool)> followFocus(std::optional<Field>& focused, Field field) {
-        return [self = QPointer<AccountScreen>(this), &focused, field](bool entered) {
-            if (!self) return;
+        // A field may report losing the focus while QWidget's destructor deletes it, when this screen
+        // is no longer one: `alive` says whether it may still be used.
+        return [alive = std::weak_ptr<bool>(alive_), self = this, &focused, field](bool entered) {
+            const auto screen = alive.lock();
+            if (!screen || !*screen) return;
             if (entered) {
                 focused = field;
             } else if (focused == field) {
@@ -78,6 +81,8 @@ protected:
 
 private:
     QLineEdit* flaggedInput() const;
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the destructor has begun
     void focusFieldInNeed();
 
     TextForm* form_ = nullptr;

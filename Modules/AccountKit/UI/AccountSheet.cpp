@@ -1,5 +1,6 @@
 #include "Modules/AccountKit/UI/AccountSheet.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QEvent>
@@ -65,10 +66,12 @@ AccountSheet::AccountSheet(const std::string& titleKey) {
     layout->addWidget(form_);
     layout->addStretch(1);
 
-    // Over the top-leading corner, outside the layout.
+    // Over the top-leading corner, outside the layout; the content starts below it, so a long
+    // title never crowds it.
     close_ = new CloseButton([this] { dismiss(); }, this);
     close_->move(closeInset, closeInset);
     close_->raise();
+    layout->setContentsMargins(inset, std::max(inset, closeInset + close_->sizeHint().height() + spacing), inset, inset);
 
     messages_ = form_->validating().changed.publisher().sink([this](std::monostate) { refreshFields(); });
 }

@@ -212,6 +212,9 @@ HeaderBarComponent::HeaderBarComponent() {
 }
 
 HeaderBarComponent::~HeaderBarComponent() {
+    // The field lets the keyboard go while its box is still whole: deleted with it, it would tell a
+    // box already half destroyed.
+    if (field_ && (field_->hasFocus() || window()->focusWidget() == field_)) field_->clearFocus();
     if (sheet_) delete sheet_.data();
 }
 

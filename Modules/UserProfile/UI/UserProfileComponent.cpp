@@ -196,6 +196,8 @@ void UserProfileComponent::present(Route route) {
     auto* sheetLayout = new QVBoxLayout(dialog);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     if (content) sheetLayout->addWidget(content.release());
+    // A starting size, not a minimum: a sheet whose fields show messages grows past it.
+    dialog->resize(QSize(560, 360).expandedTo(dialog->minimumSizeHint()));
     presentRoute_ = route;
     sheet_ = dialog;
     connect(dialog, &QDialog::finished, this, [this] { presentRoute_.reset(); });

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "AccessibilityIds/Header.h"
+#include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/SideBar.h"
 #include "AccessibilityIds/UserLibrary.h"
 #include "AccessibilityIds/UserProfile.h"
@@ -88,7 +89,6 @@ TEST_F(KeyboardJourney, TabVisitsTheSideBarAndTheHeaderAndEveryStopShowsTheKeybo
         names.insert(nameOf(now));
         EXPECT_TRUE(now->isVisible()) << nameOf(now);
         EXPECT_TRUE(showsItsFocus(window, *now)) << nameOf(now) << " has the keyboard and shows nothing of it";
-        if (step == 1) window.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/journey-focused-stop.png"));
     }
     // Every entry of the side bar is a stop, and so are the header's search field and profile button.
     for (const auto entry : {AccessibilityIds::SideBar::buttonForMainCatalog, AccessibilityIds::SideBar::buttonForMyLibrary,
@@ -97,6 +97,18 @@ TEST_F(KeyboardJourney, TabVisitsTheSideBarAndTheHeaderAndEveryStopShowsTheKeybo
     }
     EXPECT_TRUE(names.contains(AccessibilityIds::elementValue(AccessibilityIds::Header::searchTextField)));
     EXPECT_TRUE(names.contains(AccessibilityIds::elementValue(AccessibilityIds::Header::buttonToProfile)));
+
+    // A plugin card of the catalog is a stop too, ringed while it has the keyboard.
+    QWidget* card = nullptr;
+    ASSERT_TRUE(running.until([&] {
+        card = control(window, AccessibilityIds::PluginRow::pluginCard);
+        return card && card->isVisible();
+    })) << "the catalog shows no plugin card";
+    EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
+    card->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(showsItsFocus(window, *card)) << "a card has the keyboard and shows nothing of it";
+    running.settle();
+    window.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/journey-focused-card.png"));
 }
 
 // The message box on screen over `window`, once it has opened.

@@ -105,6 +105,7 @@ void lookAtEveryScene(bool signedIn, const std::vector<Scene>& scenes, testsuppo
             }
             for (auto& fault : check(*root, where)) faults.push_back(std::move(fault));
             if (root != &window) {
+                EXPECT_TRUE(testsupport::settleForPicture({running.main()}));
                 root->grab().save(QString::fromStdString(std::string(TESSALOOM_BINARY_DIR "/layout-") + scene.name + "-" +
                                                          std::to_string(size.width()) + ".png"));
             }

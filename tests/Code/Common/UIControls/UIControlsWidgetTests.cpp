@@ -103,6 +103,13 @@ TEST_F(CustomPickerTest, ARowClosesTheListAndWritesItsChoice) {
     QTest::mouseClick(screen.below, Qt::LeftButton);
     EXPECT_TRUE(screen.picker->isPresented());
 
+    // Only the row of the current choice is marked (and ticked).
+    std::vector<QString> marks;
+    for (int index = 0; index < 3; ++index) {
+        marks.push_back(list->findChild<QWidget*>(QStringLiteral("customPickerRow_%1").arg(index))->accessibleDescription());
+    }
+    EXPECT_EQ(marks, (std::vector<QString>{QStringLiteral("selected"), QString(), QString()}));
+
     auto* row = list->findChild<QWidget*>(QStringLiteral("customPickerRow_2"));
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 5, row->height() / 2));  // right of the title

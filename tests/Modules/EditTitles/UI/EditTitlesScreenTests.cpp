@@ -310,6 +310,11 @@ TEST(EditTitlesScreen, ScrollingTheEditorColumnRedrawsEveryRowWhereItNowStands) 
         const QRect inViewport(row->mapTo(editors->viewport(), QPoint(0, 0)), row->size());
         if (editors->viewport()->rect().contains(inViewport) && inViewport.top() < editors->viewport()->height() / 2) break;
     }
+    // Then a few short steps while the row is in view, as a trackpad scrolls.
+    for (int step = 0; step < 6; ++step) {
+        bar->setValue(bar->value() + (step % 2 == 0 ? 7 : -3));
+        QApplication::processEvents();
+    }
     QApplication::processEvents();
     const QRect area(row->mapTo(screen.container.get(), QPoint(0, 0)), row->size());
     ASSERT_TRUE(screen.container->rect().contains(area));
