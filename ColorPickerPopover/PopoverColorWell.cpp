@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QDialog>
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QVBoxLayout>
 
@@ -62,12 +64,30 @@ void PopoverColorWell::activate() {
     controller_->viewWillAppear();
     controller_->show();
     popover->adjustSize();
-    // Beside the well's right edge, vertically centred on it.
+    // Beside the well's right edge, vertically centred on it, moved back inside the screen where
+    // that runs past its edge (a well low in the window), so every field of the picker can be reached.
     const QPoint edge = mapToGlobal(QPoint(width(), height() / 2));
-    popover->move(edge.x(), edge.y() - popover->height() / 2);
+    const auto place = [this, popover, edge] {
+        QRect placed(QPoint(edge.x(), edge.y() - popover->height() / 2), popover->size());
+        if (const QScreen* shown = screen()) {
+            const QRect available = shown->availableGeometry();
+            placed.moveRight(std::min(placed.right(), available.right()));
+            placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+            placed.moveLeft(std::max(placed.left(), available.left()));
+            placed.moveTop(std::max(placed.top(), available.top()));
+        }
+        popover->move(placed.topLeft());
+    };
+    place();
+    // Esc, OK or Cancel in the picker close the picker: the pop-over goes with it, never left empty.
+    if (auto* picker = controller_->findChild<QDialog*>()) {
+        connect(picker, &QDialog::finished, popover, [popover] { popover->close(); });
+    }
     popover->installEventFilter(this);
     popover_ = popover;
     popover->show();
+    // Shown, the picker may have taken another size: placed again with it.
+    place();
 
     panel_.setColor(color_);
     controller_->delegate = this;

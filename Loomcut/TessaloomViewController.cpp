@@ -30,6 +30,7 @@ TessaloomViewController::TessaloomViewController(Services services, QWidget* par
     setObjectName(QString::fromStdString(nibName()));
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    setMinimumSize(minimumWidth, minimumHeight);
 }
 
 // The root view ends its store's work before the controller's other members go.

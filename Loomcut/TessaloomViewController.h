@@ -38,6 +38,11 @@ public:
         static Services production();
     };
 
+    // The smallest size its screens are laid out for (every control whole, nothing drawn over
+    // another): the window that holds the view cannot be made smaller.
+    static constexpr int minimumWidth = 1000;
+    static constexpr int minimumHeight = 640;
+
     explicit TessaloomViewController(Services services, QWidget* parent = nullptr);
     ~TessaloomViewController() override;
 

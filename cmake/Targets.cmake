@@ -145,7 +145,7 @@ function(tessaloom_own_library_places target)
     ${ARG_PREFIX}_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
-# tessaloom_test(NAME <target> [CORE] [WIDGETS] [JOURNEY] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds])
+# tessaloom_test(NAME <target> [CORE] [WIDGETS] [JOURNEY] SOURCES ... [LIBRARIES ...] [TIMEOUT seconds] [LABELS ...])
 # CORE marks the tests of libraries without widgets (ctest -L core): the core-only presets (tsan)
 # build those alone. WIDGETS runs the test on the offscreen Qt platform and links the widget-test
 # main (tests/support/WidgetTestMain.cpp) and, where the widgets are built, the application's look
@@ -153,9 +153,9 @@ endfunction()
 # widget layer. JOURNEY adds the label `journey` (ctest -L journey): the real window driven in
 # process against the loopback backend. Tests find their data through TESSALOOM_SOURCE_DIR / TESSALOOM_BINARY_DIR
 # (compile definitions, relative to the test's build folder, which is where ctest runs it) and write
-# what a person may want to inspect under the latter.
+# what a person may want to inspect under the latter. LABELS adds other ctest labels to the program's cases.
 function(tessaloom_test)
-  cmake_parse_arguments(ARG "CORE;WIDGETS;JOURNEY" "NAME;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;WIDGETS;JOURNEY" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   if(ARG_CORE AND ARG_WIDGETS)
     message(FATAL_ERROR "${ARG_NAME}: a WIDGETS test is never CORE; the sanitizer presets build no widgets")
   endif()
@@ -184,6 +184,7 @@ function(tessaloom_test)
   if(ARG_JOURNEY)
     list(APPEND labels journey)
   endif()
+  list(APPEND labels ${ARG_LABELS})
   # Relative to the folder the test runs in (its build folder, where ctest starts it): an absolute
   # path compiled in would make every test object of a clone in another folder a ccache miss.
   file(RELATIVE_PATH source_from_test "${CMAKE_CURRENT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")

@@ -58,6 +58,13 @@ void Validating::validate(const ValidationType& type) {
     changed.send();
 }
 
+void Validating::clear(ValidationType::Case kind) {
+    // Only a shown message changes anything: typing in a clean field sends nothing.
+    if (!field(kind)) return;
+    field(kind).reset();
+    changed.send();
+}
+
 bool Validating::validate(const std::vector<ValidationType>& types) {
     for (const auto& type : types) validate(type);
     return !emailError_ && !firstNameError_ && !lastNameError_ && !currentPasswordError_ && !passwordError_ &&

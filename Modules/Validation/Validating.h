@@ -11,8 +11,9 @@
 namespace tessaloom {
 
 // The validation messages of one account screen: one optional message per kind of field, shown under
-// the fields. A message changes only when its own field is validated again (typing clears nothing),
-// and every such write notifies the observers, also when the message stays the same. One object lives
+// the fields. A message changes when its own field is validated again, and every such write notifies
+// the observers, also when the message stays the same; a screen clears a field's message (clear) as
+// soon as the user edits that field, so no message outlives the text it was about. One object lives
 // as long as its screen (TextForm owns it); it is used on the main thread only.
 class Validating {
 public:
@@ -67,6 +68,9 @@ public:
 
     // Runs the case's rule on its text and writes its field: the error's message, or none.
     void validate(const ValidationType& type);
+
+    // Removes the message of one field, notifying only when there was one.
+    void clear(ValidationType::Case kind);
 
     // Validates the list in order, then answers whether all seven fields are empty, also those this
     // call did not validate (an earlier message still counts).

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -91,6 +92,14 @@ QMessageBox::ButtonRole roleOf(Alert::Button::Kind kind) {
     return QMessageBox::AcceptRole;
 }
 
+// The box takes the keyboard at once, wherever the focus was (a window manager may not hand focus to
+// a new window that did not come from a click).
+void present(QMessageBox* box) {
+    box->open();
+    box->raise();
+    box->activateWindow();
+}
+
 }  // namespace
 
 void setMessageBoxStyleSheet(const QString& sheet) { messageBoxSheet() = sheet; }
@@ -127,24 +136,35 @@ void AlertPresenter::showItem() {
     auto* box = makeBox(host_, text(alert.title), alert.message ? text(*alert.message) : QString());
     // The actions run after the box closed, in the order the user could see them.
     auto actions = std::make_shared<std::vector<std::pair<QAbstractButton*, std::function<void()>>>>();
+    QPushButton* cancel = nullptr;
+    QPushButton* firstStandard = nullptr;
     for (const auto& button : alert.buttons) {
         QPushButton* added = addKitButton(box, text(button.label), roleOf(button.kind), kindOf(button.kind));
-        if (button.kind == Alert::Button::Kind::cancel) {
-            // Return never takes a destructive choice: the way out is the default as well as Esc.
-            box->setEscapeButton(added);
-            box->setDefaultButton(added);
-        }
+        if (button.kind == Alert::Button::Kind::cancel && !cancel) cancel = added;
+        if (button.kind == Alert::Button::Kind::standard && !firstStandard) firstStandard = added;
+        // Return never reaches a destructive button through the dialog's default: only a click or
+        // Space on it, after Tab moved there, runs it.
+        if (button.kind == Alert::Button::Kind::destructive) added->setAutoDefault(false);
         actions->emplace_back(added, button.action);
+    }
+    // The safe choice is the default and Esc's: Cancel where there is one, else the first plain button.
+    if (QPushButton* safe = cancel ? cancel : firstStandard) {
+        box->setDefaultButton(safe);
+        box->setEscapeButton(safe);
+        safe->setFocus(Qt::OtherFocusReason);
     }
     box_ = box;
     connect(box, &QMessageBox::finished, this, [this, box, actions] {
         QAbstractButton* clicked = box->clickedButton();
         userClosed(box);
+        // An action may end the screen, and this presenter with it.
+        const QPointer<AlertPresenter> self(this);
         for (const auto& [button, action] : *actions) {
             if (button == clicked && action) action();
         }
+        if (self && self->onClosed_) self->onClosed_();
     });
-    box->open();
+    present(box);
 }
 
 void AlertPresenter::userClosed(QMessageBox* box) {
@@ -180,7 +200,10 @@ void TextAlertPresenter::reconcile() {
     shown_ = current;
     if (!current || !host_) return;
     auto* box = makeBox(host_, text(title_), text(*current));
-    addKitButton(box, text(dismissButtonTitle_), QMessageBox::AcceptRole, "primary");
+    QPushButton* dismiss = addKitButton(box, text(dismissButtonTitle_), QMessageBox::AcceptRole, "primary");
+    box->setDefaultButton(dismiss);
+    box->setEscapeButton(dismiss);
+    dismiss->setFocus(Qt::OtherFocusReason);
     box_ = box;
     connect(box, &QMessageBox::finished, this, [this, box] {
         if (box != box_) return;
@@ -188,7 +211,7 @@ void TextAlertPresenter::reconcile() {
         shown_.reset();
         text_.set(std::nullopt);
     });
-    box->open();
+    present(box);
 }
 
 std::unique_ptr<TextAlertPresenter> errorAlert(QWidget* host, Binding<std::optional<std::string>> error,

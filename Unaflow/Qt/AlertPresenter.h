@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ public:
     // The box on screen, or nullptr.
     QMessageBox* messageBox() const;
     const AlertModifier& modifier() const { return *modifier_; }
+    // Runs after the user closed a box (and after its button's action): where the screen puts the
+    // keyboard back, e.g. into the field the alert was about.
+    void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
 
 private:
     void showItem();
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<AlertModifier> modifier_;
     QPointer<QMessageBox> box_;
     std::optional<AlertStatus> shown_;
+    std::function<void()> onClosed_;
 };
 
 // The two alerts driven by an optional text: shown while the text is present (keyed by the text),

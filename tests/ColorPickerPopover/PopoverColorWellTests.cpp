@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QPointer>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QTest>
 #include <algorithm>
@@ -94,6 +97,28 @@ TEST_F(PopoverColorWellTest, ClosingThePopoverGivesThePickerBackToThePanel) {
     panel.show();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_TRUE(panel.dialog()->isWindow());
+}
+
+TEST_F(PopoverColorWellTest, EscInThePickerClosesThePopoverWhole) {
+    first->activate();
+    QPointer<QWidget> popover = first->popover();
+    ASSERT_TRUE(popover);
+    QTest::keyClick(panel.dialog(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!popover || !popover->isVisible()) << "no empty pop-over is left over the controls";
+    EXPECT_FALSE(first->isActive());
+    EXPECT_FALSE(panel.isPickerLent());
+}
+
+TEST_F(PopoverColorWellTest, APopoverOpenedLowInTheScreenStaysInsideIt) {
+    const QRect available = window.screen()->availableGeometry();
+    window.move(available.left() + 10, available.bottom() - window.height() - 10);
+    QApplication::processEvents();
+    second->activate();
+    ASSERT_NE(second->popover(), nullptr);
+    const QRect placed(second->popover()->pos(), second->popover()->size());
+    EXPECT_TRUE(available.contains(placed)) << "pop-over at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                            << placed.height() << " on a screen of " << available.width() << "x" << available.height();
 }
 
 TEST_F(PopoverColorWellTest, RegistrationFollowsThePlaceInTheWidgetTree) {

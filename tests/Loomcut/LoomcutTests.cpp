@@ -152,11 +152,11 @@ TEST(LoomcutBundle, IsTheBuildsBundleUnderLoomcutsOwnIdentifierAndName) {
 TEST_F(LoomcutTest, AResizePrintsTheParentFrame) {
     auto& controller = open(harness_.controller());
     ::testing::internal::CaptureStdout();
-    window_->resize(900, 640);
+    window_->resize(1100, 700);
     settle();
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("Parent frame: (0, 0, 900, 640)\n"), std::string::npos) << printed;
-    EXPECT_EQ(controller.geometry(), QRect(0, 0, 900, 640));
+    EXPECT_NE(printed.find("Parent frame: (0, 0, 1100, 700)\n"), std::string::npos) << printed;
+    EXPECT_EQ(controller.geometry(), QRect(0, 0, 1100, 700));
 }
 
 // A second appearance: a new store replaces the old one, the templates are checked again and, being

@@ -66,6 +66,8 @@ AuthTextField::AuthTextField(Props props, QWidget* parent) : QWidget(parent), pr
     input_->setFrame(false);
     input_->setFont(Font::body());
     input_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The box's border turns to the focus accent instead.
+    input_->setProperty("kitOwnFocusRing", true);
     input_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     QPalette inputPalette = input_->palette();
     inputPalette.setColor(QPalette::PlaceholderText, qColor("grey50"));

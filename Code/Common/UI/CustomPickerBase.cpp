@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 #include <QScrollArea>
 #include <QTransform>
@@ -51,6 +52,22 @@ void paintRow(QPainter& painter, const QRectF& area, const CustomPickerBase::Row
     const QString text =
         painter.fontMetrics().elidedText(row.title, Qt::ElideRight, static_cast<int>(textArea.width()));
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (row.isCurrent) {
+        // The current choice is ticked in the trailing space, as a menu marks its checked item.
+        const double side = 10;
+        const double tickX = area.right() - trailing + (trailing - side) / 2.0 - 4;
+        const double tickY = area.top() + (contentHeight - side) / 2.0;
+        QPainterPath tick;
+        tick.moveTo(tickX, tickY + side * 0.55);
+        tick.lineTo(tickX + side * 0.38, tickY + side * 0.9);
+        tick.lineTo(tickX + side, tickY + side * 0.1);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(basekit::toQColor(NamedColors::tetriary()), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+        painter.restore();
+    }
     if (row.lineOpacity > 0) {
         QColor line = basekit::toQColor(NamedColors::grey50());
         line.setAlphaF(static_cast<float>(line.alphaF() * row.lineOpacity));
@@ -211,9 +228,12 @@ void CustomPickerBase::openList() {
     rowsColumn->setSpacing(0);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const int index = static_cast<int>(i);
+        Row shown = rows_[i];
+        shown.isCurrent = shown.title == current_.title;
         auto* row = new PickerRowView(
-            rows_[i], [this, index] { rowChosen(index); }, rowsHost);
+            shown, [this, index] { rowChosen(index); }, rowsHost);
         row->setObjectName(QStringLiteral("customPickerRow_%1").arg(index));
+        if (shown.isCurrent) row->setAccessibleDescription(QStringLiteral("selected"));
         rowsColumn->addWidget(row);
     }
     int contentHeight = 1 + static_cast<int>(rows_.size()) * rowHeight;

@@ -20,7 +20,8 @@ namespace tessaloom {
 // a box 246 points wide showing the current choice with an arrow, and, while open, the list of every
 // choice laid over the views below the box. The list is a child of the window, so opening it never
 // moves the layout; it scrolls when it has more rows than maxCount truncated, and only a click on the
-// box or on a row closes it (a click elsewhere, focus or keys leave it open).
+// box or on a row closes it (a click elsewhere, focus or keys leave it open). The row of the current
+// choice is ticked (and its accessible description is "selected").
 //
 // Object names (tests find the parts by them): the box is the picker itself ("customPickerBox"), the list
 // "customPickerList", its rows "customPickerRow_<index>", the scroll view (when there is one) "customPickerScroll".
@@ -30,6 +31,7 @@ public:
         QString title;
         std::optional<ImageResource> image;
         double lineOpacity = 0;
+        bool isCurrent = false;  // set by the list itself on the row of the shown choice: ticked
     };
 
     explicit CustomPickerBase(double maxCount, QWidget* parent = nullptr);

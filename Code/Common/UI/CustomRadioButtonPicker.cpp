@@ -1,5 +1,6 @@
 #include "Code/Common/UI/CustomRadioButtonPicker.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "Code/Common/UI/AssetCatalog.h"
@@ -36,6 +37,29 @@ void CustomRadioButton::paintEvent(QPaintEvent*) {
                        AssetCatalog::pixmap(resource, natural, std::nullopt, devicePixelRatioF()));
 }
 
+namespace {
+
+// The title of one entry: a click on it is a click on its radio image, as a label of a desktop
+// radio button is.
+class RadioTitle final : public QLabel {
+public:
+    RadioTitle(const QString& text, QAbstractButton* button, QWidget* parent) : QLabel(text, parent), button_(button) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) button_->click();
+        event->accept();
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+}  // namespace
+
 CustomRadioButtonPickerBase::CustomRadioButtonPickerBase(QWidget* parent)
     : QWidget(parent), row_(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("customRadioButtonPicker"));
@@ -59,7 +83,7 @@ void CustomRadioButtonPickerBase::build(const std::vector<QString>& titles, std:
                                     });
         auto* button = new CustomRadioButton(std::move(isOn), this);
         button->setObjectName(QStringLiteral("radioButton_%1").arg(index));
-        auto* label = new QLabel(titles[i], this);
+        auto* label = new RadioTitle(titles[i], button, this);
         label->setObjectName(QStringLiteral("radioTitle_%1").arg(index));
         QFont font = label->font();
         font.setPixelSize(16);
@@ -67,7 +91,6 @@ void CustomRadioButtonPickerBase::build(const std::vector<QString>& titles, std:
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, basekit::toQColor(NamedColors::white()));
         label->setPalette(palette);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         entry->addWidget(button, 0, Qt::AlignVCenter);
         entry->addWidget(label, 0, Qt::AlignVCenter);
         row_->addLayout(entry);

@@ -31,7 +31,7 @@ private:
 };
 
 // The untyped part of the radio-button group: a row (spacing 12) of entries, each the radio image and
-// the item's title (spacing 8). Only the image takes clicks. Object names (tests find the parts by them):
+// the item's title (spacing 8). A click on the image or on the title chooses the item. Object names (tests find the parts by them):
 // "radioButton_<index>" and "radioTitle_<index>".
 class CustomRadioButtonPickerBase : public QWidget {
 public:

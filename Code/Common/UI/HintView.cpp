@@ -7,6 +7,7 @@
 #include "Code/Common/UI/HintModalView.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/KitGlyphs.h"
+#include "Code/Common/UI/SheetPlacement.h"
 
 namespace tessaloom {
 
@@ -80,6 +81,10 @@ void HintView::present() {
     sheet->setObjectName(QStringLiteral("hintSheet"));
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->setWindowModality(Qt::WindowModal);
+    // A sheet of the window, not a window of its own: no title bar naming the program, centred over
+    // the window that opened it.
+    sheet->setWindowFlag(Qt::FramelessWindowHint);
+    keepSheetOverWindow(sheet);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     if (info_) {

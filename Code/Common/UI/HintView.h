@@ -13,7 +13,7 @@
 namespace tessaloom {
 
 // The info button (iconInfo tinted tlSecondary, in the plain style) that opens a hint sheet: a
-// window-modal dialog over the button's window. The sheet shows HintModalView when `info` is set
+// window-modal, undecorated dialog centred over the button's window and kept inside it. The sheet shows HintModalView when `info` is set
 // (whatever the content), else the custom content with 20 pixels of padding on tlBackground and a
 // close cross, else nothing. Escape closes every sheet, also the empty one, which has no cross.
 //

@@ -6,10 +6,17 @@
 #include <optional>
 #include <utility>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusFrame>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -88,8 +95,28 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void KitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    if (element == CE_FocusFrame) {
+        drawFocusRing(painter, option->rect, 6);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void KitStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (widget && widget->metaObject() == &QScrollArea::staticMetaObject) widget->setFocusPolicy(Qt::NoFocus);
+}
+
+int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const {
+    // The ring is drawn over the control's neighbours, not under them.
+    if (hint == SH_FocusFrame_AboveWidget) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     if (metric == PM_ScrollBarExtent) return scrollBarExtent;
+    if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) return focusFrameMargin;
     if (metric == PM_ScrollBarSliderMin) return 24;
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
@@ -154,6 +181,35 @@ QIcon KitStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* op
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
         return fusion->standardIcon(which, &directed, nullptr);
     }));
+}
+
+namespace {
+
+bool drawsItsOwnFocusRing(const QWidget* widget) {
+    if (widget->property("kitOwnFocusRing").toBool()) return true;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->hasFrame();
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) return !button->isFlat();
+    if (qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QMenu*>(widget)) return true;
+    return false;
+}
+
+}  // namespace
+
+void followKeyboardFocus() {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || application->property("kitFollowsFocus").toBool()) return;
+    application->setProperty("kitFollowsFocus", true);
+    // One frame, moved from control to control; it goes with the parent it was last given, and a
+    // new one is made for the next control then.
+    auto frame = std::make_shared<QPointer<QFocusFrame>>();
+    QObject::connect(application, &QApplication::focusChanged, application, [frame](QWidget*, QWidget* now) {
+        if (!now || drawsItsOwnFocusRing(now) || !now->parentWidget() || now->isWindow()) {
+            if (*frame) (*frame)->setWidget(nullptr);
+            return;
+        }
+        if (!*frame) *frame = new QFocusFrame(now);
+        (*frame)->setWidget(now);
+    });
 }
 
 }  // namespace tessaloom

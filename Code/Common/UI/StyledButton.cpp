@@ -1,6 +1,7 @@
 #include "Code/Common/UI/StyledButton.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -44,6 +45,7 @@ StyledButton::StyledButton(ButtonStyle style, const QString& text, QWidget* pare
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setProperty("kitOwnFocusRing", true);
     targetLook_ = fromLook_ = buttonLook(style_, {false, false, isEnabled()});
     const auto metrics = buttonMetrics(style_);
     setSizePolicy(metrics.fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -195,6 +197,15 @@ void StyledButton::leaveEvent(QEvent* event) {
     hover_ = false;
     lookMayHaveChanged();
     QAbstractButton::leaveEvent(event);
+}
+
+void StyledButton::keyPressEvent(QKeyEvent* event) {
+    // Return presses the focused button, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        if (isEnabled()) click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void StyledButton::changeEvent(QEvent* event) {

@@ -19,7 +19,8 @@ namespace tessaloom {
 // whose isEnabled is false still emits clicked(); only setEnabled(false) does, and only the bordered
 // style draws that as disabled. Colour changes animate briefly while the button is on screen.
 // The main, secondary, warning and plain styles show a press (and its release) one event-loop turn
-// after Qt reports it; the bordered and alert styles show it at once.
+// after Qt reports it; the bordered and alert styles show it at once. It takes the focus by Tab,
+// shows it with the kit's focus ring, and Return or Space presses it.
 class StyledButton : public QAbstractButton {
 public:
     // How the picture is coloured: as drawn, in the label's colour, or in a colour of its own.
@@ -60,6 +61,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,7 @@
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/KitGlyphs.h"
 #include "Code/Common/UI/StyledButton.h"
+#include "Code/Common/UIKit/NamedColors.h"
 
 namespace tessaloom {
 
@@ -44,7 +46,12 @@ TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::
 
     auto* titleLabel = whiteLabel(title_, Font::title3(), "alertTitle", this);
     titleLabel->setAlignment(Qt::AlignHCenter);
-    column->addWidget(titleLabel);
+    // Clear of the cross on both sides, so the title stays centred and a long one never runs under it.
+    auto* titleRow = new QHBoxLayout();
+    const int crossRoom = closeGlyph + closePadding * 2 - 20;
+    titleRow->setContentsMargins(crossRoom, 0, crossRoom, 0);
+    titleRow->addWidget(titleLabel);
+    column->addLayout(titleRow);
 
     auto* body = new QVBoxLayout();
     body->setSpacing(16);
@@ -61,16 +68,22 @@ TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::
     const auto* actionable = std::get_if<TessaloomAlertType::Actionable>(&type_.kind);
     if (actionable && !actionable->actions.empty()) {
         auto* row = new QHBoxLayout();
-        row->setSpacing(0);
+        row->setSpacing(actionSpacing);
         int index = 0;
         for (const auto& action : actionable->actions) {
             auto* button = new StyledButton(AlertButtonStyle{action.color()}, QString::fromStdString(action.title), this);
             button->setObjectName(QStringLiteral("alertAction%1").arg(index++));
             button->setAction([this, action] { run(action); });
             row->addWidget(button, 1);
+            actions_.push_back(button);
+            // The choice drawn in the warning colour is the destructive one: never the default.
+            if (!default_ && action.color() != NamedColors::warning()) default_ = button;
         }
         body->addLayout(row);
     }
+    // The keyboard lands on the safe choice whenever the card takes the focus.
+    if (default_) setFocusProxy(default_);
+    setFocusPolicy(Qt::StrongFocus);
 
     // The cross in the top trailing corner, outside the layout, with its padding as part of its
     // clickable area.
@@ -82,6 +95,8 @@ TessaloomAlertView::TessaloomAlertView(unaflow::Binding<bool> isPresented, std::
     close->setIconSize(QSize(closeGlyph, closeGlyph));
     close->setFixedSize(closeGlyph + closePadding * 2, closeGlyph + closePadding * 2);
     close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    // Esc does what the cross does, so Tab stays on the action buttons.
+    close->setFocusPolicy(Qt::NoFocus);
     connect(close, &QPushButton::clicked, this, [this] { isPresented_.set(false); });
     closeButton_ = close;
 
@@ -98,6 +113,36 @@ void TessaloomAlertView::run(const TessaloomActionData& action) {
         return;
     }
     if (action.value) action.value();
+}
+
+void TessaloomAlertView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            isPresented_.set(false);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (default_) default_->click();
+            return;
+        default:
+            break;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool TessaloomAlertView::focusNextPrevChild(bool next) {
+    // Tab goes round the card's own buttons: nothing under the card can take the keyboard.
+    if (actions_.empty()) return true;
+    const auto count = static_cast<int>(actions_.size());
+    // The card's focus child, whether or not its window is the active one.
+    const QWidget* current = focusWidget();
+    int at = -1;
+    for (int index = 0; index < count; ++index) {
+        if (actions_[static_cast<std::size_t>(index)] == current) at = index;
+    }
+    const int to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
+    actions_[static_cast<std::size_t>(to)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TessaloomAlertView::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>  // AlertPresenter.h keeps a QPointer to one
 #include <QPointer>
@@ -18,7 +19,7 @@ namespace tessaloom {
 
 AccountScreen::AccountScreen() { accountscreen::fillBackground(*this); }
 
-AccountScreen::~AccountScreen() = default;
+AccountScreen::~AccountScreen() { *alive_ = false; }
 
 void AccountScreen::buildForm() {
     auto* layout = new QVBoxLayout(this);
@@ -34,15 +35,27 @@ void AccountScreen::buildForm() {
 }
 
 void AccountScreen::watchInputs(std::initializer_list<QLineEdit*> inputs) {
+    std::size_t place = 0;
     for (QLineEdit* input : inputs) {
+        const std::size_t at = place++;
         if (!input) continue;
         input->installEventFilter(this);
         inputs_.push_back(input);
+        // A message about the text goes as soon as the text changes.
+        connect(input, &QLineEdit::textEdited, this, [this, at] { form_->fieldEdited(at); });
     }
+    // Tab goes from field to field; the eye buttons come after the last one.
+    for (std::size_t index = 1; index < inputs_.size(); ++index) QWidget::setTabOrder(inputs_[index - 1], inputs_[index]);
 }
 
 void AccountScreen::presentAlert(const unaflow::Binding<AlertStatus>& status, const std::shared_ptr<unaflow::Executor>& main) {
-    if (!alert_ && main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, status, main);
+    if (!alert_ && main) {
+        alert_ = std::make_unique<unaflow::AlertPresenter>(this, status, main);
+        // After an alert the keyboard goes back to the fields, never to the close button.
+        alert_->setOnClosed([self = QPointer<AccountScreen>(this)] {
+            if (self) self->focusFieldInNeed();
+        });
+    }
     if (alert_) alert_->reconcile();
 }
 
@@ -51,14 +64,33 @@ void AccountScreen::endEditingLater() {
         if (!self) return;
         if (QWidget* current = self->window()->focusWidget()) current->clearFocus();
         self->resetFocusedField();
+        // A field a message is about takes the keyboard, so the user can mend it at once.
+        if (QLineEdit* flagged = self->flaggedInput()) flagged->setFocus(Qt::OtherFocusReason);
         self->refreshFields();
     });
+}
+
+QLineEdit* AccountScreen::flaggedInput() const {
+    for (QLineEdit* input : inputs_) {
+        const QWidget* field = input->parentWidget() ? input->parentWidget()->parentWidget() : nullptr;
+        const auto* tip = field ? field->findChild<QLabel*>(QStringLiteral("authTextFieldTip")) : nullptr;
+        if (tip && tip->isVisibleTo(field)) return input;
+    }
+    return nullptr;
+}
+
+void AccountScreen::focusFieldInNeed() {
+    QLineEdit* input = flaggedInput();
+    if (!input && !inputs_.empty()) input = inputs_.front();
+    if (input && input->isVisible()) input->setFocus(Qt::OtherFocusReason);
 }
 
 void AccountScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (QWidget* current = focusWidget()) current->clearFocus();
     resetFocusedField();
+    // The keyboard starts in the first field.
+    if (!inputs_.empty()) inputs_.front()->setFocus(Qt::OtherFocusReason);
     refreshFields();
 }
 

@@ -1,5 +1,6 @@
 #include "Modules/AccountKit/UI/AccountSheet.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QEvent>
@@ -65,15 +66,19 @@ AccountSheet::AccountSheet(const std::string& titleKey) {
     layout->addWidget(form_);
     layout->addStretch(1);
 
-    // Over the top-leading corner, outside the layout.
+    // Over the top-leading corner, outside the layout; the content starts below it, so a long
+    // title never crowds it.
     close_ = new CloseButton([this] { dismiss(); }, this);
     close_->move(closeInset, closeInset);
     close_->raise();
+    layout->setContentsMargins(inset, std::max(inset, closeInset + close_->sizeHint().height() + spacing), inset, inset);
 
     messages_ = form_->validating().changed.publisher().sink([this](std::monostate) { refreshFields(); });
 }
 
 AccountSheet::~AccountSheet() { *alive_ = false; }
+
+QSize AccountSheet::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo(minimumSheetSize); }
 
 AuthTextField* AccountSheet::addField() {
     auto* field = new AuthTextField({}, fieldsBox_);
@@ -84,8 +89,17 @@ AuthTextField* AccountSheet::addField() {
     fields_.push_back(field);
     inputs_.push_back(input);
     if (input) {
+        // Tab goes from field to field and on to the save button; the eye buttons come after it.
+        QLineEdit* previous = nullptr;
+        for (QLineEdit* earlier : inputs_) {
+            if (earlier && earlier != input) previous = earlier;
+        }
+        if (previous) QWidget::setTabOrder(previous, input);
+        QWidget::setTabOrder(input, save_);
         input->installEventFilter(this);
         connect(input, &QLineEdit::returnPressed, this, [this, index] { returnPressed(index); });
+        // A message about the text goes as soon as the text changes.
+        connect(input, &QLineEdit::textEdited, this, [this, index] { form_->fieldEdited(static_cast<std::size_t>(index)); });
     }
     return field;
 }
@@ -94,7 +108,14 @@ void AccountSheet::setFrameProps(std::function<void()> dismiss, unaflow::Binding
                                  std::shared_ptr<unaflow::Executor> main, bool isLoading) {
     dismiss_ = std::move(dismiss);
     save_->setButtonStyle(MainButtonStyle(true, isLoading));
-    if (!alert_ && main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, std::move(alert), std::move(main));
+    if (!alert_ && main) {
+        alert_ = std::make_unique<unaflow::AlertPresenter>(this, std::move(alert), std::move(main));
+        // After an alert the keyboard goes back to the field it was about, never to the close button.
+        alert_->setOnClosed([alive = std::weak_ptr<bool>(alive_), self = this] {
+            const auto sheet = alive.lock();
+            if (sheet && *sheet) self->focus(self->fieldInNeed());
+        });
+    }
     if (alert_) alert_->reconcile();
 }
 
@@ -148,9 +169,18 @@ void AccountSheet::dismiss() {
     if (dismiss_) dismiss_();
 }
 
+int AccountSheet::fieldInNeed() const {
+    for (std::size_t index = 0; index < fields_.size(); ++index) {
+        const auto* tip = fields_[index]->findChild<QLabel*>(QStringLiteral("authTextFieldTip"));
+        if (tip && tip->isVisibleTo(fields_[index])) return static_cast<int>(index);
+    }
+    return 0;
+}
+
 void AccountSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    focus(std::nullopt);
+    // The keyboard starts in the first field.
+    focus(fields_.empty() ? std::nullopt : std::optional<int>(0));
 }
 
 void AccountSheet::keyPressEvent(QKeyEvent* event) {

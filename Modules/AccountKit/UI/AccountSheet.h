@@ -32,7 +32,8 @@ class TextForm;
 // and under it a column exactly fieldsWidth wide holding the fields and the save button, inset by 50
 // and centred; the close button over the top-leading corner, inset by 20. Esc, in a field or anywhere
 // on the sheet, and the close button run the dismiss action; the sheet's alert follows the bound
-// status. No field has the focus when the sheet is shown.
+// status. The first field has the focus when the sheet is shown, and again after an alert (or the
+// first field showing a message); typing in a field removes its message.
 //
 // A sheet adds its fields in order (the index of a field is its place), keeps what the user types,
 // and says what each field shows (fieldProps), what Return in a field does and what saving does.
@@ -46,6 +47,11 @@ public:
     static constexpr int closeInset = 20;
 
     ~AccountSheet() override;
+
+    // At least minimumSheetSize, and as large as the fields with their messages need: the sheet
+    // grows rather than squash them.
+    QSize minimumSizeHint() const override;
+    static constexpr QSize minimumSheetSize{560, 360};
 
     // The place of the field that has the focus, as the sheet's focus state says.
     const std::optional<int>& focusedFieldIndex() const { return focused_; }
@@ -92,6 +98,8 @@ protected:
 
 private:
     void dismiss();
+    // The first field showing a message, else the first field.
+    int fieldInNeed() const;
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the destructor has begun
     std::function<void()> dismiss_;

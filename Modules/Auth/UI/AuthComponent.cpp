@@ -14,12 +14,17 @@ namespace tessaloom {
 
 AuthComponent::AuthComponent() {
     setObjectName(QStringLiteral("authSwitcher"));
-    setMinimumSize(minimumWidth, minimumHeight);
     accountscreen::fillBackground(*this);
     stack_ = new QVBoxLayout(this);
     stack_->setContentsMargins(0, topPadding, 0, 0);
     stack_->setSpacing(0);
     stack_->addStretch(1);
+}
+
+// A floor, not a fixed minimum: the screen's own minimum (its messages shown) may be taller, and the
+// sheet grows with it instead of squashing its fields.
+QSize AuthComponent::minimumSizeHint() const {
+    return QWidget::minimumSizeHint().expandedTo(QSize(minimumWidth, minimumHeight));
 }
 
 void AuthComponent::setProps(const Props& props) {

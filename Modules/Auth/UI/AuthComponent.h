@@ -13,7 +13,7 @@ class QVBoxLayout;
 namespace tessaloom {
 
 // The auth switcher's view: one of the three account screens on the dark background, at least
-// minimumWidth x minimumHeight. It keeps the screen it shows to itself: the first props choose it,
+// minimumWidth x minimumHeight, and more where the screen needs more (its messages shown). It keeps the screen it shows to itself: the first props choose it,
 // later props never reset it, and the screens switch it through the actions their routes carry.
 // Every switch builds a new screen from the router, so the screen's load step runs again and its
 // typed texts start empty; nothing is dispatched. A click on the background ends text editing (the
@@ -36,6 +36,7 @@ public:
     AuthComponent();
 
     void setProps(const Props& props);
+    QSize minimumSizeHint() const override;
 
     const std::optional<RouteId>& selectedRoute() const { return selectedRoute_; }
     // The screen shown now (a container), or nullptr before the first props.

@@ -44,6 +44,19 @@ void CaptionsAlertOverlay::setPresented(bool presented) {
         if (parentWidget()) setGeometry(parentWidget()->rect());
         raise();
         show();
+        // The card takes the keyboard (its safe choice), and gives it back when it goes.
+        QWidget* current = window()->focusWidget();
+        if (current && !isAncestorOf(current)) returnFocus_ = current;
+        card_->setFocus(Qt::OtherFocusReason);
+    } else {
+        QWidget* current = window()->focusWidget();
+        const bool keyboardOnCard = !current || isAncestorOf(current);
+        if (keyboardOnCard && returnFocus_ && returnFocus_->isVisible()) {
+            returnFocus_->setFocus(Qt::OtherFocusReason);
+        } else if (keyboardOnCard && current) {
+            current->clearFocus();
+        }
+        returnFocus_ = nullptr;
     }
     // Nobody sees a hidden screen fade: it changes at once there.
     if (!parentWidget() || !parentWidget()->isVisible()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -9,7 +10,8 @@ namespace tessaloom {
 
 // A prompt of the captions tool laid over the whole of its parent: black at 60 % under a card of a
 // fixed size in the middle. It fades in and out on the tool's spring (no overshoot, response 0.5 s)
-// and takes every click while shown, so nothing beneath it can be used.
+// and takes every click while shown, so nothing beneath it can be used; the card takes the keyboard
+// while it is shown and hands it back to where it was when it goes.
 class CaptionsAlertOverlay : public QWidget {
 public:
     // `card` becomes the overlay's child, fixed at `cardSize`.
@@ -33,6 +35,7 @@ private:
     QGraphicsOpacityEffect* opacity_ = nullptr;
     QVariantAnimation* fade_;
     bool presented_ = false;
+    QPointer<QWidget> returnFocus_;  // where the keyboard was before the card took it
 };
 
 }  // namespace tessaloom

@@ -186,7 +186,10 @@ QWidget* CaptionsComponent::makeHeader(QWidget* parent) {
     grid->addLayout(row, 0, 0);
 
     auto* logo = new QLabel(header);
-    logo->setPixmap(AssetCatalog::pixmap("imgLogo", QSize(114, 18)));
+    // Fitted into 114 x 18 with its own proportions (the picture is square: drawn at 114 x 18 it
+    // was squashed flat).
+    logo->setPixmap(AssetCatalog::pixmap("imgLogo", AssetCatalog::naturalSize("imgLogo").scaled(114, 18, Qt::KeepAspectRatio),
+                                         std::nullopt, logo->devicePixelRatioF()));
     logo->setAttribute(Qt::WA_TransparentForMouseEvents);
     grid->addWidget(logo, 0, 0, Qt::AlignCenter);
     return header;

@@ -1,11 +1,14 @@
 #include "Modules/EditTitles/UI/EditTitlesComponent.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,6 +26,7 @@
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/TessaloomAlertView.h"
+#include "Code/Common/UIKit/NamedColors.h"
 #include "Code/Common/UI/TrailingNavigationBar.h"
 #include "Modules/Captions/UI/CaptionsAlertOverlay.h"
 #include "Platform/Localizer.h"
@@ -88,6 +92,33 @@ QWidget* editTitlesRule(QWidget* parent) {
 
 }  // namespace
 
+namespace {
+
+// The editor column's scroll view: it scrolls up and down only, so it is never narrower than its rows
+// need (their Reset buttons and chevrons were cut off at the program's own sizes); the preview beside
+// it takes what is left.
+class EditorColumnArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override {
+        QSize size = QScrollArea::minimumSizeHint();
+        if (const QWidget* content = widget()) {
+            size.setWidth(std::max(size.width(), content->minimumSizeHint().width() + 2 * frameWidth()));
+        }
+        return size;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The rows changed: so may the width the column needs.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 EditTitlesComponent::EditTitlesComponent(QWidget* parent) : QWidget(parent) {
     fillWith(this, "tlBackground");
     auto* row = new QHBoxLayout(this);
@@ -99,7 +130,7 @@ EditTitlesComponent::EditTitlesComponent(QWidget* parent) : QWidget(parent) {
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     left->addWidget(buildHeader());
-    editors_ = new QScrollArea(leftColumn_);
+    editors_ = new EditorColumnArea(leftColumn_);
     editors_->setWidgetResizable(true);
     editors_->setFrameShape(QFrame::NoFrame);
     editors_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,6 +142,13 @@ EditTitlesComponent::EditTitlesComponent(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 42);
     column->setSpacing(16);
     editors_->setWidget(editorColumn_);
+    // Scrolling moves the column's pixels; a row drawn through a graphics effect (the dimmed line
+    // spacing) would keep its old place in them and show blank. Such rows are drawn anew instead.
+    connect(editors_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        for (QWidget* part : editorColumn_->findChildren<QWidget*>()) {
+            if (part->graphicsEffect()) part->update();
+        }
+    });
     left->addWidget(editors_, 1);
     left->addWidget(buildBottomBar());
     row->addWidget(leftColumn_, 1);
@@ -255,12 +293,16 @@ void EditTitlesComponent::buildConfirmation() {
                                        [this](const bool& presented) {
                                            if (props_) props_->resetPreferencesIntent.set(presented);
                                        });
+    // Cancel is the safe default; Reset, which loses every setting, is the one drawn in warning.
     TessaloomAlertType type{TessaloomAlertType::Actionable{{
-        TessaloomActionData::destructive("Cancel"),
-        TessaloomActionData::primary(platform::Localizer::localized("common_reset"),
+        TessaloomActionData::primary("Cancel",
                                      [this] {
-                                         if (props_ && props_->resetPreferences) props_->resetPreferences();
+                                         if (props_) props_->resetPreferencesIntent.set(false);
                                      }),
+        TessaloomActionData::custom(NamedColors::warning(), platform::Localizer::localized("common_reset"),
+                                    [this] {
+                                        if (props_ && props_->resetPreferences) props_->resetPreferences();
+                                    }),
     }}};
     auto* card = new TessaloomAlertView(std::move(isPresented),
                                         platform::Localizer::localized("edit_titles_alert_reset_all_title"),

@@ -25,7 +25,8 @@ QLabel* hintPanelLabel(const QString& text, const QFont& font, const char* colou
     return label;
 }
 
-// A card on a rounded "grey" fill.
+// A card on a rounded "grey5" fill edged in "grey20": its white and tlSecondary texts read at well
+// over 4.5:1 (on "grey" they fell to about 3:1).
 class HintPanelCard : public QWidget {
 public:
     HintPanelCard(const char* titleKey, const char* descriptionKey, QWidget* parent) : QWidget(parent) {
@@ -42,9 +43,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(qColor("grey"));
-        painter.drawRoundedRect(rect(), 16, 16);
+        painter.setPen(QPen(qColor("grey20"), 1));
+        painter.setBrush(qColor("grey5"));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UIKit/NamedColors.h"
 #include "Modules/HeaderBar/SearchService.h"
@@ -211,6 +212,9 @@ HeaderBarComponent::HeaderBarComponent() {
 }
 
 HeaderBarComponent::~HeaderBarComponent() {
+    // The field lets the keyboard go while its box is still whole: deleted with it, it would tell a
+    // box already half destroyed.
+    if (field_ && (field_->hasFocus() || window()->focusWidget() == field_)) field_->clearFocus();
     if (sheet_) delete sheet_.data();
 }
 
@@ -280,6 +284,7 @@ void HeaderBarComponent::presentAuth(AuthScreen screen) {
     dialog->setObjectName(QStringLiteral("headerBarAuthSheet"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    keepSheetOverWindow(dialog);
     auto* sheetLayout = new QVBoxLayout(dialog);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     if (content) sheetLayout->addWidget(content.release());

@@ -3,12 +3,14 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/Information.h"
 #include "Code/Common/UI/AccessibilityIdentifier.h"
-#include "Code/Common/UI/CustomFont.h"
+#include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Modules/Licenses/LicenseNotices.h"
 
@@ -16,13 +18,26 @@ namespace tessaloom {
 
 namespace {
 
-QString joinedNotices() {
-    QString all;
-    for (const auto& notice : LicenseNotices::all()) {
-        if (!all.isEmpty()) all += QStringLiteral("\n");
-        all += QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size()));
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Every notice under a heading of its own (what it covers, in the headline face), its text at body
+// size, a blank line before the next heading. Inserted as text with formats, never as markup.
+void writeNotices(QTextDocument& document) {
+    QTextCursor cursor(&document);
+    QTextCharFormat headingFormat;
+    headingFormat.setFont(Font::headline());
+    headingFormat.setForeground(qColor("white"));
+    QTextCharFormat bodyFormat;
+    bodyFormat.setFont(Font::body());
+    bodyFormat.setForeground(qColor("grey90"));
+    bool first = true;
+    for (const auto& notice : LicenseNotices::shownOrder(LicenseNotices::all())) {
+        if (!first) cursor.insertText(QStringLiteral("\n\n"), bodyFormat);
+        first = false;
+        cursor.insertText(fromUtf8(LicenseNotices::heading(notice)), headingFormat);
+        cursor.insertText(QStringLiteral("\n"), bodyFormat);
+        cursor.insertText(fromUtf8(LicenseNotices::body(notice)), bodyFormat);
     }
-    return all;
 }
 
 }  // namespace
@@ -44,7 +59,7 @@ LicensesComponent::LicensesComponent() : text_(new QPlainTextEdit(this)) {
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    CustomFont{NSTextStyle::caption1}.apply(text_);
+    text_->setFont(Font::body());
     QPalette palette = text_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, qColor("grey90"));
@@ -53,7 +68,7 @@ LicensesComponent::LicensesComponent() : text_(new QPlainTextEdit(this)) {
     // Leading and trailing room and the room above the first and below the last notice; the
     // document's margin scrolls with the text.
     text_->document()->setDocumentMargin(margin);
-    text_->setPlainText(joinedNotices());
+    writeNotices(*text_->document());
 }
 
 }  // namespace tessaloom

@@ -15,6 +15,7 @@
 #include "Code/Common/UI/CloseButton.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/Qt/RouterView.h"
 
@@ -105,6 +106,7 @@ void MediaGalleryComponent::openPreview(const PluginPreview& item) {
     auto* sheet = new QDialog(window());
     sheet->setObjectName(QStringLiteral("previewDetailsSheet"));
     sheet->setWindowModality(Qt::WindowModal);
+    keepSheetOverWindow(sheet);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new unaflow::RouterView<MediaGalleryRoutingViews>(props_->router, sheet);

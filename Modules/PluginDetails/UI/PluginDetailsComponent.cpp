@@ -30,6 +30,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/SizeReader.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/WebImageLoaders.h"
@@ -675,6 +676,7 @@ void PluginDetailsComponent::presentSheet(const Route& route, Id id) {
     AccessibilityIds::setAccessiblityId(*sheet, id);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    keepSheetOverWindow(sheet);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     if (content) layout->addWidget(content.release());
@@ -688,6 +690,7 @@ void PluginDetailsComponent::presentText(const QString& text) {
     AccessibilityIds::setAccessiblityId(*sheet, Id::textSheet);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    keepSheetOverWindow(sheet);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<QDialog> weak = sheet;

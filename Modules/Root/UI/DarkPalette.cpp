@@ -87,7 +87,7 @@ QString messageBoxStyleSheet() {
     const QFont font = Font::subheadline();
     QString sheet = QStringLiteral(
                         "QPushButton { border-radius: 12px; padding: 8px 20px; min-width: 96px; font-family: \"%1\"; "
-                        "font-size: %2px; font-weight: %3; }\n")
+                        "font-size: %2px; font-weight: %3; outline: none; }\n")
                         .arg(font.family())
                         .arg(font.pixelSize())
                         .arg(font.weight());
@@ -99,7 +99,8 @@ QString messageBoxStyleSheet() {
     sheet += buttonRules(QStringLiteral("QPushButton[alertKind=\"destructive\"]"), WarningButtonStyle{});
     sheet += buttonRules(QStringLiteral("QPushButton[alertKind=\"cancel\"]"), SecondaryButtonStyle{});
     // The keyboard's place: a frame in the focus accent, inside the button's own corner, padded so
-    // the label does not move.
+    // the label does not move; no second, dotted frame inside it ("outline: none" above), and the
+    // default button looks like any other until it has the keyboard.
     sheet += QStringLiteral("QPushButton:focus { border: 2px solid %1; padding: 7px 19px; }\n")
                  .arg(sheetColor(NamedColors::tetriary()));
     return sheet;
@@ -114,6 +115,7 @@ void applyDarkAppearance() {
     font.setPointSizeF(font.pixelSize() * 0.75);
     QApplication::setFont(font);
     QApplication::setStyle(new KitStyle);
+    followKeyboardFocus();
     QApplication::setPalette(darkPalette());
     QApplication::setPalette(dialogPalette(), "QDialog");
     unaflow::setMessageBoxStyleSheet(messageBoxStyleSheet());

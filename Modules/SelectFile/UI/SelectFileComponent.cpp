@@ -161,8 +161,13 @@ SelectFileComponent::SelectFileComponent() {
     addText("select_file_supported_formats", Font::callout(), "grey50");
     column->addStretch(1);
 
+    // The cross and Esc set the offer aside: the saved session stays, to be offered at the next start.
     auto* card = new TessaloomAlertView(
-        unaflow::Binding<bool>::constant(true), platform::Localizer::localized("session_restore_title"), std::nullopt,
+        unaflow::Binding<bool>([this] { return props_ && props_->hasSavedSession; },
+                               [this](const bool& presented) {
+                                   if (!presented && props_ && props_->onSetSessionAside) props_->onSetSessionAside();
+                               }),
+        platform::Localizer::localized("session_restore_title"), std::nullopt,
         TessaloomAlertType::actionable(
             {TessaloomActionData::primary(platform::Localizer::localized("session_restore_continue"),
                                           [this] {

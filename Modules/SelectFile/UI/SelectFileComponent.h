@@ -35,6 +35,8 @@ public:
         bool hasSavedSession = false;
         std::function<void()> onResumeSession;
         std::function<void()> onStartNew;
+        // Closes the resume offer and keeps the saved session.
+        std::function<void()> onSetSessionAside;
         // Where picks are copied and the panel that offers them; both from the container.
         std::shared_ptr<MediaCopyQueue> copies;
         std::shared_ptr<platform::FileDialogs> dialogs;

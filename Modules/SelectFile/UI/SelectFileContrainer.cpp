@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "BaseKit/UserDefaults.h"
+#include "Code/Common/Actions/CaptionsActions.h"
 #include "Modules/EditTitles/EditTitlesEnvironment.h"
 #include "Modules/SelectFile/SelectFileForm.h"
 #include "Modules/SelectFile/SelectFileSelection.h"
@@ -62,6 +63,9 @@ SelectFileContrainer::Props SelectFileContrainer::map(const AppState& state) con
     props.onStartNew = [weak, defaults] {
         auto strong = weak.lock();
         if (strong && defaults) startNewSession(*strong, *defaults);
+    };
+    props.onSetSessionAside = [weak] {
+        if (auto strong = weak.lock()) strong->dispatch(Actions::DismissSavedSession{});
     };
     props.copies = copies_;
     {

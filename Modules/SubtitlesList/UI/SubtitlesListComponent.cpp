@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QResizeEvent>
@@ -159,6 +160,8 @@ SubtitlesListComponent::SubtitlesListComponent(QWidget* parent)
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
+    // The component, not the view, has the keyboard: the view would move a current row of its own.
+    setFocusPolicy(Qt::StrongFocus);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -220,6 +223,21 @@ void SubtitlesListComponent::followSelection(bool rowsStartedOver, std::optional
     fallingRow_ = *before;
     fallingFrom_ = fallingFrom;
     emphasisFade_->start();
+}
+
+void SubtitlesListComponent::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+    if (step == 0 || !props_.subtitles || props_.isConvertingSRT) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto count = static_cast<std::int64_t>(props_.subtitles->cues.size());
+    const std::int64_t place = std::clamp<std::int64_t>(props_.selectedCuePosition + step, 1, std::max<std::int64_t>(count, 1));
+    if (count > 0 && place != props_.selectedCuePosition && props_.selectCue) {
+        props_.selectCue(place);
+        list_->scrollTo(model_->index(static_cast<int>(place - 1)));
+    }
+    event->accept();
 }
 
 void SubtitlesListComponent::resizeEvent(QResizeEvent* event) {

@@ -20,7 +20,8 @@ class CueListVeil;
 // row in "tlYellow" and white, the others at half opacity; a new selection fades the two rows it
 // touches on the spring (no overshoot, response 0.5 s) while the list is shown. Rows are painted by a delegate from one
 // model, so a transcript of thousands of cues opens and scrolls smoothly; cue texts are drawn as
-// plain text, never as markup. While an export runs a veil with a spinner covers the list.
+// plain text, never as markup. While an export runs a veil with a spinner covers the list. The list
+// takes the keyboard (by Tab or a click): Up and Down select the cue before or after the selected one.
 class SubtitlesListComponent : public QWidget {
 public:
     struct Props {
@@ -52,6 +53,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followSelection(bool rowsStartedOver, std::optional<int> before, std::optional<int> after);

@@ -12,6 +12,7 @@
 #include <QVariantAnimation>
 
 #include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/KitCheckBox.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Modules/TextEffects/UI/TextEffectsNames.h"
 #include "Unaflow/Qt/EditorSetters.h"
@@ -70,45 +71,11 @@ private:
     double degrees_ = 0;
 };
 
-// The platform's check box drawn for the dark panel (the style's own box is dark on dark there): an
-// outlined rounded square while off, filled with the accent and ticked in white while on.
-class EffectSectionCheckBox : public QCheckBox {
-public:
-    explicit EffectSectionCheckBox(QWidget* parent) : QCheckBox(parent) {
-        setFixedSize(18, 18);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        if (!isChecked()) {
-            painter.setPen(QPen(qColor("grey50"), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box, 4, 4);
-            return;
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(qColor("tlPrimary"));
-        painter.drawRoundedRect(box, 4, 4);
-        QPainterPath tick;
-        tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
-        tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
-        tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.30);
-        painter.setPen(QPen(qColor("white"), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(tick);
-    }
-};
-
 EffectSectionHeader::EffectSectionHeader(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    checkBox_ = new EffectSectionCheckBox(this);
+    checkBox_ = new KitCheckBox(this);
     nameTextEffectsPart(*checkBox_, AccessibilityIds::TextEffects::sectionCheckBox);
     row->addWidget(checkBox_);
     title_ = new QLabel(this);

@@ -16,6 +16,7 @@
 
 #include "AccessibilityIds/Captions.h"
 #include "BaseKit/StringFormat.h"
+#include "Code/Common/UI/KitCheckBox.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/AccessibilityIdentifier.h"
 #include "Code/Common/UI/HintView.h"
@@ -93,7 +94,7 @@ TitlesSettingsComponent::TitlesSettingsComponent(QWidget* parent) : QWidget(pare
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    toggle_ = new QCheckBox(this);
+    toggle_ = new KitCheckBox(this);
     setAccessibilityIdentifier(toggle_, Captions::titlesSettingsToggle);
     connect(toggle_, &QCheckBox::clicked, this, [this](bool checked) { props_.isMultilineEnabled.set(checked); });
     header->addWidget(toggle_);

@@ -21,6 +21,7 @@
 #include "Code/Common/UI/CustomPicker.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Modules/UserLibrary/UserLibraryLayout.h"
 #include "Modules/UserLibrary/UserLibraryRowAction.h"
@@ -384,6 +385,7 @@ void UserLibraryComponent::presentAuth(AuthRouting::Route::Id id) {
     AccessibilityIds::setAccessiblityId(*sheet, Id::authSheet);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    keepSheetOverWindow(sheet);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     if (content) layout->addWidget(content.release());

@@ -139,7 +139,7 @@ void UserLibraryContainer::deletePlugin(const Plugin::Id& id, Store& store) cons
     };
     const auto style = unaflow::AlertBuilder::AlertStyle::custom(
         Localizer::localized("userLibrary_deletePluginTitle"), Localizer::localized("userLibrary_deletePluginDescription"),
-        unaflow::Alert::Button::standard(Localizer::localized("common_delete"), std::move(confirmed)),
+        unaflow::Alert::Button::destructive(Localizer::localized("common_delete"), std::move(confirmed)),
         unaflow::Alert::Button::cancel(Localizer::localized("common_cancel")));
     store.dispatch(unaflow::AnyAction(
         unaflow::Actions::UpdateAlertStatus(unaflow::AlertBuilder::AlertStatus(style), UserLibraryFlow::id())));

@@ -21,6 +21,7 @@
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/LargeNavBar.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UIKit/Typography.h"
 #include "Platform/Localizer.h"
@@ -191,10 +192,12 @@ void UserProfileComponent::present(Route route) {
     dialog->setObjectName(QStringLiteral("userProfileSheet"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumSize(560, 360);
+    keepSheetOverWindow(dialog);
     auto* sheetLayout = new QVBoxLayout(dialog);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     if (content) sheetLayout->addWidget(content.release());
+    // A starting size, not a minimum: a sheet whose fields show messages grows past it.
+    dialog->resize(QSize(560, 360).expandedTo(dialog->minimumSizeHint()));
     presentRoute_ = route;
     sheet_ = dialog;
     connect(dialog, &QDialog::finished, this, [this] { presentRoute_.reset(); });

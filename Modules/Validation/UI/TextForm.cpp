@@ -55,6 +55,8 @@ TextForm::~TextForm() {
 
 bool TextForm::validate(const std::vector<Validating::ValidationType>& types, std::optional<Animation> animation) {
     const QSet<QLabel*> before = animation ? shownMessages(this) : QSet<QLabel*>{};
+    validatedCases_.clear();
+    for (const auto& type : types) validatedCases_.push_back(type.kind());
     const bool valid = validating_->validate(types);
     if (animation) {
         for (QLabel* label : shownMessages(this)) {
@@ -62,6 +64,10 @@ bool TextForm::validate(const std::vector<Validating::ValidationType>& types, st
         }
     }
     return valid;
+}
+
+void TextForm::fieldEdited(std::size_t place) {
+    if (place < validatedCases_.size()) validating_->clear(validatedCases_[place]);
 }
 
 }  // namespace tessaloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,9 +33,14 @@ public:
     // that this call made appear fade in.
     bool validate(const std::vector<Validating::ValidationType>& types, std::optional<Animation> animation = std::nullopt);
 
+    // The user edited the place-th field: its message goes. A screen lists the fields it validates in
+    // the order they stand on it, so the place-th type of the last validate() is that field's.
+    void fieldEdited(std::size_t place);
+
 private:
     std::unique_ptr<Validating> validating_;
     QWidget* content_ = nullptr;
+    std::vector<Validating::ValidationType::Case> validatedCases_;  // of the last validate(), in order
 };
 
 }  // namespace tessaloom

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -194,8 +196,14 @@ TEST(SelectFileContrainerTest, SettingNoFileDispatchesTwoUpdates) {
     EXPECT_EQ(paths, (std::vector<std::string>{"selectedFile", "selectedFileSize"}));
 }
 
-TEST(SelectFileContrainerTest, TheResumeOfferRestoresOrStartsAnew) {
-    for (const bool resume : {true, false}) {
+TEST(SelectFileContrainerTest, TheResumeOfferRestoresStartsAnewOrIsSetAside) {
+    // Resume restores; Start new deletes the saved session; the cross and Esc set the offer aside,
+    // keeping the session for the next start.
+    enum class Answer { resume, startNew, cross, escape };
+    for (const Answer answer : {Answer::resume, Answer::startNew, Answer::cross, Answer::escape}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        const bool resume = answer == Answer::resume;
+        const bool keeps = answer == Answer::cross || answer == Answer::escape;
         LiveCaptionsStore live([](AppState& state) { state.selectFileForm.hasSavedSession = true; });
         const fs::path media = live.root.path() / "talk.mov";
         std::ofstream(media) << "media";
@@ -214,7 +222,14 @@ TEST(SelectFileContrainerTest, TheResumeOfferRestoresOrStartsAnew) {
         if (resume) captionsroottest::saveCaptionsScreen(screen, QStringLiteral("select_file_restore_prompt"));
 
         auto* card = captionsControl(screen, CaptionsRoot::sessionRestoreAlert);
-        card->findChild<QAbstractButton*>(resume ? QStringLiteral("alertAction0") : QStringLiteral("alertAction1"))->click();
+        EXPECT_EQ(screen.window()->focusWidget(), card->findChild<QAbstractButton*>(QStringLiteral("alertAction0")))
+            << "the offer takes the keyboard on its safe choice";
+        switch (answer) {
+            case Answer::resume: card->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))->click(); break;
+            case Answer::startNew: card->findChild<QAbstractButton*>(QStringLiteral("alertAction1"))->click(); break;
+            case Answer::cross: card->findChild<QAbstractButton*>(QStringLiteral("alertCloseButton"))->click(); break;
+            case Answer::escape: QTest::keyClick(screen.window()->focusWidget(), Qt::Key_Escape); break;
+        }
         ASSERT_TRUE(live.pumpUntil([&] { return !screen.component()->sessionRestore()->isPresented(); }));
         // The recorder takes the answer on the store's queue, a moment after the prompt closes.
         ASSERT_TRUE(live.pumpUntil([&] {
@@ -224,7 +239,7 @@ TEST(SelectFileContrainerTest, TheResumeOfferRestoresOrStartsAnew) {
                    0;
         }));
         ASSERT_TRUE(testsupport::settle({live.main, live.pool}));
-        EXPECT_FALSE(live.defaults->contains(std::string(SavedSession::storageKey)));
+        EXPECT_EQ(live.defaults->contains(std::string(SavedSession::storageKey)), keeps);
         const auto actions = live.recorder->actions();
         EXPECT_EQ(RecordingAppMiddleware::count<Actions::RestoreSession>(actions), resume ? 1u : 0u);
         EXPECT_EQ(RecordingAppMiddleware::count<Actions::DismissSavedSession>(actions), resume ? 0u : 1u);

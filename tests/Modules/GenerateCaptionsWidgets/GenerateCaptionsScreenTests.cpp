@@ -27,6 +27,8 @@
 #include "Modules/GenerateCaptions/GenerateCaptionsWhisperMiddleware.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsContrainer.h"
 #include "Modules/GenerateCaptions/UI/GenerateCaptionsSetupView.h"
+#include "Code/Common/UIKit/Contrast.h"
+#include "Code/Common/UIKit/NamedColors.h"
 #include "Modules/GenerateCaptions/UI/GenerationTypeHintView.h"
 #include "Code/Common/UI/HintView.h"
 #include "Modules/Root/AppStore.h"
@@ -436,6 +438,17 @@ TEST(GenerationTypeHintViewTest, TheProcessingHintOpensTheFixedPanelWhichLongTex
     palette.setColor(QPalette::Window, qColor("tlBackground"));
     panel->setPalette(palette);
     const QImage image = panel->grab().toImage();
+    // The cards' texts read at 4.5:1 or better on the cards' own fill.
+    const QWidget* card = nullptr;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->parentWidget() != panel) card = label->parentWidget();
+    }
+    ASSERT_NE(card, nullptr);
+    const QPoint inside = card->mapTo(panel, QPoint(card->width() / 2, 4));
+    const QColor fill = image.pixelColor(inside * image.devicePixelRatio());
+    const captions::Color cardFill{fill.redF(), fill.greenF(), fill.blueF(), 1};
+    EXPECT_GE(contrastRatio(NamedColors::white(), cardFill), textContrast);
+    EXPECT_GE(contrastRatio(NamedColors::tlSecondary(), cardFill), textContrast);
     const QString folder = QStringLiteral(TESSALOOM_BINARY_DIR "/screens");
     QDir().mkpath(folder);
     ASSERT_TRUE(image.save(folder + QStringLiteral("/hint_generation_type.png")));

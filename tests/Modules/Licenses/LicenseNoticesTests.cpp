@@ -168,5 +168,23 @@ TEST(LicenseNotices, ParsingKeepsEveryByteAndStopsAtADamagedEntry) {
     for (const auto& c : cases) EXPECT_EQ(LicenseNotices::parse(c.data), c.expected) << c.name;
 }
 
+TEST(LicenseNotices, TheScreenShowsWhatIsCompiledInFontsFirstThenThePackagesUnderTheirHeadings) {
+    const std::vector<std::string> given{
+        "libcurl4 (Debian package)\n\ncurl text\n",
+        "whisper.cpp and ggml (compiled in)\n\nMIT text\n",
+        "libqt6core6, libqt6gui6 (Debian packages)\n\nQt text\n",
+        "Source Sans Pro and Poppins (fonts embedded in the application)\n\nOFL text\n",
+    };
+    const auto shown = LicenseNotices::shownOrder(given);
+    std::vector<std::string> headings;
+    for (const auto& notice : shown) headings.emplace_back(LicenseNotices::heading(notice));
+    EXPECT_EQ(headings, (std::vector<std::string>{"Source Sans Pro and Poppins (fonts embedded in the application)",
+                                                  "whisper.cpp and ggml (compiled in)", "libcurl4 (Debian package)",
+                                                  "libqt6core6, libqt6gui6 (Debian packages)"}));
+    EXPECT_EQ(LicenseNotices::body(shown.front()), "OFL text");
+    EXPECT_EQ(LicenseNotices::body("heading only"), "");
+    EXPECT_EQ(LicenseNotices::body("title\nline one\n\nline two\n"), "line one\n\nline two");
+}
+
 }  // namespace
 }  // namespace tessaloom

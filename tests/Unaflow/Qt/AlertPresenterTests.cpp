@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -170,6 +171,50 @@ TEST_F(AlertPresenterTest, BoxesAreWideHaveNoIconGutterAndTheirButtonsNoStockIco
     std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds, (std::vector<std::string>{"cancel", "destructive"}));
     box->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/alert-remove.png"));
+}
+
+// Return takes the default and Esc cancels: neither ever runs the destructive choice, in whatever
+// order the buttons come or whatever kind the safe one is.
+TEST_F(AlertPresenterTest, ReturnAndEscTakeTheSafeChoiceNeverTheDestructiveOne) {
+    using unaflow::Alert;
+    struct Row {
+        const char* name;
+        bool destructiveFirst;
+        bool safeIsCancel;  // else a plain button
+        Qt::Key key;
+    };
+    const std::vector<Row> rows = {
+        {"Return, delete then cancel", true, true, Qt::Key_Return},
+        {"Return, cancel then delete", false, true, Qt::Key_Return},
+        {"Enter, delete then keep", true, false, Qt::Key_Enter},
+        {"Esc, delete then cancel", true, true, Qt::Key_Escape},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int deleted = 0;
+        int safe = 0;
+        const Alert::Button remove = Alert::Button::destructive("Delete", [&deleted] { ++deleted; });
+        const Alert::Button keep = row.safeIsCancel ? Alert::Button::cancel("Cancel", [&safe] { ++safe; })
+                                                    : Alert::Button::standard("Keep", [&safe] { ++safe; });
+        BoundStatus status;
+        status.value = AlertStatus(row.destructiveFirst ? AlertBuilder::AlertStyle::custom("Delete your account?", "", remove, keep)
+                                                        : AlertBuilder::AlertStyle::custom("Delete your account?", "", keep, remove));
+        unaflow::AlertPresenter presenter(&window, status.binding(), main);
+        QMessageBox* box = presenter.messageBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text().toStdString(), row.safeIsCancel ? "Cancel" : "Keep");
+        EXPECT_EQ(box->focusWidget(), static_cast<QWidget*>(box->defaultButton())) << "the box takes the keyboard on its safe choice";
+        if (row.destructiveFirst && row.key == Qt::Key_Return) {
+            box->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/alert-delete-account.png"));
+        }
+        QTest::keyClick(box->focusWidget(), row.key);
+        pump();
+        EXPECT_EQ(presenter.messageBox(), nullptr);
+        EXPECT_EQ(deleted, 0);
+        EXPECT_EQ(safe, row.key == Qt::Key_Escape && !row.safeIsCancel ? 0 : 1);
+    }
 }
 
 TEST_F(AlertPresenterTest, TextAlertShowsWhilePresentAndClosingClearsIt) {

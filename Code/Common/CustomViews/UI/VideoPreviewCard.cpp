@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "Code/Common/CustomViews/UI/VideoPreviewImageView.h"
@@ -12,7 +13,20 @@
 
 namespace tessaloom {
 
-VideoPreviewCard::VideoPreviewCard(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_Hover); }
+VideoPreviewCard::VideoPreviewCard(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_Hover);
+    // A stop of Tab, ringed by the kit's focus frame; Return or Space opens it as a click does.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void VideoPreviewCard::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()) {
+        cardClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 VideoPreviewCard::~VideoPreviewCard() {
     qApp->removeEventFilter(this);

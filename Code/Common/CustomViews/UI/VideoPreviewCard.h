@@ -13,7 +13,8 @@ class VideoPreviewImageView;
 
 // A plugin card with the plugin's preview (VideoPreviewImageView), whose two flags it owns: whether
 // the pointer is over the card and whether the video pop-over is open. Leaving the card closes the
-// pop-over; a left click on the card that no child takes is the card's own click (cardClicked). The
+// pop-over; a left click on the card that no child takes is the card's own click (cardClicked), and so
+// are Return and Space while the card has the keyboard (it is a stop of Tab). The
 // catalog's cards and the library's card share it; each lays the preview out itself.
 class VideoPreviewCard : public QWidget {
 public:
@@ -52,6 +53,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -103,6 +103,13 @@ TEST_F(CustomPickerTest, ARowClosesTheListAndWritesItsChoice) {
     QTest::mouseClick(screen.below, Qt::LeftButton);
     EXPECT_TRUE(screen.picker->isPresented());
 
+    // Only the row of the current choice is marked (and ticked).
+    std::vector<QString> marks;
+    for (int index = 0; index < 3; ++index) {
+        marks.push_back(list->findChild<QWidget*>(QStringLiteral("customPickerRow_%1").arg(index))->accessibleDescription());
+    }
+    EXPECT_EQ(marks, (std::vector<QString>{QStringLiteral("selected"), QString(), QString()}));
+
     auto* row = list->findChild<QWidget*>(QStringLiteral("customPickerRow_2"));
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 5, row->height() / 2));  // right of the title
@@ -231,7 +238,7 @@ TEST(SteppableSliderTest, DrawsTheKitsTrackFillAndThumbLikeTheBidirectionalSlide
     EXPECT_EQ(at(slider.tickCentre(2)), thumb);
 }
 
-TEST(CustomRadioButtonPickerTest, OnlyTheImageChoosesAndTheChosenOneStaysOn) {
+TEST(CustomRadioButtonPickerTest, TheImageOrItsTitleChoosesAndTheChosenOneStaysOn) {
     Bound<testing::Transcription> selected{testing::Transcription::onDevice};
     CustomRadioButtonPicker<testing::Transcription> group(
         selected.binding(), {testing::Transcription::onDevice, testing::Transcription::remote});
@@ -243,17 +250,19 @@ TEST(CustomRadioButtonPickerTest, OnlyTheImageChoosesAndTheChosenOneStaysOn) {
     EXPECT_EQ(remoteTitle->text(), QStringLiteral("Remote"));
     EXPECT_EQ(onDevice->accessibleDescription(), QStringLiteral("on"));
 
+    // The title is the radio's label: a click on it chooses as the image does.
     QTest::mouseClick(remoteTitle, Qt::LeftButton);
-    EXPECT_EQ(selected.writes, 0);
-
-    QTest::mouseClick(remote, Qt::LeftButton);
     EXPECT_EQ(selected.value, testing::Transcription::remote);
+    EXPECT_EQ(selected.writes, 1);
     EXPECT_EQ(remote->accessibleDescription(), QStringLiteral("on"));
     EXPECT_EQ(onDevice->accessibleDescription(), QStringLiteral("off"));
 
-    QTest::mouseClick(remote, Qt::LeftButton);
-    EXPECT_EQ(selected.value, testing::Transcription::remote);
-    EXPECT_EQ(selected.writes, 2);
+    QTest::mouseClick(onDevice, Qt::LeftButton);
+    EXPECT_EQ(selected.value, testing::Transcription::onDevice);
+
+    QTest::mouseClick(onDevice, Qt::LeftButton);
+    EXPECT_EQ(selected.value, testing::Transcription::onDevice);
+    EXPECT_EQ(selected.writes, 3);
 }
 
 TEST(PixelsTextFieldTest, TypedTextReachesTheBindingRoundedAndIsShownInPixels) {

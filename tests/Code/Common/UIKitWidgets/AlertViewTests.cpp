@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
+#include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/TessaloomAlertView.h"
+#include "Code/Common/UIKit/NamedColors.h"
 
 namespace tessaloom {
 namespace {
@@ -59,6 +63,49 @@ TEST(AlertViewTest, AnEmptyMessageIsStillLaidOutAndAnEmptyRowHasNoButtons) {
     TessaloomAlertView alert(presented.binding(), "Title", std::string(), TessaloomAlertType::actionable({}));
     ASSERT_NE(alert.findChild<QLabel*>("alertMessage"), nullptr);
     EXPECT_EQ(alert.findChild<QAbstractButton*>("alertAction0"), nullptr);
+}
+
+// The keyboard on a confirmation: whatever order the buttons come in, Return takes the choice not
+// drawn in warning, Esc closes without running anything, Tab goes round the card's own buttons.
+TEST(AlertViewTest, ReturnTakesTheSafeChoiceEscClosesAndTabStaysOnTheCard) {
+    const captions::Color warning = NamedColors::warning();
+    for (const bool destructiveFirst : {true, false}) {
+        SCOPED_TRACE(destructiveFirst);
+        Flag presented;
+        int deleted = 0;
+        int kept = 0;
+        auto remove = TessaloomActionData::custom(warning, "Delete", [&deleted] { ++deleted; });
+        auto keep = TessaloomActionData::primary("Keep", [&kept] { ++kept; });
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* alert = new TessaloomAlertView(presented.binding(), "Delete the cue?", std::nullopt,
+                                             TessaloomAlertType::actionable(destructiveFirst ? std::vector{remove, keep}
+                                                                                             : std::vector{keep, remove}),
+                                             &window);
+        alert->setGeometry(0, 40, 352, 144);
+        window.resize(400, 200);
+        window.show();
+        ASSERT_NE(alert->defaultButton(), nullptr);
+        EXPECT_EQ(alert->defaultButton()->text(), "Keep");
+        auto* first = alert->findChild<QAbstractButton*>("alertAction0");
+        auto* second = alert->findChild<QAbstractButton*>("alertAction1");
+        EXPECT_GE(second->geometry().left() - first->geometry().right() - 1, TessaloomAlertView::actionSpacing)
+            << "the buttons do not touch";
+
+        alert->setFocus();
+        EXPECT_EQ(window.focusWidget(), alert->defaultButton()) << "the card hands its focus to the safe choice";
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window.focusWidget(), alert->defaultButton()) << "two Tabs go round the two buttons, never below the card";
+        EXPECT_NE(window.focusWidget(), before);
+
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(deleted, 0);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(presented.value);
+        EXPECT_EQ(deleted, 0);
+    }
 }
 
 }  // namespace

@@ -66,6 +66,25 @@ TEST_F(HintTest, EscapeClosesEvenTheEmptySheet) {
     EXPECT_FALSE(hint->isPresented());
 }
 
+TEST_F(HintTest, TheSheetIsAnUndecoratedSheetCentredOverItsWindowAndInsideIt) {
+    window.move(40, 30);
+    auto* hint = add(new HintView([] {
+        auto* wide = new QLabel(QStringLiteral("custom"));
+        wide->setMinimumSize(300, 200);
+        return wide;
+    }));
+    QTest::mouseClick(hint, Qt::LeftButton);
+    ASSERT_TRUE(hint->isPresented());
+    QDialog* sheet = hint->sheet();
+    EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no title bar naming the program";
+    QApplication::processEvents();
+    const QRect over = window.frameGeometry();
+    const QRect placed = sheet->frameGeometry();
+    EXPECT_TRUE(over.contains(placed)) << "the sheet stays over its window";
+    EXPECT_LE((placed.center() - over.center()).manhattanLength(), 2) << "and is centred over it";
+    hint->setPresented(false);
+}
+
 TEST(HintModalViewTest, ShowsOnlyThePartsPresentAtTheHintsWidth) {
     HintInfo titleOnly;
     titleOnly.title = "Only a title";

@@ -20,15 +20,19 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
 
 #include "AccessibilityIds/Captions.h"
 #include "AccessibilityIds/TextEffects.h"
+#include "AccessibilityIds/TextPreferences.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/TrailingNavigationBar.h"
+#include "Code/Common/UIKit/NamedColors.h"
 #include "Modules/Captions/Middlewares/FCPXMLConvertionFlow.h"
 #include "Modules/Captions/UI/CaptionsAlertOverlay.h"
 #include "Modules/EditTitles/UI/EditTitlesContainer.h"
@@ -302,6 +306,51 @@ void endFade(CaptionsAlertOverlay& confirmation) {
     QApplication::processEvents();
 }
 
+// What the window shows on screen (its backing store) where `part` is, against the same place
+// painted afresh: after the editor column scrolls, every row must be drawn where it now stands.
+TEST(EditTitlesScreen, ScrollingTheEditorColumnRedrawsEveryRowWhereItNowStands) {
+    Screen screen(withLoadedCues);
+    screen.container->resize(1180, 560);  // short enough that the column scrolls
+    screen.settle();
+    QApplication::processEvents();
+    QScrollArea* editors = screen.view().editors();
+    QScrollBar* bar = editors->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    auto* row = screen.container->findChild<QWidget*>(
+        QString::fromStdString(AccessibilityIds::elementValue(AccessibilityIds::TextPreferences::lineSpacingRow)));
+    ASSERT_NE(row, nullptr);
+    // Down by wheel-sized steps until the row is well inside the column, each step painted.
+    for (int value = 0; value <= bar->maximum(); value += 40) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        const QRect inViewport(row->mapTo(editors->viewport(), QPoint(0, 0)), row->size());
+        if (editors->viewport()->rect().contains(inViewport) && inViewport.top() < editors->viewport()->height() / 2) break;
+    }
+    // Then a few short steps while the row is in view, as a trackpad scrolls.
+    for (int step = 0; step < 6; ++step) {
+        bar->setValue(bar->value() + (step % 2 == 0 ? 7 : -3));
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    const QRect area(row->mapTo(screen.container.get(), QPoint(0, 0)), row->size());
+    ASSERT_TRUE(screen.container->rect().contains(area));
+    const QImage shown = screen.container->screen()
+                             ->grabWindow(screen.container->winId(), area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage painted = screen.container->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != painted.pixel(x, y);
+    }
+    if (differing != 0) {
+        shown.save(QStringLiteral(TESSALOOM_BINARY_DIR "/scrolled-row-on-screen.png"));
+        painted.save(QStringLiteral(TESSALOOM_BINARY_DIR "/scrolled-row-painted.png"));
+    }
+    EXPECT_LT(differing, shown.width() * shown.height() / 100) << "the line spacing row shows stale pixels after scrolling";
+}
+
 TEST(EditTitlesScreen, ResetConfirmationCancelsOrResets) {
     Screen screen([](AppState& state) {
         withLoadedCues(state);
@@ -321,7 +370,11 @@ TEST(EditTitlesScreen, ResetConfirmationCancelsOrResets) {
     auto* cancel = confirmation.findChild<QAbstractButton*>("alertAction0");
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->text(), "Cancel");
-    cancel->click();
+    const auto* reset = dynamic_cast<StyledButton*>(confirmation.findChild<QAbstractButton*>("alertAction1"));
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(std::get<AlertButtonStyle>(reset->buttonStyle()).backgroundColor, NamedColors::warning()) << "Reset is the red one";
+    // Return takes the safe default, and cancels.
+    QTest::keyClick(confirmation.card(), Qt::Key_Return);
     screen.settle();
     EXPECT_FALSE(screen.form().resetPreferencesIntent);
     EXPECT_FALSE(confirmation.isPresented());
@@ -537,6 +590,25 @@ TEST(SubtitlesListComponent, RowsAreSelectedAndTappedByPlace) {
 
     CueList duplicates(cueProps(numberedCues({1, 1, 2}), 2));
     EXPECT_EQ(duplicates.selectedRows(), (std::vector<bool>{false, true, false}));
+}
+
+TEST(SubtitlesListComponent, UpAndDownStepTheSelectionWithinTheCues) {
+    // Each key from the selection in the props; at either end the selection stays.
+    struct Case {
+        std::int64_t selected;
+        Qt::Key key;
+        std::vector<std::int64_t> taps;
+    };
+    const Case cases[] = {{2, Qt::Key_Down, {3}}, {2, Qt::Key_Up, {1}}, {1, Qt::Key_Up, {}}, {3, Qt::Key_Down, {}}};
+    for (const Case& c : cases) {
+        CueList list(cueProps(numberedCues({5, 6, 7}), c.selected));
+        EXPECT_NE(list.list.focusPolicy() & Qt::TabFocus, 0) << "the list is a stop of Tab";
+        QTest::keyClick(&list.list, c.key);
+        EXPECT_EQ(list.taps, c.taps) << c.selected << (c.key == Qt::Key_Up ? " up" : " down");
+    }
+    CueList converting(cueProps(numberedCues({5, 6, 7}), 2, true));
+    QTest::keyClick(&converting.list, Qt::Key_Down);
+    EXPECT_TRUE(converting.taps.empty()) << "nothing moves under the export's veil";
 }
 
 TEST(SubtitlesListComponent, ShowsTheTimeSpanAndTheVeilWhileConverting) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "Modules/Information/UI/InformationContainer.h"
 #include "Modules/Information/UI/InformationRow.h"
 #include "Modules/Licenses/LicenseNotices.h"
+#include "Code/Common/UI/Font.h"
 #include "Modules/Licenses/UI/LicensesComponent.h"
 #include "Modules/Licenses/UI/LicensesContainer.h"
 #include "Modules/Root/AppStore.h"
@@ -160,8 +163,8 @@ TEST(InformationComponent, TheRowsStayWithinTheirWidthWhateverTheNames) {
     EXPECT_EQ(screen.rows().front()->toolTip().size(), 300) << "the whole name stays reachable";
 }
 
-TEST(LicensesComponent, EveryNoticeShowsInFullInOrderAndNarrowWindowsWrap) {
-    const auto& notices = LicenseNotices::all();
+TEST(LicensesComponent, EveryNoticeShowsInFullUnderItsHeadingInOrderAndNarrowWindowsWrap) {
+    const auto notices = LicenseNotices::shownOrder(LicenseNotices::all());
     ASSERT_FALSE(notices.empty());
     LicensesComponent screen;
     screen.resize(320, 500);
@@ -169,11 +172,17 @@ TEST(LicensesComponent, EveryNoticeShowsInFullInOrderAndNarrowWindowsWrap) {
     const std::string shown = screen.text()->toPlainText().toStdString();
     std::size_t from = 0;
     for (const auto& notice : notices) {
-        // The plain-text view stores line breaks as they were; only a trailing break is shared.
-        const std::string body = notice.substr(0, notice.find_last_not_of('\n') + 1);
-        const auto at = shown.find(body, from);
-        ASSERT_NE(at, std::string::npos) << notice.substr(0, notice.find('\n')) << " is missing or out of order";
-        from = at + body.size();
+        const std::string heading(LicenseNotices::heading(notice));
+        const std::string body(LicenseNotices::body(notice));
+        const auto at = shown.find(heading + "\n" + body, from);
+        ASSERT_NE(at, std::string::npos) << heading << " is missing, cut or out of order";
+        from = at + heading.size() + body.size();
+        // The heading is set in the headline face, the text in the body face.
+        const int headingAt = static_cast<int>(QString::fromStdString(shown.substr(0, at)).size());
+        const QTextBlock block = screen.text()->document()->findBlock(headingAt);
+        ASSERT_TRUE(block.isValid() && block.begin() != block.end());
+        EXPECT_EQ(block.begin().fragment().charFormat().font().weight(), Font::headline().weight()) << heading;
+        EXPECT_EQ(block.next().begin().fragment().charFormat().font().pixelSize(), Font::body().pixelSize()) << heading;
     }
     EXPECT_EQ(screen.text()->horizontalScrollBar()->maximum(), 0) << "long lines wrap instead of scrolling sideways";
     EXPECT_EQ(screen.text()->textInteractionFlags(), Qt::NoTextInteraction);

@@ -81,14 +81,16 @@ TEST(SignInComponent, SubmitValidatesThenWritesBothFieldsThenSignsIn) {
     }
 }
 
-TEST(SignInComponent, MessagesStayWhileTypingUntilTheNextSubmit) {
+TEST(SignInComponent, TypingInAFieldRemovesItsMessageAndTheOthersStay) {
     PropsModel model;
     SignInComponent screen;
     screen.setProps(model.props());
     QTest::mouseClick(button(screen, "signIn_buttonForSignIn"), Qt::LeftButton);
     ASSERT_TRUE(messageUnder(screen, "signIn_emailTextField"));
+    ASSERT_TRUE(messageUnder(screen, "signIn_passwordTextField"));
     QTest::keyClicks(inputOf(screen, "signIn_emailTextField"), QStringLiteral("ann@example.com"));
-    EXPECT_TRUE(messageUnder(screen, "signIn_emailTextField")) << "typing clears no message";
+    EXPECT_EQ(messageUnder(screen, "signIn_emailTextField"), std::nullopt) << "no message outlives the text it was about";
+    EXPECT_TRUE(messageUnder(screen, "signIn_passwordTextField")) << "the other field keeps its message";
     QTest::keyClicks(inputOf(screen, "signIn_passwordTextField"), QStringLiteral("pw"));
     QTest::mouseClick(button(screen, "signIn_buttonForSignIn"), Qt::LeftButton);
     EXPECT_EQ(messageUnder(screen, "signIn_emailTextField"), std::nullopt);

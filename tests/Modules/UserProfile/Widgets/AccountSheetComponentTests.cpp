@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "Code/Common/UI/StyledButton.h"
 #include "Platform/Localizer.h"
+#include "Unaflow/Qt/AlertPresenter.h"
+#include "tests/support/Settle.h"
 #include "AccountWidgetFixtures.h"
 
 namespace tessaloom {
@@ -233,6 +236,47 @@ TEST(EditPasswordSheet, SavingLooksOnlyAtTheFirstTwoFieldsForTheFocus) {
             EXPECT_EQ(messageUnder(sheet, "editPassword_confirmPasswordTextField"), row.confirmationMessage);
         }
     }
+}
+
+// The sheet from the keyboard: it opens in its first field, Tab goes field to field and on to the
+// save button (the eye buttons after it), typing removes the field's stale message, and after an
+// alert the keyboard is back in the field the message is about, never on the close button.
+TEST(EditPasswordSheet, TheKeyboardGoesFromFieldToFieldAndComesBackAfterAnAlert) {
+    using Field = EditPasswordComponent::Field;
+    EditPasswordModel model;
+    EditPasswordComponent sheet;
+    sheet.setProps(model.props());
+    sheet.show();
+    sheet.activateWindow();
+    QApplication::setActiveWindow(&sheet);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.focusWidget(), inputOf(sheet, "editPassword_currentPasswordTextField")) << "the sheet opens in its first field";
+
+    QTest::keyClick(sheet.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(sheet.focusWidget(), inputOf(sheet, "editPassword_newPasswordTextField")) << "Tab skips the eye button";
+    QTest::keyClick(sheet.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(sheet.focusWidget(), inputOf(sheet, "editPassword_confirmPasswordTextField"));
+    QTest::keyClick(sheet.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(sheet.focusWidget(), buttonOf(sheet, "editPassword_buttonForSaveChanges"));
+
+    // Return on the focused save button saves: the empty fields get their messages.
+    QTest::keyClick(sheet.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(messageUnder(sheet, "editPassword_currentPasswordTextField"), blank);
+    EXPECT_EQ(messageUnder(sheet, "editPassword_confirmPasswordTextField"), blank);
+    QTest::keyClicks(inputOf(sheet, "editPassword_confirmPasswordTextField"), QStringLiteral("b"));
+    EXPECT_EQ(messageUnder(sheet, "editPassword_confirmPasswordTextField"), std::nullopt) << "typing removes the stale message";
+    EXPECT_EQ(messageUnder(sheet, "editPassword_currentPasswordTextField"), blank) << "the other fields keep theirs";
+
+    // An alert over the sheet; when it closes the keyboard is in the first field with a message.
+    buttonOf(sheet, "editPassword_buttonForDismiss")->setFocus();
+    model.alert = unaflow::AlertBuilder::AlertStatus::error("The current password is wrong.");
+    sheet.setProps(model.props());
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return sheet.alertPresenter()->messageBox() != nullptr; }, model.main));
+    QMessageBox* box = sheet.alertPresenter()->messageBox();
+    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return sheet.alertPresenter()->messageBox() == nullptr; }, model.main));
+    EXPECT_EQ(sheet.focusWidget(), inputOf(sheet, "editPassword_currentPasswordTextField"));
+    EXPECT_EQ(sheet.focusedField(), Field::currentPassword);
 }
 
 TEST(AccountSheets, TheSaveButtonSpinsWhileUpdatingAndStaysEnabled) {

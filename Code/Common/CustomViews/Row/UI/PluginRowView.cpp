@@ -17,6 +17,7 @@
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/WebImageLoaders.h"
 #include "Platform/Localizer.h"
@@ -115,6 +116,7 @@ void PluginRowView::presentSignIn() {
     AccessibilityIds::setAccessiblityId(*sheet, PluginRow::pluginSignInSheet);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    keepSheetOverWindow(sheet);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 0, 0, 0);
     if (props_.router) column->addWidget(props_.router(PluginRowRouting::Route::signIn, sheet));
