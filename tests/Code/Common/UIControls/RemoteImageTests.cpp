@@ -238,6 +238,12 @@ TEST_F(RemoteImageTest, ARefusedOrFailedPictureEndsInThePlaceholder) {
         const QImage shown = view.grab().toImage();
         EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::green)) << "the placeholder, without the busy ring";
         EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::green));
+
+        // Bound again (a list that changed): the answer is known, no request and no busy ring.
+        const auto asked = imageRequests();
+        WebImage again(address, placeholder_, held.binding(), WebImage::Options{}, nullptr, loader_);
+        EXPECT_FALSE(again.isLoading());
+        EXPECT_EQ(imageRequests(), asked);
     }
 }
 
