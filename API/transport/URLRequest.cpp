@@ -148,8 +148,7 @@ nlohmann::ordered_json URLRequest::parseAnswer(const basekit::Bytes& data, std::
         // The address without its query: signed addresses carry credentials there.
         const std::string address = url_.substr(0, url_.find('?'));
         std::cerr << "The answer to " << method_ << " " << address << " held " << dropped
-                  << " list items beyond the number asked for (at most " << answerBounds_.payloadItems
-                  << " a page); they were dropped." << std::endl;
+                  << " list items beyond the numbers asked for; they were dropped." << std::endl;
     }
     return std::move(*document);
 }

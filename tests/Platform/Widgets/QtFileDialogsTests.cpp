@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
 
@@ -45,7 +46,8 @@ std::optional<fs::path> saveTyping(const fs::path& folder, const QString& name, 
         ASSERT_NE(edit, nullptr);
         edit->setText(name);
         typed = true;
-        dialog->accept();
+        // What pressing Save does (the dialog's accept() is protected; it is a slot).
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     user.start(10);
     platform::FileDialogs::SavePanel panel{"Save Captions", folder, "subtitles.srt", {"srt"}};

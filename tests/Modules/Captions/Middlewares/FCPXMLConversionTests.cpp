@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -239,16 +237,14 @@ TEST_F(CaptionsExport, AnExportLandsUnderTheTypedNameOrSaysWhyNot) {
 }
 
 TEST_F(CaptionsExport, AWriteTheSystemRefusesNamesTheFileAndTheReason) {
-    const testsupport::TemporaryDirectory folder;
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    // No file can be made in /proc, whoever runs the test.
     try {
-        writeExportedText(folder.path() / "locked.srt", "x");
-        if (::geteuid() != 0) ADD_FAILURE() << "written into a read-only folder";
+        writeExportedText(fs::path("/proc") / "refused.srt", "x");
+        ADD_FAILURE() << "written into /proc";
     } catch (const ExportDestinationError& error) {
-        EXPECT_NE(error.localizedDescription().find("“locked.srt” could not be saved in"), std::string::npos);
-        EXPECT_NE(error.localizedDescription().find("Permission denied"), std::string::npos) << error.localizedDescription();
+        EXPECT_EQ(error.localizedDescription().find("“refused.srt” could not be saved in “/proc”: "), 0u)
+            << error.localizedDescription();
     }
-    fs::permissions(folder.path(), fs::perms::owner_all);
 }
 
 TEST(FCPXMLConvertionFlow, IsConvertingFromTheCommandUntilItEnds) {
