@@ -63,7 +63,7 @@ TEST(QtFileDialogsTest, TheSavePanelAnswersTheTypedNameInItsFolder) {
     const std::vector<Case> cases{
         {QStringLiteral("a\"b.srt"), "a\"b.srt"},
         {QStringLiteral("take \"one\""), "take \"one\".srt"},
-        {QStringLiteral("\"quoted.srt\""), "\"quoted.srt\".srt"},
+        {QStringLiteral("\"quoted.srt\""), "\"quoted.srt\""},  // it has a suffix, `srt"`
         {QStringLiteral("plain"), "plain.srt"},
         {QStringLiteral("it's.srt"), "it's.srt"},
         {QStringLiteral("café ü.srt"), "café ü.srt"},

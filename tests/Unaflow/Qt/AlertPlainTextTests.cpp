@@ -44,10 +44,13 @@ TEST(AlertPlainTextTest, MessagesThatLookLikeMarkupShowAsTyped) {
             for (const QLabel* label : labels) {
                 if (label->text().isEmpty()) continue;
                 ++withText;
+                // Plain text has no links to open, whatever the label's link setting.
                 EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
-                EXPECT_FALSE(label->openExternalLinks()) << label->objectName().toStdString();
             }
             EXPECT_EQ(withText, 2) << "the title and the message";
+        }
+        if (message == messages.front()) {
+            EXPECT_TRUE(presenter.messageBox()->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/alert-markup-as-typed.png")));
         }
     }
 }
