@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "API/transport/APIParameterKey.h"
+#include "API/transport/AnswerBounds.h"
 #include "API/clients/ClientSupport.h"
 #include "API/transport/ResponseValidation.h"
 #include "API/transport/TaskPublisher.h"
+#include "BaseKit/DecodingError.h"
 #include "BaseKit/JSONDecoder.h"
 #include "BaseKit/JSONSerialization.h"
 
@@ -31,7 +33,12 @@ UserStorable loadUser(const URLRequest& request, basekit::DateDecodingStrategy d
     validateResponse(data, &answer.response);
     basekit::JSONDecoder decoder;
     decoder.dateDecodingStrategy = dates;
-    return decoder.decode<UserStorable>(std::span<const std::byte>(data));
+    // The user's lists (their accounts) are kept within the common bound, as every backend list is.
+    std::size_t dropped = 0;
+    const auto document = parseBoundedAnswer(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), {},
+                                             AnswerBounds{}, dropped);
+    if (!document) throw basekit::DecodingError::dataCorrupted({}, "The given data was not valid JSON.");
+    return decoder.decode<UserStorable>(*document);
 }
 
 }  // namespace

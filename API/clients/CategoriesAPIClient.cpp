@@ -19,7 +19,7 @@ Categories loadCategories(std::string_view token, std::string_view sortBy, std::
             items.emplace_back(detail::key(parameter), std::string(value));
         }
     }
-    return detail::loadPayload<Categories>(detail::request(APIEndpoint::categories(), "GET", items, token),
+    return detail::loadPayload<Categories>(detail::paged(detail::request(APIEndpoint::categories(), "GET", items, token), perPage),
                                            "categories", std::move(stop));
 }
 

@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "API/transport/APIEndpoint.h"
+#include "API/transport/AnswerBounds.h"
 #include "API/transport/APIParameterKey.h"
 #include "API/transport/URLRequest.h"
 #include "BaseKit/DateDecodingStrategy.h"
@@ -40,6 +42,14 @@ inline URLRequest request(const APIEndpoint& endpoint, std::string method, const
     if (token) {
         request.setValue(std::string(*token), "Authorization");
     }
+    return request;
+}
+
+// A page request: its answer keeps at most `perPage` records of its payload list, and at most the
+// given number of elements of each list named in `nested` inside them (a section's first items).
+inline URLRequest paged(URLRequest request, std::int64_t perPage,
+                        std::vector<std::pair<std::string, std::int64_t>> nested = {}) {
+    request.setAnswerBounds(AnswerBounds::page(perPage, std::move(nested)));
     return request;
 }
 

@@ -20,7 +20,8 @@ Sections loadSections(std::int64_t pluginId, std::string_view token, std::int64_
     const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
                                           item(APIParameterKey::itemsLimit, itemsLimit)};
     return detail::loadPayload<Sections>(
-        detail::request(APIEndpoint::pluginPreviewSections(pluginId), "GET", items, token),
+        detail::paged(detail::request(APIEndpoint::pluginPreviewSections(pluginId), "GET", items, token), perPage,
+                      {{"plugin_previews", itemsLimit}}),
         "plugin_preview_sections", std::move(stop));
 }
 
@@ -28,7 +29,7 @@ Previews loadSectionDetails(std::int64_t sectionId, std::string_view token, std:
                             std::stop_token stop) {
     const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage)};
     return detail::loadPayload<Previews>(
-        detail::request(APIEndpoint::pluginPreviews(sectionId), "GET", items, token), "plugin_previews",
+        detail::paged(detail::request(APIEndpoint::pluginPreviews(sectionId), "GET", items, token), perPage), "plugin_previews",
         std::move(stop));
 }
 

@@ -33,7 +33,7 @@ Plugins loadPlugins(std::string_view token, std::string_view sortBy, std::string
     addWhenGiven(items, APIParameterKey::pluginType, pluginType);
     addWhenGiven(items, APIParameterKey::sortBy, sortBy);
     addWhenGiven(items, APIParameterKey::nameQuery, query);
-    return detail::loadPayload<Plugins>(detail::request(APIEndpoint::plugins(), "GET", items, token),
+    return detail::loadPayload<Plugins>(detail::paged(detail::request(APIEndpoint::plugins(), "GET", items, token), perPage),
                                         "plugins", std::move(stop));
 }
 
@@ -43,7 +43,7 @@ Plugins loadPluginsByCategory(std::string_view token, std::int64_t category, std
     items.emplace_back(key(APIParameterKey::itemsLimit), decimal(itemsLimit));
     items.emplace_back(key(APIParameterKey::sortBy), std::string(sortBy));
     return detail::loadPayload<Plugins>(
-        detail::request(APIEndpoint::categoryPlugins(category), "GET", items, token), "plugins", std::move(stop));
+        detail::paged(detail::request(APIEndpoint::categoryPlugins(category), "GET", items, token), perPage), "plugins", std::move(stop));
 }
 
 PluginStorable loadPlugin(std::int64_t id, std::string_view token, std::stop_token stop) {
@@ -60,7 +60,7 @@ Plugins loadRecommendations(std::int64_t pluginId, std::string_view token, std::
     auto items = paging(page, perPage);
     items.emplace_back(key(APIParameterKey::itemsLimit), decimal(itemsLimit));
     return detail::loadPayload<Plugins>(
-        detail::request(APIEndpoint::recommendations(pluginId), "GET", items, token), "recommendations",
+        detail::paged(detail::request(APIEndpoint::recommendations(pluginId), "GET", items, token), perPage), "recommendations",
         std::move(stop));
 }
 
@@ -69,7 +69,7 @@ Plugins loadUserPlugins(std::string_view token, std::int64_t userId, std::string
     auto items = paging(page, perPage);
     addWhenGiven(items, APIParameterKey::sortBy, sortBy);
     addWhenGiven(items, APIParameterKey::nameQuery, query);
-    return detail::loadPayload<Plugins>(detail::request(APIEndpoint::userPlugins(userId), "GET", items, token),
+    return detail::loadPayload<Plugins>(detail::paged(detail::request(APIEndpoint::userPlugins(userId), "GET", items, token), perPage),
                                         "plugins", std::move(stop));
 }
 

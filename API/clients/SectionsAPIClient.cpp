@@ -19,7 +19,7 @@ Sections loadSections(std::string_view token, std::int64_t page, std::int64_t pe
                       std::stop_token stop) {
     const URLRequest::QueryTable items = {item(APIParameterKey::page, page), item(APIParameterKey::perPage, perPage),
                                           item(APIParameterKey::itemsLimit, itemsLimit)};
-    return detail::loadPayload<Sections>(detail::request(APIEndpoint::sections(), "GET", items, token),
+    return detail::loadPayload<Sections>(detail::paged(detail::request(APIEndpoint::sections(), "GET", items, token), perPage, {{"items", itemsLimit}}),
                                          "sections", std::move(stop));
 }
 
@@ -29,7 +29,7 @@ Items loadSectionDetails(std::string_view token, std::int64_t sectionId, std::st
                                           item(APIParameterKey::itemsLimit, itemsLimit),
                                           {detail::key(APIParameterKey::sortBy), std::string(sortBy)}};
     return detail::loadPayload<Items>(
-        detail::request(APIEndpoint::sectionItems(sectionId), "GET", items, token), "items", std::move(stop));
+        detail::paged(detail::request(APIEndpoint::sectionItems(sectionId), "GET", items, token), perPage), "items", std::move(stop));
 }
 
 unaflow::Publisher<Sections> loadSectionsPublisher(std::string token, std::int64_t page, std::int64_t perPage,

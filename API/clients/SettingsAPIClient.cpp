@@ -11,7 +11,7 @@ using Links = std::vector<SettingsLinkStorable>;
 Links loadlinks(std::string_view token, std::int64_t page, std::int64_t perPage, std::stop_token stop) {
     const URLRequest::QueryTable items = {detail::item(APIParameterKey::page, page),
                                           detail::item(APIParameterKey::perPage, perPage)};
-    return detail::loadPayload<Links>(detail::request(APIEndpoint::settingsLinks(), "GET", items, token),
+    return detail::loadPayload<Links>(detail::paged(detail::request(APIEndpoint::settingsLinks(), "GET", items, token), perPage),
                                       "settings_links", std::move(stop));
 }
 

@@ -417,13 +417,14 @@ HTTPAnswer HTTPTransport::data(const URLRequest& request, std::stop_token stop) 
     transfer.stop = std::move(stop);
     // Counted as the bytes arrive, after decompression: a small compressed answer cannot unpack
     // into more than the bound. A larger announced length is refused at the head.
-    transfer.maxBytes = maxDataBytes;
+    const std::int64_t limit = std::clamp<std::int64_t>(request.answerBounds().maxBytes, 0, maxDataBytes);
+    transfer.maxBytes = limit;
     basekit::Bytes body;
-    transfer.write = [&body, &transfer](const char* data, std::size_t size) {
+    transfer.write = [&body, &transfer, limit](const char* data, std::size_t size) {
         if (!transfer.answerIsSuccess()) return transfer.keepErrorText(body, data, size);
-        if (size > static_cast<std::size_t>(maxDataBytes) - body.size()) {
+        if (size > static_cast<std::size_t>(limit) - body.size()) {
             transfer.callbackError = std::make_exception_ptr(
-                tooLarge(static_cast<std::int64_t>(body.size() + size), maxDataBytes));
+                tooLarge(static_cast<std::int64_t>(body.size() + size), limit));
             return false;
         }
         const auto* bytes = reinterpret_cast<const std::byte*>(data);

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <iostream>
 
 #include <nlohmann/json.hpp>
 
 #include "API/transport/APIConfiguration.h"
 #include "API/transport/APIParameterKey.h"
 #include "API/transport/HTTPTransport.h"
+#include "BaseKit/DecodingError.h"
 
 namespace api {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
+bool sameHeaderName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
@@ -88,7 +90,9 @@ std::string currentDatetimeValue(std::chrono::system_clock::time_point time) {
 }
 
 URLRequest::URLRequest(std::string url, std::chrono::seconds timeoutInterval)
-    : url_(std::move(url)), timeoutInterval_(timeoutInterval) {}
+    : url_(std::move(url)), timeoutInterval_(timeoutInterval) {
+    answerBounds_.maxBytes = HTTPTransport::maxDataBytes;
+}
 
 URLRequest::URLRequest(const APIEndpoint& endpoint, std::string method, const QueryTable& parameters)
     : url_(percentEncodeURLText(kBaseURLPath() + "/api" + endpoint.path())),
@@ -114,7 +118,7 @@ URLRequest::URLRequest(const APIEndpoint& endpoint, std::string method, const Qu
 
 std::optional<std::string> URLRequest::value(std::string_view field) const {
     for (const auto& [name, value] : headerFields_) {
-        if (sameName(name, field)) {
+        if (sameHeaderName(name, field)) {
             return value;
         }
     }
@@ -123,7 +127,7 @@ std::optional<std::string> URLRequest::value(std::string_view field) const {
 
 void URLRequest::setValue(std::string value, std::string_view field) {
     for (auto& [name, existing] : headerFields_) {
-        if (sameName(name, field)) {
+        if (sameHeaderName(name, field)) {
             existing = std::move(value);
             return;
         }
@@ -133,6 +137,20 @@ void URLRequest::setValue(std::string value, std::string_view field) {
 
 void URLRequest::setJSONBody(const nlohmann::ordered_json& table) {
     body_ = table.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json URLRequest::parseAnswer(const basekit::Bytes& data, std::string_view payloadKey) const {
+    std::size_t dropped = 0;
+    auto document = parseBoundedAnswer(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), payloadKey,
+                                       answerBounds_, dropped);
+    if (!document) throw basekit::DecodingError::dataCorrupted({}, "The given data was not valid JSON.");
+    if (dropped > 0) {
+        // The address without its query: signed addresses carry credentials there.
+        const std::string address = url_.substr(0, url_.find('?'));
+        std::cerr << "The answer to " << method_ << " " << address << " held " << dropped
+                  << " list items beyond the numbers asked for; they were dropped." << std::endl;
+    }
+    return std::move(*document);
 }
 
 HTTPAnswer URLRequest::send(std::stop_token stop) const { return HTTPTransport::data(*this, std::move(stop)); }

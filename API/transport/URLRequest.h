@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "API/transport/APIEndpoint.h"
+#include "API/transport/AnswerBounds.h"
 #include "API/transport/HTTPAnswer.h"
 #include "API/transport/ResponseValidation.h"
 #include "BaseKit/DateDecodingStrategy.h"
@@ -25,7 +26,8 @@ namespace api {
 // The backend frame (the endpoint constructor) builds every backend call the same way: the address
 // kBaseURLPath + "/api" + the endpoint's path, with the query items of the table; the method; the
 // fields "Content-Type: application/json", "cache-control: no-cache" and "current_datetime"; a time-out
-// of 10 seconds. The client then adds "Authorization" (the bare token) when it has a token and the
+// of 10 seconds; the default AnswerBounds (a plain request reads up to HTTPTransport::maxDataBytes
+// and keeps lists whole). The client then adds "Authorization" (the bare token) when it has a token and the
 // JSON body when it has one.
 //
 // Sending blocks the calling thread (run it on the task pool) until the answer is in, the transfer
@@ -64,36 +66,46 @@ public:
     // the bad bytes rather than the request going out without its body.
     void setJSONBody(const nlohmann::ordered_json& table);
 
-    // Sends the request and returns the answer, whatever its status.
+    // How much of the answer is read and kept (AnswerBounds).
+    const AnswerBounds& answerBounds() const { return answerBounds_; }
+    void setAnswerBounds(AnswerBounds bounds) { answerBounds_ = std::move(bounds); }
+
+    // Sends the request and returns the answer, whatever its status; a success body past
+    // answerBounds().maxBytes fails with TransportError's dataLengthExceedsMaximum.
     HTTPAnswer send(std::stop_token stop) const;
 
     // Sends, checks the answer (validateResponse) and decodes T: from the member `unwrapBy` of the
-    // body when it is not empty, from the whole body otherwise. Decoding failures are
-    // basekit::DecodingError.
+    // body when it is not empty, from the whole body otherwise. Lists are kept within
+    // answerBounds(): the elements past a bound are dropped as the body is parsed, with one line on
+    // the console. Decoding failures are basekit::DecodingError.
     template <class T>
     T loadValidResult(std::string_view unwrapBy, basekit::DateDecodingStrategy dateDecodingStrategy,
                       std::stop_token stop) const {
         const HTTPAnswer answer = send(std::move(stop));
         basekit::JSONDecoder decoder;
         decoder.dateDecodingStrategy = dateDecodingStrategy;
+        validateResponse(answer.data, &answer.response);
+        const nlohmann::ordered_json document = parseAnswer(answer.data, unwrapBy);
         if (!unwrapBy.empty()) {
             basekit::storeUnwrapKey(decoder, unwrapBy);
-            validateResponse(answer.data, &answer.response);
-            return decoder.template decode<basekit::UnwrapContainer<T>>(std::span<const std::byte>(answer.data)).value;
+            return decoder.template decode<basekit::UnwrapContainer<T>>(document).value;
         }
-        validateResponse(answer.data, &answer.response);
-        return decoder.template decode<T>(std::span<const std::byte>(answer.data));
+        return decoder.template decode<T>(document);
     }
 
     // Sends and checks the answer; its body is not read.
     void loadValidResult(std::stop_token stop) const;
 
 private:
+    // The body parsed within answerBounds(); DecodingError's dataCorrupted when it is not JSON.
+    nlohmann::ordered_json parseAnswer(const basekit::Bytes& data, std::string_view payloadKey) const;
+
     std::string url_;
     std::string method_ = "GET";
     HeaderFields headerFields_;
     std::optional<std::string> body_;
     std::chrono::seconds timeoutInterval_;
+    AnswerBounds answerBounds_;
 };
 
 // The text of the "current_datetime" field: the local wall-clock time written as

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "Modules/Captions/Core/SubtitlesCodingError.h"
 #include "Modules/EditTitles/EditTitlesFlow.h"
 #include "Unaflow/actions/Error.h"
 #include "UnaflowCore/store/UpdateFormField.h"
@@ -70,6 +71,9 @@ std::optional<unaflow::AnyAction> loadCaptions(const EditTitlesForm& form, const
     std::optional<captions::Subtitles> decoded;
     try {
         decoded = captions::Subtitles::Coder().decode(captions.captions);
+    } catch (const captions::SubtitlesCodingError& error) {
+        // The reader's own words name the line and the rule it breaks.
+        return unaflow::AnyAction(unaflow::Actions::Error(error.localizedDescription(), EditTitlesFlow::id()));
     } catch (const std::exception&) {
         return unaflow::AnyAction(unaflow::Actions::Error(undecodableCaptionsText, EditTitlesFlow::id()));
     }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "API/clients/AssemblyAPIClient.h"
@@ -20,6 +21,8 @@
 #include "BaseKit/UnicodeText.h"
 #include "Code/Common/Captions/CloudModelType.h"
 #include "Modules/Captions/Core/SRTConverter.h"
+#include "Modules/Captions/Core/Subtitles.h"
+#include "Modules/Captions/Core/SubtitlesCodingError.h"
 #include "Modules/GenerateCaptions/RenumberCues.h"
 #include "Modules/SelectFile/AudioFileManager.h"
 #include "Platform/PlatformPaths.h"
@@ -124,10 +127,14 @@ CaptionsInfo RemoteTranscription::run(const Actions::GenerateAssemblyCaptions& r
 
         const auto bytes = fetch(*subtitles, maximumBytes, stop);
         unaflow::checkCancellation(stop);
-        const auto url = captions::SRTConverter::saveSRT(name, bytes);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const std::string captions = text.empty() || !basekit::isValidUTF8(text) ? std::string() : renumberCues(text);
-        return CaptionsInfo{std::nullopt, captions, url};
+        // A file the editor could not read ends the job here, with the reader's own words (the line
+        // and the rule it breaks), and is not kept: the editor never opens on nothing.
+        if (!basekit::isValidUTF8(text)) throw captions::SubtitlesCodingError::invalidEncoding();
+        std::string shown = text.empty() ? std::string() : renumberCues(text);
+        (void)captions::Subtitles::Coder().decode(shown);
+        const auto url = captions::SRTConverter::saveSRT(name, bytes);
+        return CaptionsInfo{std::nullopt, std::move(shown), url};
     }
 }
 

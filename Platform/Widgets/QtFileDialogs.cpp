@@ -1,8 +1,13 @@
 #include "Platform/Widgets/QtFileDialogs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +16,52 @@ namespace platform {
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-QString qt(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString qt(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.native())); }
 
-std::filesystem::path path(const QString& text) { return std::filesystem::path(text.toStdString()); }
+std::filesystem::path path(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
+
+// The save panel, taking the name the user typed as it stands. QFileDialog reads a name holding a
+// double quote as a list of quoted names and saves under a piece of it, resolved against the
+// program's working folder: `a"b.srt` became `b.srt` somewhere else. A plain name (no folder in it,
+// not an existing folder) is therefore taken here, in the folder the dialog shows; anything else (a
+// path, a folder to open) goes on to the dialog's own handling.
+class LiteralSaveDialog final : public QFileDialog {
+public:
+    LiteralSaveDialog(QWidget* parent, const QString& caption, const QString& start) : QFileDialog(parent, caption, start) {}
+
+    const std::optional<std::filesystem::path>& chosen() const { return chosen_; }
+
+    void accept() override {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QString name = edit != nullptr ? edit->text() : QString();
+        const QDir folder = directory();
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+            QFileInfo(folder.filePath(name)).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (!defaultSuffix().isEmpty() && QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + defaultSuffix();
+        const QString target = folder.absolutePath() + QLatin1Char('/') + name;
+        if (QFileInfo::exists(target) && !confirmReplacing(name)) return;
+        chosen_ = path(target);
+        QDialog::accept();
+    }
+
+private:
+    bool confirmReplacing(const QString& name) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("“%1” already exists.\nDo you want to replace it?").arg(name), QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
+        QPushButton* keep = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        box.exec();
+        return box.clickedButton() == replace;
+    }
+
+    std::optional<std::filesystem::path> chosen_;
+};
 
 }  // namespace
 
@@ -49,12 +97,14 @@ std::vector<std::filesystem::path> QtFileDialogs::runOpenPanel(const OpenPanel& 
 }
 
 std::optional<std::filesystem::path> QtFileDialogs::runSavePanel(const SavePanel& panel, QWidget* parent) {
-    QFileDialog dialog(parent, qt(panel.title), qt(panel.directory / panel.suggestedName));
+    LiteralSaveDialog dialog(parent, qt(panel.title), qt(panel.directory / panel.suggestedName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (const auto filter = nameFilter(panel.allowedExtensions); !filter.empty()) dialog.setNameFilter(qt(filter));
     if (!panel.allowedExtensions.empty()) dialog.setDefaultSuffix(qt(panel.allowedExtensions.front()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.chosen()) return dialog.chosen();
+    if (dialog.selectedFiles().isEmpty()) return std::nullopt;
     return path(dialog.selectedFiles().front());
 }
 

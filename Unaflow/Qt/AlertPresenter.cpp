@@ -34,6 +34,13 @@ QMessageBox* makeBox(QWidget* host, const QString& title, const QString& message
     // No icon, so no empty gutter beside the text.
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
+    // The message is the backend's or a file's text as often as ours: shown as typed, never as
+    // markup. setTextFormat() reaches the title's label only; the message has a label of its own,
+    // which otherwise reads anything that looks like markup as markup and opens its links.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setTextFormat(Qt::PlainText);
+        informative->setOpenExternalLinks(false);
+    }
     if (!messageBoxSheet().isEmpty()) box->setStyleSheet(messageBoxSheet());
     // Wide enough that one sentence stays on one or two lines (a message box sizes itself from
     // its labels and ignores a minimum width set on it; a spacer across the grid is respected).

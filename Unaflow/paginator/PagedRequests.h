@@ -1,13 +1,23 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
 #include "Unaflow/actions/DidLoadItems.h"
 #include "Unaflow/actions/Error.h"
 #include "Unaflow/actions/LoadPage.h"
+#include "Unaflow/middleware/EffectStream.h"
+#include "Unaflow/middleware/Effectable.h"
 #include "Unaflow/paginator/Paginator.h"
+#include "UnaflowCore/runtime/Cancellable.h"
+#include "UnaflowCore/runtime/Clock.h"
+#include "UnaflowCore/runtime/DispatchQueue.h"
+#include "UnaflowCore/runtime/WorkItem.h"
 #include "UnaflowCore/store/AnyAction.h"
 #include "UnaflowCore/store/AnyHashable.h"
 
@@ -27,7 +37,15 @@ namespace unaflow {
 //   - next page: n + 1 only when the paginator is not on its last page and the flow is none (nextPage);
 //   - requests (PageRequestRunner): a request for the initial page (which a new type, query, sort,
 //     category or section always asks for) cancels the list's running request and starts anew, even
-//     when the flow value does not change; a later page while a request runs starts nothing.
+//     when the flow value does not change; a later page while a request runs starts nothing;
+//   - failures (PageRequestRunner): after a list's request failed, the list's next request for a
+//     later page with the same parameters goes out only once a waiting time has passed since the
+//     failure, 1 s after the first failure and twice as long after each further one, at most 30 s.
+//     Screens ask for the next page whenever the list is idle and its end is in view, which after a
+//     failure it at once is again: without the wait a failing backend is asked as fast as it
+//     answers. Meanwhile the list stays loading (its request is running, only later). A request for
+//     the initial page is a new start the user asked for (opening the screen, a new sort or query, a
+//     retry control) and goes at once. An answer, or other parameters, forget the failures.
 
 // A list's own flow: none, or loading one page.
 struct PageFlow {
@@ -59,6 +77,69 @@ std::optional<int> nextPage(const Paginator<Item, FlowId>& paginator, const Page
     if (!flow.isNone() || paginator.page().isLastPage()) return std::nullopt;
     return paginator.page().pageNumber() + 1;
 }
+
+// The waiting time before the list's next request after `failures` failures in a row.
+inline Clock::duration retryDelayAfter(int failures) {
+    using std::chrono::seconds;
+    if (failures <= 0) return Clock::duration::zero();
+    constexpr Clock::duration longest = seconds(30);
+    Clock::duration delay = seconds(1);
+    for (int i = 1; i < failures && delay < longest; ++i) delay *= 2;
+    return std::min<Clock::duration>(delay, longest);
+}
+
+namespace detail {
+
+// Subscribes to `upstream` only once `queue`'s clock reaches `due`; cancelling before that sends
+// nothing at all.
+inline EffectStream startingAt(EffectStream upstream, Clock::time_point due, std::shared_ptr<DispatchQueue> queue) {
+    return EffectStream::create([upstream = std::move(upstream), due, queue = std::move(queue)](EffectStream::SinkPtr sink) {
+        // The timer's entry holds this state alone, and a cancel empties it: an entry that waits past
+        // its cancel keeps no sink (whose queue owns the timer) alive.
+        struct Start {
+            std::mutex mutex;
+            std::optional<EffectStream> upstream;
+            EffectStream::SinkPtr sink;
+            std::optional<Cancellable> running;
+            bool cancelled = false;
+        };
+        auto start = std::make_shared<Start>();
+        start->upstream = upstream;
+        start->sink = std::move(sink);
+        auto item = queue->asyncAfter(due, [start] {
+            std::optional<EffectStream> source;
+            EffectStream::SinkPtr to;
+            {
+                const std::lock_guard lock(start->mutex);
+                source.swap(start->upstream);
+                to = std::move(start->sink);
+            }
+            if (!source || !to) return;  // cancelled
+            Cancellable handle = source->subscribe(std::move(to));
+            std::unique_lock lock(start->mutex);
+            if (start->cancelled) {
+                lock.unlock();
+                handle.cancel();
+                return;
+            }
+            start->running.emplace(std::move(handle));
+        });
+        return Cancellable([start, item] {
+            item->cancel();
+            std::optional<Cancellable> running;
+            {
+                const std::lock_guard lock(start->mutex);
+                start->cancelled = true;
+                start->upstream.reset();
+                start->sink.reset();
+                running.swap(start->running);
+            }
+            if (running) running->cancel();
+        });
+    });
+}
+
+}  // namespace detail
 
 // Runs a list's page requests for a reducible middleware: call handle() from reduce(action, state)
 // with every action; it reacts to the list's LoadPage only. Call it on the middleware's queue.
@@ -106,19 +187,52 @@ public:
         }
         Key key{flowId_, load->pageNumber, readParameters_(state)};
         auto effect = makeEffect(key);
-        middleware.run(std::move(effect), cancelation, {},
-                       [key, readParameters = readParameters_, readLoadingPage = readLoadingPage_](const State& now, const AnyAction&) {
-                           return readLoadingPage(now) == key.page && readParameters(now) == key.parameters;
-                       });
+        const auto queue = middleware.queue();
+        auto failures = failures_;
+        if (failures->parameters != key.parameters) *failures = Failures{key.parameters};
+        auto filter = [key, readParameters = readParameters_, readLoadingPage = readLoadingPage_, failures, queue,
+                       flowId = flowId_](const State& now, const AnyAction& action) {
+            if (readLoadingPage(now) != key.page || readParameters(now) != key.parameters) return false;
+            if (failures->parameters == key.parameters) {
+                const auto* error = action.as<Actions::Error>();
+                if (error != nullptr && error->id == flowId) {
+                    ++failures->count;
+                    failures->at = queue ? queue->now() : Clock::time_point{};
+                } else {
+                    failures->count = 0;
+                }
+            }
+            return true;
+        };
+        if (failures->count > 0 && queue && key.page != initialPage_) {
+            const auto due = failures->at + retryDelayAfter(failures->count);
+            if (due > queue->now()) {
+                middleware.run(detail::startingAt(effectStreamOf(effect), due, queue), cancelation, {}, std::move(filter));
+                return true;
+            }
+        }
+        middleware.run(std::move(effect), cancelation, {}, std::move(filter));
         return true;
     }
 
+    // How many of the list's requests failed in a row with the parameters of the latest one.
+    int failuresInARow() const { return failures_->count; }
+
 private:
+    // Read and written on the middleware's queue only (requests start there and their actions are
+    // filtered there), so it needs no lock.
+    struct Failures {
+        Parameters parameters{};
+        int count = 0;
+        Clock::time_point at{};
+    };
+
     AnyHashable flowId_;
     AnyHashable cancelation_;
     int initialPage_;
     ReadParameters readParameters_;
     ReadLoadingPage readLoadingPage_;
+    std::shared_ptr<Failures> failures_ = std::make_shared<Failures>();
 };
 
 }  // namespace unaflow

@@ -55,6 +55,7 @@ AuthTextField::AuthTextField(Props props, QWidget* parent) : QWidget(parent), pr
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("authTextFieldTitle"));
     title_->setFont(Font::subheadline());
+    title_->setTextFormat(Qt::PlainText);
     column->addWidget(title_);
 
     box_ = new FieldBox(this);
@@ -86,6 +87,7 @@ AuthTextField::AuthTextField(Props props, QWidget* parent) : QWidget(parent), pr
     tip_ = new QLabel(this);
     tip_->setObjectName(QStringLiteral("authTextFieldTip"));
     tip_->setWordWrap(true);
+    tip_->setTextFormat(Qt::PlainText);  // the backend's words about the field, shown as typed
     CustomFont{NSTextStyle::footnote}.apply(tip_);
     column->addWidget(tip_);
 

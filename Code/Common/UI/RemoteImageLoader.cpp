@@ -1,11 +1,14 @@
 #include "Code/Common/UI/RemoteImageLoader.h"
 
+#include <iterator>
 #include <mutex>
 #include <string>
 
 #include <QBuffer>
 #include <QCache>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QImageReader>
 #include <QTimer>
 #include <QtDebug>
@@ -22,6 +25,13 @@ namespace {
 constexpr int memoryCacheKilobytes = 64 * 1024;
 constexpr qint64 diskCacheBytes = 200LL * 1024 * 1024;
 constexpr int transferTimeoutMs = 30000;
+// How long a failed address answers "none" at once: a picture the server refused to send, or that
+// is no picture we take (past Qt's image limit, say), for the session; a transfer that failed, for a
+// short while. Views bind their pictures again whenever their lists change; without this each
+// binding asked again and showed its busy ring again, for as long as the list kept changing.
+constexpr qint64 refusedPictureMs = 60LL * 60 * 1000;
+constexpr qint64 failedTransferMs = 30LL * 1000;
+constexpr qsizetype failuresKept = 512;
 
 // What a ticket cancels: the completion is dropped and the transfer aborted.
 struct Pending {
@@ -95,6 +105,23 @@ struct RemoteImageLoader::State {
     std::unique_ptr<RemoteImageTransport> transport;
     bool transportTried = false;
     QCache<QString, LoadedImage> memory{memoryCacheKilobytes};
+    // Addresses whose last load failed, until when they answer none without asking again.
+    QHash<QString, QDeadlineTimer> failed;
+
+    bool knownToFail(const QString& key) {
+        const auto found = failed.find(key);
+        if (found == failed.end()) return false;
+        if (!found->hasExpired()) return true;
+        failed.erase(found);
+        return false;
+    }
+    void rememberFailure(const QString& key, qint64 forMs) {
+        if (failed.size() >= failuresKept) {
+            for (auto it = failed.begin(); it != failed.end();) it = it->hasExpired() ? failed.erase(it) : std::next(it);
+            if (failed.size() >= failuresKept) failed.clear();
+        }
+        failed.insert(key, QDeadlineTimer(forMs));
+    }
 };
 
 RemoteImageLoader& RemoteImageLoader::shared() {
@@ -150,6 +177,11 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
         pending->finish(std::move(copy));
         return ticket;
     }
+    if (state_->knownToFail(key)) {
+        // Answered at once: the view never shows its busy ring for a picture that will not come.
+        pending->finish(std::nullopt);
+        return ticket;
+    }
     if (!isFetchable(url)) {
         qWarning().noquote() << "RemoteImageLoader: refused an address that is not https:" << url.scheme();
         QTimer::singleShot(0, QCoreApplication::instance(), [pending] { pending->finish(std::nullopt); });
@@ -186,12 +218,15 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
             // The address is not logged: signed addresses carry credentials in their query.
             qWarning().noquote() << "RemoteImageLoader: load from" << answer.url.host() << "failed, error" << answer.error
                                  << "status" << answer.status;
+            const bool refused = answer.error == 0 && answer.status >= 400 && answer.status <= 499;
+            state_->rememberFailure(key, refused ? refusedPictureMs : failedTransferMs);
             pending->finish(std::nullopt);
             return;
         }
         auto loaded = decode(answer.body, LoadedImage::Source::network);
         if (!loaded) {
-            qWarning().noquote() << "RemoteImageLoader: the answer from" << answer.url.host() << "is not a picture";
+            qWarning().noquote() << "RemoteImageLoader: the answer from" << answer.url.host() << "is not a picture we take";
+            state_->rememberFailure(key, refusedPictureMs);
             pending->finish(std::nullopt);
             return;
         }

@@ -52,7 +52,9 @@ public:
 
     // A picture in the memory cache completes at once, inside this call; anything else (from the disk
     // cache or the network) completes later from the event loop. An address that is not https completes later with
-    // none, and sends nothing.
+    // none, and sends nothing. An address whose last load failed completes at once with none, and
+    // sends nothing: for an hour when the server refused it (a 4xx status) or it was no picture this
+    // loader takes (not an image, or past Qt's image limit), for 30 seconds when the transfer failed.
     Ticket load(const QUrl& url, Completion completion);
 
     void clearMemoryCache();

@@ -37,6 +37,25 @@ std::string withLineBreaks(std::string text) {
     return result;
 }
 
+// A name as an alert shows it: bytes that are not UTF-8 become U+FFFD (the file keeps them).
+std::string exportShownName(std::string_view name) { return basekit::repairedUTF8(name); }
+
+// The longest file name Linux file systems take, in bytes.
+constexpr std::size_t exportMaximumNameBytes = 255;
+
+platform::AtomicFileWriter::Options writerOptions(platform::FileOperations* operations);
+
+// Writes the user's chosen place; a failure names the file and what the system said.
+void writeChosenPlace(const fs::path& destination, std::string_view bytes, platform::FileOperations* operations) {
+    try {
+        platform::AtomicFileWriter::replace(destination, bytes, writerOptions(operations));
+    } catch (const platform::AtomicFileWriter::Error& error) {
+        throw ExportDestinationError("“" + exportShownName(destination.filename().native()) + "” could not be saved in “" +
+                                     exportShownName(destination.parent_path().native()) + "”: " +
+                                     std::generic_category().message(error.code().value()) + ".");
+    }
+}
+
 platform::AtomicFileWriter::Options writerOptions(platform::FileOperations* operations) {
     platform::AtomicFileWriter::Options options;
     options.operations = operations;
@@ -139,16 +158,44 @@ std::string exportedSRTText(const fs::path& srtFile) {
     return text;
 }
 
+void checkExportDestination(const fs::path& destination) {
+    const std::string name = destination.filename().native();
+    const std::string shown = exportShownName(name);
+    if (name.empty()) throw ExportDestinationError("The file has no name. Type a name to save it under.");
+    if (name == "." || name == "..") {
+        throw ExportDestinationError("“" + shown + "” cannot be a file name. Type another name.");
+    }
+    if (name.size() > exportMaximumNameBytes) {
+        throw ExportDestinationError("The name “" + exportShownName(basekit::utf8Prefix(name, 60)) + "…” is too long: a file name holds at most " +
+                                     std::to_string(exportMaximumNameBytes) + " bytes, and this one holds " +
+                                     std::to_string(name.size()) + ". Type a shorter name.");
+    }
+    if (name.find('\0') != std::string::npos) {
+        throw ExportDestinationError("“" + shown + "” cannot be a file name: it holds a NUL character. Type another name.");
+    }
+    std::error_code error;
+    const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, error)) {
+        throw ExportDestinationError("“" + shown + "” cannot be saved: the folder “" + exportShownName(folder.native()) +
+                                     "” is not there.");
+    }
+    if (fs::is_directory(fs::symlink_status(destination, error))) {
+        throw ExportDestinationError("“" + shown + "” is a folder. Type another name.");
+    }
+}
+
 void exportFCPXMLDocument(const fs::path& document, const fs::path& destination, platform::FileOperations* operations) {
     std::error_code error;
     if (fs::equivalent(document, destination, error)) return;  // chosen its own place: nothing to move
-    platform::AtomicFileWriter::replace(destination, readDocument(document), writerOptions(operations));
+    checkExportDestination(destination);
+    writeChosenPlace(destination, readDocument(document), operations);
     fs::remove(document, error);
     if (error) throw fs::filesystem_error("The exported document’s working copy could not be removed", document, error);
 }
 
 void writeExportedText(const fs::path& destination, const std::string& text, platform::FileOperations* operations) {
-    platform::AtomicFileWriter::replace(destination, text, writerOptions(operations));
+    checkExportDestination(destination);
+    writeChosenPlace(destination, text, operations);
 }
 
 }  // namespace tessaloom

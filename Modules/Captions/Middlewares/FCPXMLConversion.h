@@ -7,6 +7,7 @@
 #include "Modules/Captions/Core/FCPXMLEnvironment.h"
 #include "Modules/Captions/Core/Subtitles.h"
 #include "Modules/Captions/Core/TextStyle.h"
+#include "UnaflowCore/errors/LocalizedError.h"
 
 namespace platform {
 class FileOperations;
@@ -56,14 +57,28 @@ std::filesystem::path convertSRTToFCPXML(const std::optional<std::filesystem::pa
 // The SRT text an SRT export writes: the edited captions read as above, every cue encoded again.
 std::string exportedSRTText(const std::filesystem::path& srtFile);
 
+// Why an export cannot be written where the user chose, in words that name the problem (the name
+// the file system refuses, the missing folder) and the place, as the user typed it.
+class ExportDestinationError : public unaflow::LocalizedError {
+public:
+    using LocalizedError::LocalizedError;
+};
+
+// Checks the place the user chose before anything is written there: a name the file system refuses
+// (empty, "." or "..", longer than a file name may be, holding a "/" or a NUL byte), a folder that is
+// not there, a folder in the file's place. Throws ExportDestinationError naming it. Any other byte
+// (quotes, line breaks, bytes that are not UTF-8) is the user's name and is kept as it is.
+void checkExportDestination(const std::filesystem::path& destination);
+
 // Copies the written document to the place the user chose (a file there, which the user agreed to
 // replace, is replaced; until the copy is whole the old file stays), then removes the document from
-// the FCPXML folder. Throws when either step fails; a failed copy leaves both files as they were.
+// the FCPXML folder. Throws when either step fails (ExportDestinationError for the chosen place); a
+// failed copy leaves both files as they were.
 void exportFCPXMLDocument(const std::filesystem::path& document, const std::filesystem::path& destination,
                           platform::FileOperations* operations = nullptr);
 
-// Writes `text` to the chosen place, replacing what the user agreed to replace. Throws on failure,
-// leaving the place as it was.
+// Writes `text` to exactly the chosen place, replacing what the user agreed to replace. Throws
+// ExportDestinationError on failure, leaving the place as it was.
 void writeExportedText(const std::filesystem::path& destination, const std::string& text,
                        platform::FileOperations* operations = nullptr);
 

@@ -24,6 +24,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/PlainText.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/TessaloomAlertView.h"
 #include "Code/Common/UIKit/NamedColors.h"
@@ -348,7 +349,7 @@ void EditTitlesComponent::setProps(const Props& props) {
 void EditTitlesComponent::refresh() {
     const Props& props = *props_;
     fileName_->setText(QString::fromStdString(props.selectedFileName.value_or(std::string())));
-    fileName_->setToolTip(fileName_->text());
+    fileName_->setToolTip(plainToolTip(fileName_->text()));
     // One line, cut at its end when the column is too narrow.
     fileName_->setText(QFontMetrics(fileName_->font())
                            .elidedText(QString::fromStdString(props.selectedFileName.value_or(std::string())),

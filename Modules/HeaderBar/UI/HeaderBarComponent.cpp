@@ -18,6 +18,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/PlainText.h"
 #include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UIKit/NamedColors.h"
@@ -239,7 +240,7 @@ void HeaderBarComponent::refreshAccount() {
     account_->setCurrentIndex(signedIn ? 1 : 0);
     const QString name = QString::fromStdString(props_->user.firstName);
     profile_->setText(name);
-    profile_->setToolTip(QFontMetrics(profile_->font()).horizontalAdvance(name) > profileNameWidth ? name : QString());
+    profile_->setToolTip(QFontMetrics(profile_->font()).horizontalAdvance(name) > profileNameWidth ? plainToolTip(name) : QString());
     profile_->setFixedSize(profile_->sizeHint());
     account_->setFixedWidth(signedIn ? profile_->width() : 220);
 }

@@ -9,6 +9,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/PlainText.h"
 
 namespace tessaloom {
 
@@ -26,7 +27,7 @@ InformationRow::InformationRow(const QString& title, std::function<void()> actio
     : QWidget(parent), title_(title), action_(std::move(action)), label_(new QLabel) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setToolTip(title_);
+    setToolTip(plainToolTip(title_));
 
     label_->setFont(Font::of(FontSpec{FontFace::sourceSansProBold, 16}));
     paintWith(label_, QPalette::WindowText, qColor("grey90"));

@@ -14,6 +14,7 @@
 #include "Code/Common/CustomViews/UI/AdaptiveGrid.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/PlainText.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "ViewKit/AnimatedRedactedModifier.h"
 
@@ -82,7 +83,7 @@ class CatalogRowTitleFitter final : public QObject {
 public:
     CatalogRowTitleFitter(QWidget* row, QLabel* title, QWidget* trailing)
         : QObject(row), row_(row), title_(title), trailing_(trailing), full_(title->text()) {
-        title->setToolTip(full_);
+        title->setToolTip(plainToolTip(full_));
         title->setMinimumWidth(1);
         row->installEventFilter(this);
         fit();
@@ -201,7 +202,7 @@ CatalogListPage::CatalogListPage(int topInset, int bottomInset, QWidget* parent)
 
 void CatalogListPage::setTitle(const QString& text) {
     title_->setText(text);
-    title_->setToolTip(text);
+    title_->setToolTip(plainToolTip(text));
 }
 
 void CatalogListPage::setBody(QWidget* body) {

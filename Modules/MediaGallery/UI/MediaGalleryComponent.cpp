@@ -15,6 +15,7 @@
 #include "Code/Common/UI/CloseButton.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/PlainText.h"
 #include "Code/Common/UI/SheetPlacement.h"
 #include "Unaflow/Qt/AlertPresenter.h"
 #include "Unaflow/Qt/RouterView.h"
@@ -82,7 +83,7 @@ void MediaGalleryComponent::setProps(const Props& props) {
     const bool itemsChanged = first || props_->items != props.items;
     props_ = props;
     fullTitle_ = QString::fromStdString(props.name);
-    title_->setToolTip(fullTitle_);
+    title_->setToolTip(plainToolTip(fullTitle_));
     refreshTitle();
     if (itemsChanged) grid_->setItems(props.items);
     if (first && props.main) alert_ = std::make_unique<unaflow::AlertPresenter>(this, props.alertStatus, props.main);

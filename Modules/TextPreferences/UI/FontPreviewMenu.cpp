@@ -9,6 +9,8 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "Code/Common/UI/PlainText.h"
+
 namespace tessaloom {
 
 FontPreviewMenu::FontPreviewMenu(QWidget* parent) : QComboBox(parent) {
@@ -40,7 +42,7 @@ void FontPreviewMenu::setSelection(const std::string& name) {
 
 void FontPreviewMenu::showSelection() {
     const QSignalBlocker blocker(this);
-    setToolTip(QString::fromStdString(selection_));
+    setToolTip(plainToolTip(QString::fromStdString(selection_)));
     const auto found = std::find(items_.begin(), items_.end(), selection_);
     if (found == items_.end()) {
         setPlaceholderText(QString::fromStdString(selection_));

@@ -21,6 +21,7 @@
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/LargeNavBar.h"
+#include "Code/Common/UI/PlainText.h"
 #include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UIKit/Typography.h"
@@ -169,7 +170,7 @@ void UserProfileComponent::setProps(const Props& props) {
     props_ = props;
     const QString name = QString::fromStdString(props.user.firstName);
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, nameWidth));
-    name_->setToolTip(name);
+    name_->setToolTip(plainToolTip(name));
 
     const auto account = props.user.currentAccount();
     AuthTextField::Props email;

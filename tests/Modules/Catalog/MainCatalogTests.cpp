@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "Modules/Root/AppState.h"
 #include "Unaflow/actions/LoadPage.h"
 #include "Unaflow/alerts/AlertBuilder.h"
+#include "UnaflowCore/runtime/TaskPool.h"
 #include "UnaflowCore/store/XCTestStore.h"
 #include "tests/Modules/Catalog/CatalogScreenTest.h"
 
@@ -125,6 +127,45 @@ TEST_F(MainCatalogTest, AFailedFirstPageShowsTheAlertAndTheNextLoadAsksForPageOn
     settle();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(form().paginator.items().size(), 3u);
+}
+
+// A backend that fails every page after the first, and a screen that asks for the next page whenever
+// the list is idle (the last section stays in view, the alert or not), over one simulated minute:
+// the catalog asks again only at growing intervals, never as fast as the backend answers.
+TEST_F(MainCatalogTest, AFailingBackendIsAskedSixTimesAMinuteNotInALoop) {
+    using namespace std::chrono_literals;
+    start();
+    backend.injectFault("GET", "/api/v1/sections", testsupport::BackendFault::answer(200, catalogSectionsBody(25, 100)));
+    backend.injectFaultEveryTime("GET", "/api/v1/sections", testsupport::BackendFault::answer(500, R"({"error":"down"})"));
+    load(1);
+    settle();
+    ASSERT_EQ(form().paginator.items().size(), 25u);
+
+    const auto laterPagesAsked = [this] { return pagesAsked().size() - 1; };
+    // Every request that went out has failed and its failure has reached the store.
+    const auto settleRequests = [this] {
+        do {
+            unaflow::TaskPool::shared().waitForAll();
+        } while (test->runUntilIdle() > 0);
+    };
+    for (auto now = 0ms; now < 60s; now += 100ms) {
+        if (const auto page = next()) load(*page);
+        settleRequests();
+        test->advance(100ms);
+    }
+    settleRequests();
+    EXPECT_EQ(laterPagesAsked(), 6u) << "at 0, 1, 3, 7, 15 and 31 s";
+    const auto asked = pagesAsked();
+    for (std::size_t i = 1; i < asked.size(); ++i) EXPECT_EQ(asked[i], "2");
+    EXPECT_TRUE(form().alert.isPresented());
+    EXPECT_EQ(form().paginator.items().size(), 25u);
+
+    // Once the backend is back, the waiting request brings the page.
+    backend.clearFaults();
+    backend.injectFault("GET", "/api/v1/sections", testsupport::BackendFault::answer(200, catalogSectionsBody(3, 200)));
+    test->advance(30s);
+    settle();
+    EXPECT_EQ(form().paginator.items().size(), 28u);
 }
 
 TEST_F(MainCatalogTest, RoutesComeFromTheRoutingActionAndFromADeepLink) {

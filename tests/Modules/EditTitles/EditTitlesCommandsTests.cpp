@@ -4,9 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "EditTitlesTestSupport.h"
+#include "Modules/Captions/Core/SubtitlesCodingError.h"
 #include "Modules/EditTitles/EditTitlesCommands.h"
 #include "Modules/EditTitles/EditTitlesFlow.h"
 #include "Unaflow/actions/Error.h"
@@ -183,14 +186,21 @@ TEST_F(EditTitlesCommandsTest, ANewResultReplacesTheCuesOfAnEarlierOne) {
     EXPECT_FALSE(EditTitlesCommands::loadCaptions(form, earlier)) << "the result it holds is not loaded again";
 }
 
-TEST_F(EditTitlesCommandsTest, UndecodableCaptionsBecomeTheScreensErrorAlone) {
-    CaptionsInfo captions;
-    captions.captions = "1\nnot a time line\nHello\n";
-    const auto loaded = EditTitlesCommands::loadCaptions(form, captions);
-    ASSERT_TRUE(loaded);
-    const auto* error = loaded->as<unaflow::Actions::Error>();
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(*error, unaflow::Actions::Error("Captions couldn't be decoded", EditTitlesFlow::id()));
+TEST_F(EditTitlesCommandsTest, UndecodableCaptionsBecomeTheScreensErrorAloneNamingTheLineAndTheRule) {
+    const std::vector<std::pair<std::string, std::int64_t>> cases{
+        {"1\nnot a time line\nHello\n", 1},
+        {"1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:09,000 --> 00:00:03,000\nB\n", 5},
+    };
+    for (const auto& [text, lineIndex] : cases) {
+        CaptionsInfo info;
+        info.captions = text;
+        const auto loaded = EditTitlesCommands::loadCaptions(form, info);
+        ASSERT_TRUE(loaded);
+        const auto* error = loaded->as<unaflow::Actions::Error>();
+        ASSERT_NE(error, nullptr) << "the editor was given cues";
+        EXPECT_EQ(*error, unaflow::Actions::Error(captions::SubtitlesCodingError::invalidTime(lineIndex).localizedDescription(),
+                                                  EditTitlesFlow::id()));
+    }
 }
 
 TEST_F(EditTitlesCommandsTest, ConfirmedResetClearsTheIntentInTheSameDispatch) {

@@ -8,6 +8,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "API/errors/TransportError.h"
 #include "BaseKit/CustomError.h"
 #include "Modules/Captions/Core/SRTConverter.h"
+#include "Modules/Captions/Core/SubtitlesCodingError.h"
 #include "Modules/GenerateCaptions/RemoteTranscription.h"
 #include "Platform/PlatformPaths.h"
 #include "PollClock.h"
@@ -172,6 +174,40 @@ TEST_F(RemoteTranscriptionTest, FileNumberedFromZeroIsStoredAsFetchedAndShownFro
     const auto result = run.result();
     EXPECT_EQ(readFile(result.srtFileURL), zeroBased);
     EXPECT_EQ(result.captions, "1\n00:00:00,000 --> 00:00:01,000\nHi\n\n2\n00:00:01,000 --> 00:00:02,000\nThere\n");
+}
+
+// A file the editor could not read fails the job with the reader's words, and nothing is kept for an
+// editor to open.
+TEST_F(RemoteTranscriptionTest, SubtitlesThatDoNotDecodeFailTheJobNamingTheLineAndTheRule) {
+    struct Case {
+        const char* name;
+        std::string file;
+        captions::SubtitlesCodingError expected;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"an inverted cue", "1\n00:00:00,000 --> 00:00:01,000\nHi\n\n2\n00:00:05,000 --> 00:00:04,000\nThere\n",
+         captions::SubtitlesCodingError::invalidTime(5), "line 6 should hold one time range"},
+        {"no time line", "1\nHi there\n", captions::SubtitlesCodingError::invalidTime(1), "line 2 should hold one time range"},
+        {"bytes that are not UTF-8", "1\n00:00:00,000 --> 00:00:01,000\nH\xff\xfei\n",
+         captions::SubtitlesCodingError::invalidEncoding(), "not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Running run(request(mediaFile("take.wav")), token_, clock_.sleep());
+        toSecondWait();
+        backend().injectFault("GET", "/files/subtitles/" + jobId() + ".srt", BackendFault::answer(200, c.file, "application/x-subrip"));
+        clockSource_->advance(5s);
+        try {
+            run.result();
+            ADD_FAILURE() << "the job ended with captions the editor cannot read";
+        } catch (const captions::SubtitlesCodingError& error) {
+            EXPECT_EQ(error, c.expected);
+            EXPECT_NE(error.localizedDescription().find(c.says), std::string::npos) << error.localizedDescription();
+        }
+        EXPECT_FALSE(fs::exists(captions::SRTConverter::srtFilesDirectory() / "take.srt"));
+        clock_ = testing::PollClock{unaflow::Timer::create(clockSource_)};
+    }
 }
 
 TEST_F(RemoteTranscriptionTest, FailedJobStopsThePollingWithItsMessage) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -177,8 +178,10 @@ TEST_F(MediaGalleryMiddlewareTest, PagingStopsAtTheEndAndAFailedPageIsAskedForAg
         EXPECT_EQ(alertText().has_value(), c.alert);
         if (c.alert) {
             EXPECT_EQ(pagesAsked(11), (std::vector<std::string>{"1", "2"}));
-            // The next scroll asks for the failed page again, and this time the fixture answers.
+            // The next scroll asks for the failed page again, a second after the failure, and this
+            // time the fixture answers.
             loadNextPage();
+            test->advance(std::chrono::seconds(1));
             settle();
             EXPECT_EQ(pagesAsked(11), (std::vector<std::string>{"1", "2", "2"}));
             EXPECT_EQ(form().paginator.page(), PaginationPage::lastPage(2));

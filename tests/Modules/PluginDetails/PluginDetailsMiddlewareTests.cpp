@@ -239,8 +239,9 @@ TEST_F(PluginDetailsMiddlewareTest, AFullFirstPageAsksForTheSecond) {
         EXPECT_EQ(requests[1].queryValue("page"), "2");
 
         if (c.alert) {
-            // The same page is asked for again, and this time it comes.
+            // The same page is asked for again, a second after the failure, and this time it comes.
             loadNextPage();
+            test->advance(std::chrono::seconds(1));
             settle();
             ASSERT_EQ(requestsTo(sectionsPath(1)).size(), 3u);
             EXPECT_EQ(requestsTo(sectionsPath(1))[2].queryValue("page"), "2");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Unaflow/actions/DidLoadItems.h"
@@ -85,6 +87,7 @@ public:
 
     // The cancellation identifier the requests run under.
     AnyHashable cancelation() const { return runner_.cancelation(); }
+    int runnerFailures() const { return runner_.failuresInARow(); }
 
 protected:
     explicit RowsMiddleware(std::shared_ptr<unaflow::Store<State>> store, std::shared_ptr<unaflow::DispatchQueue> queue,
@@ -230,6 +233,72 @@ TEST_F(PagedRequestsTest, AnAnswerQueuedBeforeTheNewRequestIsDropped) {
     ASSERT_EQ(middleware->requests.size(), 2u);
     EXPECT_EQ(list().flow, PageFlow::loading(1));
     EXPECT_TRUE(list().paginator.items().empty()) << "the old sort's page reached the new list";
+}
+
+// A backend that fails every page, and a screen that asks for the next page whenever its list is
+// idle (its end stays in view), over one simulated minute: the list must not ask as fast as the
+// backend answers, only at growing intervals.
+TEST_F(PagedRequestsTest, AFailingBackendIsAskedAgainOnlyAtGrowingIntervals) {
+    using namespace std::chrono_literals;
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
+    answer(0, loaded(25));
+
+    std::vector<std::chrono::milliseconds> sent;  // when each later request reached the backend
+    std::size_t answered = 1;
+    const auto step = 100ms;
+    std::chrono::milliseconds now{0};
+    for (; now < 60s; now += step) {
+        loadNext();
+        for (; answered < middleware->requests.size(); ++answered) {
+            auto& request = middleware->requests[answered];
+            if (request.source.subscriptions() == 0) break;  // not sent yet: it waits for its time
+            sent.push_back(now);
+            request.source.send(AnyAction(unaflow::Actions::Error(std::string("HTTP 500"), listId)));
+            request.source.finish();
+            test.runUntilIdle();
+        }
+        test.advance(step);
+    }
+    // Sent at 0 s, then 1, 2, 4, 8 and 16 s after each failure: 0, 1, 3, 7, 15, 31 s (the next at 61 s).
+    ASSERT_EQ(sent.size(), 6u) << "requests in one minute";
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        const auto wanted = std::chrono::duration_cast<std::chrono::milliseconds>(unaflow::retryDelayAfter(static_cast<int>(i)));
+        EXPECT_GE(sent[i] - sent[i - 1], wanted) << "request " << i;
+        EXPECT_LE(sent[i] - sent[i - 1], wanted + step) << "request " << i;
+    }
+    EXPECT_TRUE(list().paginator.isLoading()) << "the list waits for its next request, loading";
+    EXPECT_EQ(list().paginator.items().size(), 25u) << "the first page stays";
+
+    // A restart is the user's: it goes at once, and it takes the waiting request's place.
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
+    EXPECT_EQ(middleware->requests.back().source.subscriptions(), 1) << "a restart waited";
+    answer(middleware->requests.size() - 1, AnyAction(unaflow::Actions::Error(std::string("HTTP 500"), listId)));
+    EXPECT_EQ(middleware->runnerFailures(), 7);
+
+    // Other parameters are a new list: it is asked for at once, and an answer forgets the failures.
+    dispatch(AnyAction(SetSort{"oldest"}));
+    dispatch(AnyAction(unaflow::Actions::LoadPage(1, listId)));
+    const std::size_t restart = middleware->requests.size() - 1;
+    EXPECT_EQ(middleware->requests[restart].source.subscriptions(), 1) << "a new sort waited";
+    EXPECT_EQ(middleware->runnerFailures(), 0);
+    answer(restart, loaded(25, 500));
+    loadNext();
+    answer(restart + 1, AnyAction(unaflow::Actions::Error(std::string("HTTP 500"), listId)));
+    loadNext();
+    EXPECT_EQ(middleware->requests.back().source.subscriptions(), 0);
+    test.advance(999ms);
+    EXPECT_EQ(middleware->requests.back().source.subscriptions(), 0);
+    test.advance(1ms);
+    EXPECT_EQ(middleware->requests.back().source.subscriptions(), 1) << "one failure waits one second";
+    test.advance(60s);
+    EXPECT_EQ(middleware->requests[answered].source.subscriptions(), 0) << "the old sort's waiting request went out";
+}
+
+TEST(PagedRequestsRetryDelayTest, DoublesFromOneSecondUpToThirtySeconds) {
+    using namespace std::chrono_literals;
+    const std::vector<std::pair<int, unaflow::Clock::duration>> cases{{0, 0s}, {1, 1s}, {2, 2s}, {3, 4s}, {5, 16s},
+                                                                      {6, 30s}, {7, 30s}, {1000, 30s}};
+    for (const auto& [failures, delay] : cases) EXPECT_EQ(unaflow::retryDelayAfter(failures), delay) << failures;
 }
 
 // A middleware that names its list's requests itself (it runs other effects for the same screen).

@@ -78,6 +78,7 @@ struct BackendState {
         std::string method;
         std::string path;
         BackendFault fault;
+        bool everyTime = false;  // stays until clearFaults(), for every matching request
     };
     struct Upload {
         std::string filename;

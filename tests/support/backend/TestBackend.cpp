@@ -324,6 +324,7 @@ void BackendState::record(const httplib::Request& request) {
 std::optional<BackendFault> BackendState::takeFault(const httplib::Request& request) {
     for (auto it = faults.begin(); it != faults.end(); ++it) {
         if (it->method == request.method && it->path == request.path) {
+            if (it->everyTime) return it->fault;
             BackendFault fault = std::move(it->fault);
             faults.erase(it);
             return fault;
@@ -567,6 +568,16 @@ void TestBackend::clearRequests() {
 void TestBackend::injectFault(std::string method, std::string path, BackendFault fault) {
     std::lock_guard lock(state_->mutex);
     state_->faults.push_back({std::move(method), std::move(path), std::move(fault)});
+}
+
+void TestBackend::injectFaultEveryTime(std::string method, std::string path, BackendFault fault) {
+    std::lock_guard lock(state_->mutex);
+    state_->faults.push_back({std::move(method), std::move(path), std::move(fault), true});
+}
+
+void TestBackend::clearFaults() {
+    std::lock_guard lock(state_->mutex);
+    state_->faults.clear();
 }
 
 bool TestBackend::waitForStall(std::chrono::milliseconds limit) {

@@ -67,6 +67,10 @@ public:
 
     // The next request with this method and path (no query) gets `fault` instead of its answer.
     void injectFault(std::string method, std::string path, BackendFault fault);
+    // Every request with this method and path gets `fault` (a hostile or failing backend), until
+    // clearFaults().
+    void injectFaultEveryTime(std::string method, std::string path, BackendFault fault);
+    void clearFaults();
 
     // Blocks until a stalled answer has sent its first part; false when none did within `limit`
     // (a safety net for a broken test, not a measurement).

@@ -1,6 +1,11 @@
 // tessaloom-test-backend: the loopback backend as a program, to try the applications by hand.
 //
 //   tessaloom-test-backend [--port N] [--host ADDRESS] [--fixtures DIR] [--ca-file PATH] [--quiet]
+//                          [--fail METHOD PATH STATUS]... [--hostile-sections N]
+//
+// --fail makes every request with that method and path (no query) answer STATUS, to watch a client
+// meet a failing backend; --hostile-sections answers every page of catalog sections with 25
+// sections of N plugins each, whatever was asked for.
 //
 // It prints the values to configure the application with and runs until interrupted.
 
@@ -10,16 +15,19 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 
+#include "tests/support/backend/HostileAnswers.h"
 #include "tests/support/backend/TestBackend.h"
 
 namespace {
 
 int usage(const char* program) {
     std::cerr << "usage: " << program
-              << " [--port N] [--host ADDRESS] [--fixtures DIR] [--ca-file PATH] [--quiet]\n";
+              << " [--port N] [--host ADDRESS] [--fixtures DIR] [--ca-file PATH] [--quiet]"
+                 " [--fail METHOD PATH STATUS]... [--hostile-sections N]\n";
     return 2;
 }
 
@@ -30,6 +38,13 @@ int main(int argc, char** argv) {
     options.port = 8443;
     options.logRequests = true;
     std::optional<std::filesystem::path> authorityCopy;
+    struct Failing {
+        std::string method;
+        std::string path;
+        int status;
+    };
+    std::vector<Failing> failing;
+    std::size_t hostilePlugins = 0;
 
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -49,6 +64,17 @@ int main(int argc, char** argv) {
             options.fixtures = argv[++i];
         } else if (argument == "--ca-file" && hasValue) {
             authorityCopy = std::filesystem::path(argv[++i]);
+        } else if (argument == "--fail" && i + 3 < argc) {
+            const std::string method = argv[++i];
+            const std::string path = argv[++i];
+            const int status = std::atoi(argv[++i]);
+            if (status < 100 || status > 599) {
+                std::cerr << "--fail needs an HTTP status from 100 to 599\n";
+                return 2;
+            }
+            failing.push_back({method, path, status});
+        } else if (argument == "--hostile-sections" && hasValue) {
+            hostilePlugins = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (argument == "--quiet") {
             options.logRequests = false;
         } else {
@@ -65,6 +91,13 @@ int main(int argc, char** argv) {
 
     try {
         testsupport::TestBackend backend(options);
+        for (const auto& [method, path, status] : failing) {
+            backend.injectFaultEveryTime(method, path, testsupport::BackendFault::answer(status, R"({"error":"failing on purpose"})"));
+        }
+        if (hostilePlugins > 0) {
+            backend.injectFaultEveryTime("GET", "/api/v1/sections",
+                                         testsupport::BackendFault::answer(200, testsupport::hostileSectionsBody(25, hostilePlugins), testsupport::hostileContentType));
+        }
         std::filesystem::path authority = backend.certificateAuthorityFile();
         if (authorityCopy) {
             std::filesystem::copy_file(authority, *authorityCopy, std::filesystem::copy_options::overwrite_existing);

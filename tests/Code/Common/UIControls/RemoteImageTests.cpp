@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QPixmap>
@@ -15,6 +16,8 @@
 #include "Code/Common/UI/WebImage.h"
 #include "Code/Common/UI/WebImageLoaders.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/backend/HostileAnswers.h"
+#include "tests/support/backend/PngFixture.h"
 #include "tests/support/backend/TestBackend.h"
 
 namespace tessaloom {
@@ -201,6 +204,47 @@ TEST_F(RemoteImageTest, ScaledDeliveryAddressesLoadAtTheSizeAsked) {
     basekit::S3MediaResource broken(basekit::S3MediaResource::Id{2}, "",
                                     basekit::S3MediaResource::Configs{backend_->bucketName(), "https://x/"});
     EXPECT_FALSE(scaledImageURL(broken, QSizeF(40, 30)).has_value());
+}
+
+// Pictures a hostile or failing server sends: each load ends, with no completion, and the view
+// shows its placeholder picture without the busy ring.
+TEST_F(RemoteImageTest, ARefusedOrFailedPictureEndsInThePlaceholder) {
+    struct Case {
+        const char* what;
+        testsupport::BackendFault answer;
+    };
+    const std::vector<Case> cases{
+        {"a picture past Qt's image limit", testsupport::BackendFault::answer(200, testsupport::hostileOversizedPng(40000, 40000), "image/png")},
+        {"bytes that are no picture", testsupport::BackendFault::answer(200, "<html>not a picture</html>", "image/png")},
+        {"a server error", testsupport::BackendFault::answer(500, "{}")},
+        {"a body cut short", testsupport::BackendFault::truncated(testsupport::PngFixture::solid(64, 64, 255, 0, 0), 40)},
+    };
+    int plugin = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QUrl address = cover(plugin++);
+        backend_->injectFault("GET", address.path().toStdString(), c.answer);
+        int completions = 0;
+        Held held;
+        WebImage view(address, placeholder_, held.binding(),
+                      WebImage::Options{false, ContentMode::fill, ContentMode::fill, [&](const QImage&) { ++completions; }},
+                      nullptr, loader_);
+        view.resize(40, 40);
+        ASSERT_TRUE(settle(view));
+        EXPECT_FALSE(view.isLoading());
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(held.writes, 0);
+        EXPECT_TRUE(view.image().isNull());
+        const QImage shown = view.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::green)) << "the placeholder, without the busy ring";
+        EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::green));
+
+        // Bound again (a list that changed): the answer is known, no request and no busy ring.
+        const auto asked = imageRequests();
+        WebImage again(address, placeholder_, held.binding(), WebImage::Options{}, nullptr, loader_);
+        EXPECT_FALSE(again.isLoading());
+        EXPECT_EQ(imageRequests(), asked);
+    }
 }
 
 TEST_F(RemoteImageTest, APathThatIsNoAddressKeepsThePlaceholder) {

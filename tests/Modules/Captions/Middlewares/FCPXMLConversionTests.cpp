@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BaseKit/UnicodeText.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Modules/Captions/Core/ColorString.h"
 #include "Modules/Captions/Core/FCPXMLConverterError.h"
@@ -212,6 +215,66 @@ TEST_F(CaptionsExport, AFailedCopyLeavesTargetAndWorkingCopyAlone) {
     testsupport::DiskFullAfter full(3);
     EXPECT_ANY_THROW(writeExportedText(target, "1\n00:00:01,000 --> 00:00:02,000\nx\n", &full));
     EXPECT_EQ(contents(target), "older");
+}
+
+// The names a user may type in the save panel: each is written exactly where it was chosen, under
+// that name byte for byte, or fails with an error that names the problem, and nothing lands
+// anywhere else.
+TEST_F(CaptionsExport, AnExportLandsUnderTheTypedNameOrSaysWhyNot) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string refusal;  // empty: written
+    };
+    const std::vector<Case> cases{
+        {"double quotes", "take \"one\".srt", ""},
+        {"a lone quote", "a\"b.srt", ""},
+        {"single quotes", "it's 'done'.srt", ""},
+        {"a line break", "two\nlines.srt", ""},
+        {"bytes that are not UTF-8", "caf\xE9 \xFF.srt", ""},
+        {"the longest name", std::string(251, 'n') + ".srt", ""},
+        {"a name too long", std::string(300, 'n') + ".srt", "is too long: a file name holds at most 255 bytes, and this one holds 304"},
+        {"the parent folder", "..", "“..” cannot be a file name"},
+        {"this folder", ".", "“.” cannot be a file name"},
+        {"an existing folder", "folder.srt", "“folder.srt” is a folder"},
+        {"a folder that is not there", "missing/x.srt", "the folder"},
+    };
+    const std::string text = "1\n00:00:01,000 --> 00:00:02,000\nx\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::TemporaryDirectory folder;
+        fs::create_directory(folder.path() / "folder.srt");
+        const fs::path target = folder.path() / c.name;
+        const auto before = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+        try {
+            writeExportedText(target, text);
+            EXPECT_TRUE(c.refusal.empty()) << "written although it should fail";
+            EXPECT_EQ(contents(target), text);
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().native());
+            EXPECT_EQ(names.size(), static_cast<std::size_t>(before) + 1) << "something else was written";
+            EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end());
+        } catch (const ExportDestinationError& error) {
+            EXPECT_FALSE(c.refusal.empty()) << error.localizedDescription();
+            EXPECT_NE(error.localizedDescription().find(c.refusal), std::string::npos) << error.localizedDescription();
+            EXPECT_TRUE(basekit::isValidUTF8(error.localizedDescription()));
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), before);
+        }
+    }
+    // The working folder got nothing.
+    EXPECT_FALSE(fs::exists(fs::current_path() / "one\".srt"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "b.srt"));
+}
+
+TEST_F(CaptionsExport, AWriteTheSystemRefusesNamesTheFileAndTheReason) {
+    // No file can be made in /proc, whoever runs the test.
+    try {
+        writeExportedText(fs::path("/proc") / "refused.srt", "x");
+        ADD_FAILURE() << "written into /proc";
+    } catch (const ExportDestinationError& error) {
+        EXPECT_EQ(error.localizedDescription().find("“refused.srt” could not be saved in “/proc”: "), 0u)
+            << error.localizedDescription();
+    }
 }
 
 TEST(FCPXMLConvertionFlow, IsConvertingFromTheCommandUntilItEnds) {
