@@ -46,8 +46,10 @@ std::optional<fs::path> saveTyping(const fs::path& folder, const QString& name, 
         ASSERT_NE(edit, nullptr);
         edit->setText(name);
         typed = true;
-        // What pressing Save does (the dialog's accept() is protected; it is a slot).
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        // What pressing Save does (the dialog's accept() is protected; it is a slot). Queued, as a
+        // click would arrive: a replace question opened from inside this timer's own call would
+        // never see the timer again, since Qt does not fire a timer inside its own handler.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     user.start(10);
     platform::FileDialogs::SavePanel panel{"Save Captions", folder, "subtitles.srt", {"srt"}};
