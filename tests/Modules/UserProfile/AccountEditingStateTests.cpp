@@ -249,7 +249,7 @@ TEST(UserProfileState, ActionSequences) {
     }
 }
 
-TEST(AccountEditingFlows, DescriptionsNeverShowAPassword) {
+TEST(AccountEditingFlows, DescriptionsNeverShowAPasswordNorAnAddress) {
     const std::vector<std::string> printed{
         EditEmailFlow::updating("new@example.com", "hunter22").description(),
         EditPasswordFlow::updating("hunter22", "swordfish1", "swordfish2").description(),
@@ -260,7 +260,7 @@ TEST(AccountEditingFlows, DescriptionsNeverShowAPassword) {
         for (const char* secret : {"hunter22", "swordfish1", "swordfish2"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
         EXPECT_NE(text.find("<redacted>"), std::string::npos) << text;
     }
-    EXPECT_NE(printed.front().find("new@example.com"), std::string::npos) << "the address is no secret";
+    for (const std::string& text : printed) EXPECT_EQ(text.find("new@example.com"), std::string::npos) << "personal data: " << text;
 }
 
 }  // namespace

@@ -96,12 +96,13 @@ TEST(UserTest, SignedOutUserIsAPlaceholderWithAFreshNegativeIdentifier) {
     EXPECT_EQ(User(), User());
 }
 
-TEST(UserTest, DescriptionNeverShowsTheToken) {
+TEST(UserTest, DescriptionNeverShowsTheTokenNorWhoTheUserIs) {
     const User user(std::string("tok-123-secret"), User::Id{4}, "Ann", {mail});
     const std::string text = user.description();
     EXPECT_EQ(text.find("tok-123-secret"), std::string::npos) << text;
     EXPECT_NE(text.find("token: <redacted>"), std::string::npos) << text;
-    EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Ann"), std::string::npos) << "the console never names the user: " << text;
+    EXPECT_NE(text.find("id: Id(value: 4)"), std::string::npos) << "what is no personal data still shows: " << text;
 }
 
 }  // namespace
