@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -142,11 +143,17 @@ TEST_F(MainCatalogTest, AFailingBackendIsAskedSixTimesAMinuteNotInALoop) {
     ASSERT_EQ(form().paginator.items().size(), 25u);
 
     const auto laterPagesAsked = [this] { return pagesAsked().size() - 1; };
-    // Every request that went out has failed and its failure has reached the store.
-    const auto settleRequests = [this] {
+    // Every request that went out has failed and its failure has reached the store. The answer comes
+    // back through the transport's own threads, so an idle pool alone does not mean it has arrived.
+    const auto failuresReduced = [this] { return test->reduced<unaflow::Actions::Error>().size(); };
+    const auto settleRequests = [&] {
+        const auto limit = std::chrono::steady_clock::now() + 10s;
         do {
-            unaflow::TaskPool::shared().waitForAll();
-        } while (test->runUntilIdle() > 0);
+            do {
+                unaflow::TaskPool::shared().waitForAll();
+            } while (test->runUntilIdle() > 0);
+        } while (failuresReduced() < laterPagesAsked() && std::chrono::steady_clock::now() < limit &&
+                 (std::this_thread::sleep_for(1ms), true));
     };
     for (auto now = 0ms; now < 60s; now += 100ms) {
         if (const auto page = next()) load(*page);
