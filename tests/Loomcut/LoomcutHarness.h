@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "API/transport/APIConfiguration.h"
 #include "BaseKit/InMemorySafetyStorage.h"
 #include "BaseKit/InMemoryUserDefaults.h"
 #include "Loomcut/TessaloomViewController.h"
 #include "Modules/EditTitles/UI/QtFontMetricsProvider.h"
+#include "Platform/BundleInfo.h"
 #include "Platform/PlatformPaths.h"
 #include "Platform/SilentAnalytics.h"
 #include "Platform/SilentCrashReporter.h"
@@ -20,10 +22,23 @@
 #include "UnaflowCore/store/ActionLogger.h"
 #include "UnaflowCore/store/StringDescribingActionDescriptor.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/backend/TestBackend.h"
 #include "tests/support/app/FakeServices.h"
 #include "tests/support/Settle.h"
 
 namespace tessaloom::loomcuttest {
+
+// The build's keys, with Loomcut's test identifier and `backend` as the host RootApp configures, plus
+// `more` keys; the backend's authority is the one trusted.
+inline void pointBundleAt(const testsupport::TestBackend& backend,
+                          platform::InfoValue::Dictionary more = {}) {
+    auto entries = platform::BundleInfo::embedded().entries();
+    entries.emplace_back("CFBundleIdentifier", platform::InfoValue(std::string("com.example.Loomcut")));
+    entries.emplace_back("BASE_API_KEY", platform::InfoValue(backend.apiHost()));
+    for (auto& entry : more) entries.push_back(std::move(entry));
+    platform::BundleInfo::setMain(platform::BundleInfo(std::move(entries)));
+    api::setTrustedCertificateAuthorityFile(backend.certificateAuthorityFile());
+}
 
 // The type names of the actions every store it serves reduced, in order.
 class ActionTypeLog final : public unaflow::ActionLogger {

@@ -65,6 +65,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using loomcuttest::Harness;
+using loomcuttest::pointBundleAt;
 
 // The open dialog answers with the file the test chose; the save dialog with a place per kind of file.
 class JourneyOpenDialog final : public platform::FileDialogs {
@@ -102,12 +103,7 @@ protected:
     static void TearDownTestSuite() { backend_.reset(); }
 
     void SetUp() override {
-        auto entries = platform::BundleInfo::embedded().entries();
-        entries.emplace_back("CFBundleIdentifier", platform::InfoValue(std::string("com.example.Loomcut")));
-        entries.emplace_back("BASE_API_KEY", platform::InfoValue(backend_->apiHost()));
-        entries.emplace_back("WHISPER_MODEL_HUB_BASE", platform::InfoValue(backend_->modelHubBase()));
-        platform::BundleInfo::setMain(platform::BundleInfo(std::move(entries)));
-        api::setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
+        pointBundleAt(*backend_, {{"WHISPER_MODEL_HUB_BASE", platform::InfoValue(backend_->modelHubBase())}});
         SelectFileContrainer::setFileDialogs(openDialog_);
         SaveDialog::install(std::make_shared<JourneySaveDialog>(harness_.root.path()));
         harness_.signIn(backend_->tokenFor(1));

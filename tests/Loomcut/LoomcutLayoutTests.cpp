@@ -38,17 +38,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using loomcuttest::Harness;
+using loomcuttest::pointBundleAt;
 
 class LoomcutLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { backend_ = std::make_unique<testsupport::TestBackend>(); }
     static void TearDownTestSuite() { backend_.reset(); }
     void SetUp() override {
-        auto entries = platform::BundleInfo::embedded().entries();
-        entries.emplace_back("CFBundleIdentifier", platform::InfoValue(std::string("com.example.Loomcut")));
-        entries.emplace_back("BASE_API_KEY", platform::InfoValue(backend_->apiHost()));
-        platform::BundleInfo::setMain(platform::BundleInfo(std::move(entries)));
-        api::setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
+        pointBundleAt(*backend_);
     }
     void TearDown() override { platform::BundleInfo::resetMain(); }
 

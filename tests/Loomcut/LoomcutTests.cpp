@@ -38,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using loomcut::RootApp;
 using loomcuttest::Harness;
+using loomcuttest::pointBundleAt;
 using testsupport::BackendFault;
 
 class LoomcutTest : public ::testing::Test {
@@ -47,11 +48,7 @@ protected:
 
     void SetUp() override {
         // The build's keys, with the test backend as the host RootApp configures.
-        auto entries = platform::BundleInfo::embedded().entries();
-        entries.emplace_back("CFBundleIdentifier", platform::InfoValue(std::string("com.example.Loomcut")));
-        entries.emplace_back("BASE_API_KEY", platform::InfoValue(backend_->apiHost()));
-        platform::BundleInfo::setMain(platform::BundleInfo(std::move(entries)));
-        api::setTrustedCertificateAuthorityFile(backend_->certificateAuthorityFile());
+        pointBundleAt(*backend_);
         backend_->clearRequests();
     }
     void TearDown() override { platform::BundleInfo::resetMain(); }
