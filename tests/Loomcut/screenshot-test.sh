@@ -10,19 +10,17 @@ set -euo pipefail
 app="$1"
 out="$2"
 
-if [ -z "${TESSALOOM_UNDER_XVFB:-}" ]; then
-  export TESSALOOM_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/../support/x11-screenshot.sh"
 
 work="$(mktemp -d)"
 pid=""
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
+start_private_xvfb
 
 use_isolated_home
 # The Movies folder the templates go to, named as the desktop's user folders name it.

@@ -11,19 +11,17 @@ set -euo pipefail
 app="$1"
 out="$2"
 
-if [ -z "${TESSALOOM_UNDER_XVFB:-}" ]; then
-  export TESSALOOM_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/../support/x11-screenshot.sh"
 
 work="$(mktemp -d)"
 first_pid=""
 cleanup() {
   if [ -n "$first_pid" ] && kill -0 "$first_pid" 2>/dev/null; then kill -KILL "$first_pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
+start_private_xvfb
 
 use_isolated_home
 

@@ -1,5 +1,35 @@
 # Shell helpers of the programs' screenshot tests; sourced, not run. The caller has `set -euo pipefail`,
-# runs under xvfb-run, defines fail() and sets $work to a temporary folder of its own.
+# sets $work to a temporary folder of its own, calls stop_private_xvfb when it ends and defines fail().
+
+# Starts an X server of this run's own on a display number the server picks itself (-displayfd), and
+# returns once it accepts clients. xvfb-run -a guesses the number from lock files and runs its command
+# even when its server did not start, so a run that followed another at once could take the display
+# the previous server was still giving up, and its program found no display.
+start_private_xvfb() {
+  local number=""
+  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    number="$(grep -x '[0-9]\+' "$work/display" 2>/dev/null || true)"
+    [ -n "$number" ] && break
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      cat "$work/xvfb.log" >&2
+      echo "FAIL: Xvfb did not start" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  [ -n "$number" ] || { echo "FAIL: Xvfb gave no display number in 20 s" >&2; exit 1; }
+  export DISPLAY=":$number"
+}
+
+stop_private_xvfb() {
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
 
 # Points HOME and the XDG folders into $work, cuts the session bus off (the keychain then answers
 # "unavailable" at once instead of starting a keyring) and selects the X11 platform.
