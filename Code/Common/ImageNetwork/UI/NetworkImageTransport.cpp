@@ -56,6 +56,10 @@ public:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setTransferTimeout(timeoutMilliseconds);
+        // HTTP/1.1 only. While a new connection negotiates HTTP/2, QtNetwork 6.4 runs a host's
+        // requests on that one connection; a transfer ended then (a ticket dropped by a view that
+        // scrolled away) leaves the others to that host waiting for good.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         if (!authorityFile.isEmpty()) {
             // Only the configured authorities, in place of the system's set; an unreadable file trusts none.
             QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -159,6 +161,27 @@ TEST_F(RemoteImageTest, ADroppedTicketCancelsItsCompletion) {
     auto ticket = loader_.load(cover(2), [&](std::optional<LoadedImage>) { later = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 20000));
     EXPECT_EQ(completions, 0);
+}
+
+// Another picture from the same host waits while the first one's connection is being set up; the
+// first ticket is dropped at once or a few turns later, during the handshake. Each round has a
+// loader of its own, so a new connection.
+TEST_F(RemoteImageTest, ADroppedTicketDoesNotHoldBackAnotherPictureFromTheSameHost) {
+    for (const int turns : {0, 1, 2, 4}) {
+        SCOPED_TRACE(turns);
+        RemoteImageLoader loader{std::filesystem::path()};
+        bool other = false;
+        RemoteImageLoader::Ticket waiting;
+        {
+            auto dropped = loader.load(cover(7), [](std::optional<LoadedImage>) {});
+            waiting = loader.load(cover(2), [&](std::optional<LoadedImage> result) { other = result.has_value(); });
+            for (int turn = 0; turn < turns; ++turn) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other; }, 20000));
+    }
 }
 
 TEST_F(RemoteImageTest, AddressesThatAreNotHttpsAreRefusedWithoutARequest) {
