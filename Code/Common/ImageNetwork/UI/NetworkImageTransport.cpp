@@ -67,8 +67,7 @@ public:
             request.setSslConfiguration(tls);
         }
         QNetworkReply* reply = manager_.get(request);
-        auto cancelled = std::make_shared<bool>(false);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, cancelled, done = std::move(done)] {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
             reply->deleteLater();
             if (isConnectionFailure(reply->error())) {
                 // The manager keeps a host's connection, with the TLS settings of the request that
@@ -77,7 +76,6 @@ public:
                 // error. Dropped, the next request connects afresh with the settings of its own.
                 manager_.clearConnectionCache();
             }
-            if (*cancelled) return;
             Answer answer;
             answer.error = static_cast<int>(reply->error());
             answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -85,10 +83,13 @@ public:
             if (reply->error() == QNetworkReply::NoError) answer.body = reply->readAll();
             done(std::move(answer));
         });
-        return [reply = QPointer<QNetworkReply>(reply), cancelled] {
-            *cancelled = true;
-            if (reply) reply->abort();
-        };
+        // Deleted, not aborted: the network thread may already have queued the transfer's end (a 404
+        // answer) for the reply, and abort() would report "cancelled" first, so that queued error
+        // arrives as a second one, which QtNetwork complains about on standard error. Deletion drops
+        // what is queued for the reply and its completion, and stops the transfer all the same.
+        // Never called from the reply's own finished(): the loader forgets the cancel before the
+        // completion runs.
+        return [reply = QPointer<QNetworkReply>(reply)] { delete reply.data(); };
     }
 
 private:

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "API/transport/APIConfiguration.h"
@@ -182,6 +183,51 @@ TEST_F(RemoteImageTest, ADroppedTicketDoesNotHoldBackAnotherPictureFromTheSameHo
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return other; }, 20000));
     }
+}
+
+// A ticket dropped after the backend has refused its picture, while the refusal waits in the main
+// thread's queue: the transfer has in fact ended, and cancelling it must neither report a second
+// error nor leave the host unusable for the next picture.
+TEST_F(RemoteImageTest, ATicketDroppedWhileItsRefusalIsQueuedEndsQuietly) {
+    static int doubleErrors = 0;
+    static QtMessageHandler previous = nullptr;
+    doubleErrors = 0;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains(QStringLiteral("must only be called once"))) {
+            ++doubleErrors;
+        }
+        previous(type, context, message);
+    });
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+
+    // A few rounds, as the refusal has to be read by the network thread before the ticket goes.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QUrl missing = cover(9000 + round);
+        int completions = 0;
+        {
+            auto ticket = loader_.load(missing, [&](std::optional<LoadedImage>) { ++completions; });
+            const auto asked = [&] {
+                for (const auto& request : backend_->requests()) {
+                    if (request.path == missing.path().toStdString()) return true;
+                }
+                return false;
+            };
+            // The main thread answers the network thread's questions during the handshake; once the
+            // backend has the request, it stops taking events and the answer's signals queue up.
+            for (int turn = 0; turn < 4000 && !asked(); ++turn) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_TRUE(asked());
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        bool later = false;
+        auto ticket = loader_.load(cover(2 + round), [&](std::optional<LoadedImage> result) { later = result.has_value(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 20000));
+        EXPECT_EQ(completions, 0);
+    }
+    EXPECT_EQ(doubleErrors, 0) << "Qt reported a second error for a cancelled transfer";
 }
 
 TEST_F(RemoteImageTest, AddressesThatAreNotHttpsAreRefusedWithoutARequest) {
