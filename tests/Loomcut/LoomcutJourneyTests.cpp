@@ -33,6 +33,8 @@
 #include "AccessibilityIds/TextEffects.h"
 #include "AccessibilityIds/TextPreferences.h"
 #include "Code/Common/UI/StackNavigationSubview.h"
+#include "Code/Common/UI/StyledButton.h"
+#include "Code/Common/UIKit/ButtonStyles.h"
 #include "Loomcut/RootApp.h"
 #include "Loomcut/TessaloomViewController.h"
 #include "Modules/Captions/Core/SRTConverter.h"
@@ -410,7 +412,10 @@ TEST_F(LoomcutJourney, OnTheDeviceTheModelDownloadsAndCancelStopsTheRecogniser) 
         return nullptr;
     };
     ASSERT_NE(back(), nullptr);
-    EXPECT_TRUE(until([&] { return !back()->isEnabled(); })) << "Back is shown disabled while a generation runs";
+    EXPECT_TRUE(until([&] { return !back()->isEnabled(); })) << "Back is disabled while a generation runs";
+    auto* backButton = dynamic_cast<StyledButton*>(back());
+    ASSERT_NE(backButton, nullptr);
+    EXPECT_EQ(backButton->currentLook(), buttonLook(PlainButtonStyle{false}, {})) << "and it looks disabled";
     ASSERT_TRUE(until([&] { return shown<WhisperGeneratingView>() != nullptr && whisper_->fullCalls() == 1; }))
         << "the transcription starts with the downloaded model (stage "
         << static_cast<int>(state().generateCaptionsForm.progress.tag()) << ", alert "

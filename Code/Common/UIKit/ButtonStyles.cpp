@@ -101,9 +101,30 @@ BorderedButtonStyle::ButtonState BorderedButtonStyle::buttonState(bool isPressed
     return ButtonState::defaultState;
 }
 
-ButtonLook buttonLook(const ButtonStyle& style, const ButtonInteraction& interaction) {
+namespace {
+
+// A button the widget disables (a screen that blocks it, a disabled parent) must read as disabled,
+// or it looks pressable and does nothing. A busy button keeps its indicator: screens disable the
+// widget while its work runs only to hold off a second press.
+ButtonStyle withWidgetEnabled(ButtonStyle style, bool widgetEnabled) {
+    if (widgetEnabled) return style;
+    std::visit(Overloaded{
+                   [](MainButtonStyle& main) { main.isEnabled = main.isEnabled && main.isLoading; },
+                   [](WarningButtonStyle& warning) { warning.isEnabled = warning.isEnabled && warning.isLoading; },
+                   [](SecondaryButtonStyle& secondary) { secondary.isEnabled = secondary.isEnabled && secondary.isLoading; },
+                   [](PlainButtonStyle& plain) { plain.isEnabled = false; },
+                   [](auto&) {},
+               },
+               style);
+    return style;
+}
+
+}  // namespace
+
+ButtonLook buttonLook(const ButtonStyle& givenStyle, const ButtonInteraction& interaction) {
     const bool pressed = interaction.isPressed;
     const bool hover = interaction.isHover;
+    const ButtonStyle style = withWidgetEnabled(givenStyle, interaction.isEnabled);
     return std::visit(
         Overloaded{
             [&](const MainButtonStyle& main) {

@@ -109,7 +109,7 @@ struct ButtonInteraction {
 
     bool isPressed = false;
     bool isHover = false;
-    bool isEnabled = true;  // the widget's own enabled state (only the bordered style reads it)
+    bool isEnabled = true;  // the widget's own enabled state: a disabled widget looks disabled unless busy
 };
 
 // What to paint. Fills are rounded rectangles of radius 12: the tint is laid over the base. The

@@ -55,7 +55,9 @@ public:
     explicit InstallProgressFace(QWidget* parent)
         : QWidget(parent), frame_(new StyledButton(SecondaryButtonStyle{}, {}, this)), track_(new InstallProgressTrack(frame_)) {
         frame_->setObjectName(QStringLiteral("installProgressFrame"));
-        frame_->setEnabled(false);
+        // Only a drawing: it takes neither the pointer nor the keyboard, and stays enabled so it keeps
+        // the outline of a live button.
+        frame_->setFocusPolicy(Qt::NoFocus);
         frame_->setAttribute(Qt::WA_TransparentForMouseEvents);
         track_->setObjectName(QStringLiteral("installProgressTrack"));
     }
@@ -92,7 +94,7 @@ InstallButton::InstallButton(const Inputs& inputs, std::function<void()> toggle,
       lock_(inputs.failureCount),
       button_(new StyledButton(MainButtonStyle{}, {}, this)),
       bar_(new InstallProgressFace(this)) {
-    bar_->setEnabled(false);
+    bar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     AccessibilityIds::setAccessiblityId(*button_, AccessibilityIds::PluginWidgets::installButton);
     AccessibilityIds::setAccessiblityId(*bar_, AccessibilityIds::PluginWidgets::installProgressBar);
     button_->setAction([this] { tapped(); });

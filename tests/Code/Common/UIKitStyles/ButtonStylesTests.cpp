@@ -105,6 +105,27 @@ TEST(ButtonStylesTest, LooksFollowTheColourTable) {
     for (const auto& row : rows) EXPECT_EQ(buttonLook(row.style, row.interaction), row.expected) << row.name;
 }
 
+// A widget disabled by its screen reads as disabled whatever its style says, except while busy.
+TEST(ButtonStylesTest, ADisabledWidgetLooksDisabledUnlessItIsBusy) {
+    const ButtonInteraction widgetDisabled{false, true, false};
+    struct Row {
+        const char* name;
+        ButtonStyle style;
+        ButtonStyle expectedLike;
+    };
+    const Row rows[] = {
+        {"main", MainButtonStyle{}, MainButtonStyle{false}},
+        {"main busy keeps its indicator", MainButtonStyle(true, true), MainButtonStyle(true, true)},
+        {"warning", WarningButtonStyle{}, WarningButtonStyle{false}},
+        {"secondary", SecondaryButtonStyle{}, SecondaryButtonStyle{false}},
+        {"secondary busy keeps its indicator", SecondaryButtonStyle(true, true), SecondaryButtonStyle(true, true)},
+        {"plain (a back or close control)", PlainButtonStyle{}, PlainButtonStyle{false}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(buttonLook(row.style, widgetDisabled), buttonLook(row.expectedLike, {})) << row.name;
+    }
+}
+
 TEST(ButtonStylesTest, SecondaryColourPerAppearance) {
     EXPECT_EQ(SecondaryButtonStyle::color(A::plain), NamedColors::tlSecondary());
     EXPECT_EQ(SecondaryButtonStyle::color(A::loading), NamedColors::tlSecondary());
