@@ -11,10 +11,14 @@
 #include "Platform/BundleInfo.h"
 #include "Platform/GlobalThreadPool.h"
 #include "Platform/Storage/KeychainStorage.h"
+#include "Tessaloom/FontConfigurationWarmUp.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
 
 int main(int argc, char** argv) {
+    // The font configuration is read while the QApplication is built, rather than on this thread when
+    // the root view adds the kit's faces.
+    tessaloom::FontConfigurationWarmUp fontConfiguration;
     // Loomcut's own identifier names its folders and defaults; of the keychain it keeps only the user
     // it shares with Tessaloom. Both before anything reads them.
     platform::BundleInfo::setMain(tessaloom::loomcut::bundle());
@@ -35,6 +39,9 @@ int main(int argc, char** argv) {
     platform::nameGlobalThreadPool();
     QApplication::setApplicationName(QStringLiteral("Loomcut"));
     QApplication::setDesktopFileName(QString::fromStdString(platform::BundleInfo::main().bundleIdentifier()));
+    // Before the first font is used; and never later than the application, whose font database
+    // releases fontconfig's configuration when it goes.
+    fontConfiguration.wait();
 
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("Loomcut"));

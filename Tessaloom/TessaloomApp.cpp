@@ -22,6 +22,7 @@
 #include "Code/Common/Actions/AccountActions.h"
 #include "Code/Common/Actions/NavigationActions.h"
 #include "Code/Common/UI/RegisterFonts.h"
+#include "Code/Common/UI/RemoteImageLoader.h"
 #include "Modules/EditTitles/EditTitlesEnvironment.h"
 #include "Modules/EditTitles/UI/QtFontMetricsProvider.h"
 #include "Modules/Root/AppStore.h"
@@ -414,6 +415,10 @@ MainWindow& TessaloomApp::showWindow() {
         if (store_) {
             installRootScreen();
         } else if (unreadServices_) {
+            // The preview's catalog shows its placeholder cards, whose pictures are covered until the
+            // catalog loads: their loads wait for the first frame, which the network library (QtNetwork,
+            // the TLS backend, the disk cache) would otherwise delay on this thread.
+            picturesHold_ = RemoteImageLoader::shared().holdTransport();
             installRootPreview();
         } else {
             // The loading state: the window's own background until the stored state has been read.
@@ -428,8 +433,14 @@ MainWindow& TessaloomApp::showWindow() {
         // The read starts once the first frame is drawn, so that its libraries, the keyring's answer
         // and the decoding never compete with it; at the latest after a moment, for a window that is
         // not drawn (shown on no screen).
-        new TessaloomAppAfterFirstPaint(window_.get(), [this] { startReadingStoredState(); });
-        QTimer::singleShot(kLatestReadStart, window_.get(), [this] { startReadingStoredState(); });
+        new TessaloomAppAfterFirstPaint(window_.get(), [this] {
+            startReadingStoredState();
+            picturesHold_.reset();
+        });
+        QTimer::singleShot(kLatestReadStart, window_.get(), [this] {
+            startReadingStoredState();
+            picturesHold_.reset();
+        });
     }
     // The kit's other faces are read once the first frame is drawn (the loading state draws only the
     // menus, in the body face), while the stored state is read; or with the store, if that comes

@@ -163,6 +163,8 @@ private:
     // The thread that has Qt list the desktop's fonts while the first window is built; joined when the
     // application goes.
     std::jthread fontListReader_;
+    // The remote pictures' network, kept closed until the window has drawn its first frame.
+    std::shared_ptr<void> picturesHold_;
 };
 
 }  // namespace tessaloom

@@ -17,6 +17,7 @@
 #include "Code/Common/Actions/AccountActions.h"
 #include "BaseKit/StorageUnavailableError.h"
 #include "Code/Common/Actions/NavigationActions.h"
+#include "Code/Common/UI/RemoteImageLoader.h"
 #include "BaseKit/InMemorySafetyStorage.h"
 #include "Modules/Root/UserForm.h"
 #include "Platform/Storage/SecretCancellation.h"
@@ -139,7 +140,10 @@ TEST(TessaloomAppDeferredStart, TheWindowShowsWhileTheKeychainIsSilentAndTheStar
     ASSERT_NE(window.centralWidget(), nullptr);
     EXPECT_EQ(window.centralWidget()->objectName(), "startupRootPreview");
     EXPECT_EQ(harness.keychain->asked(), 0);
+    // Nor does the network of the placeholder cards' pictures open before then.
+    EXPECT_TRUE(RemoteImageLoader::shared().isTransportHeld());
     ASSERT_TRUE(harness.pumpUntil([&] { return harness.keychain->asked() > 0; }));
+    EXPECT_FALSE(RemoteImageLoader::shared().isTransportHeld());
     EXPECT_EQ(window.centralWidget()->objectName(), "startupRootPreview");
     const std::vector<std::string> beforeTheRead{"configureBackend", "setMediaDefaults", "installPlatform", "initialState"};
     EXPECT_EQ(harness.stepsSoFar(), beforeTheRead);

@@ -33,8 +33,10 @@ constexpr qint64 refusedPictureMs = 60LL * 60 * 1000;
 constexpr qint64 failedTransferMs = 30LL * 1000;
 constexpr qsizetype failuresKept = 512;
 
+}  // namespace
+
 // What a ticket cancels: the completion is dropped and the transfer aborted.
-struct Pending {
+struct RemoteImageLoader::Pending {
     RemoteImageLoader::Completion completion;
     RemoteImageTransport::Cancel cancel;
     bool done = false;
@@ -50,6 +52,10 @@ struct Pending {
         }
     }
 };
+
+namespace {
+
+using Pending = RemoteImageLoader::Pending;
 
 struct Ticket {
     explicit Ticket(std::shared_ptr<Pending> pending) : pending(std::move(pending)) {}
@@ -107,6 +113,14 @@ struct RemoteImageLoader::State {
     QCache<QString, LoadedImage> memory{memoryCacheKilobytes};
     // Addresses whose last load failed, until when they answer none without asking again.
     QHash<QString, QDeadlineTimer> failed;
+    // The holds alive, and the loads waiting for the last to go (a dropped ticket lets its load go).
+    int holds = 0;
+    struct Waiting {
+        QUrl url;
+        QString key;
+        std::weak_ptr<Pending> pending;
+    };
+    std::vector<Waiting> waiting;
 
     bool knownToFail(const QString& key) {
         const auto found = failed.find(key);
@@ -132,7 +146,7 @@ RemoteImageLoader& RemoteImageLoader::shared() {
     return *loader;
 }
 
-RemoteImageLoader::RemoteImageLoader(std::filesystem::path diskCacheFolder) : state_(std::make_unique<State>()) {
+RemoteImageLoader::RemoteImageLoader(std::filesystem::path diskCacheFolder) : state_(std::make_shared<State>()) {
     state_->diskCacheFolder = std::move(diskCacheFolder);
 }
 
@@ -153,6 +167,32 @@ RemoteImageTransport* RemoteImageLoader::transport() {
         }
     }
     return state_->transport.get();
+}
+
+RemoteImageLoader::Hold RemoteImageLoader::holdTransport() {
+    ++state_->holds;
+    // A hold may outlive its loader (a test's): it then releases nothing.
+    struct Release {
+        RemoteImageLoader* loader;
+        std::weak_ptr<State> state;
+        ~Release() {
+            const auto alive = state.lock();
+            if (alive && --alive->holds == 0) loader->startWaitingLoads();
+        }
+    };
+    return std::shared_ptr<Release>(new Release{this, state_});  // one Release: its end is the release
+}
+
+bool RemoteImageLoader::isTransportHeld() const {
+    return state_->holds > 0;
+}
+
+void RemoteImageLoader::startWaitingLoads() {
+    auto waiting = std::move(state_->waiting);
+    state_->waiting.clear();
+    for (const auto& load : waiting) {
+        if (const auto pending = load.pending.lock(); pending && !pending->done) fetch(load.url, load.key, pending);
+    }
 }
 
 void RemoteImageLoader::remember(const QString& key, const LoadedImage& loaded) {
@@ -188,10 +228,19 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
         return ticket;
     }
 
+    if (state_->holds > 0) {
+        state_->waiting.push_back(State::Waiting{url, key, pending});
+        return ticket;
+    }
+    fetch(url, key, pending);
+    return ticket;
+}
+
+void RemoteImageLoader::fetch(const QUrl& url, const QString& key, const std::shared_ptr<Pending>& pending) {
     RemoteImageTransport* network = transport();
     if (network == nullptr) {
         QTimer::singleShot(0, QCoreApplication::instance(), [pending] { pending->finish(std::nullopt); });
-        return ticket;
+        return;
     }
 
     // The disk cache keeps every picture by its address, whatever the server says about caching: a
@@ -202,7 +251,7 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
             QTimer::singleShot(0, QCoreApplication::instance(), [pending, loaded = std::move(*loaded)]() mutable {
                 pending->finish(std::move(loaded));
             });
-            return ticket;
+            return;
         }
         network->forget(url);  // unreadable: fetch it again
     }
@@ -235,7 +284,6 @@ RemoteImageLoader::Ticket RemoteImageLoader::load(const QUrl& url, Completion co
         pending->finish(std::move(loaded));
     };
     pending->cancel = network->get(url, authorityFile, transferTimeoutMs, std::move(arrived));
-    return ticket;
 }
 
 }  // namespace tessaloom

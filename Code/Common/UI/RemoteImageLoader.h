@@ -36,8 +36,12 @@ class RemoteImageLoader {
 public:
     // Dropping a ticket cancels its load: the completion will not run.
     using Ticket = std::shared_ptr<void>;
+    // While a hold lives the loader neither opens its network library nor reads its disk cache.
+    using Hold = std::shared_ptr<void>;
     // Runs once per load: with the picture, or with none when the load failed or was refused.
     using Completion = std::function<void(std::optional<LoadedImage>)>;
+    // A load under way, as its ticket holds it (the loader's own).
+    struct Pending;
 
     // The application's loader, with its disk cache in the caches folder.
     static RemoteImageLoader& shared();
@@ -49,6 +53,14 @@ public:
     RemoteImageLoader& operator=(const RemoteImageLoader&) = delete;
 
     static bool isFetchable(const QUrl& url);
+
+    // Keeps the network library closed until the last hold has gone: the loads that need it wait
+    // (their views show the busy ring meanwhile), and then start in the order asked; those whose
+    // ticket was dropped meanwhile send nothing. The memory cache and the refusals still answer at
+    // once. A window on its way to its first frame holds the shared loader, whose library would map
+    // QtNetwork and a TLS backend on the main thread before that frame for pictures it cannot show yet.
+    Hold holdTransport();
+    bool isTransportHeld() const;
 
     // A picture in the memory cache completes at once, inside this call; anything else (from the disk
     // cache or the network) completes later from the event loop. An address that is not https completes later with
@@ -62,9 +74,11 @@ public:
 private:
     struct State;
     RemoteImageTransport* transport();
+    void fetch(const QUrl& url, const QString& key, const std::shared_ptr<Pending>& pending);
+    void startWaitingLoads();
     void remember(const QString& key, const LoadedImage& loaded);
 
-    std::unique_ptr<State> state_;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace tessaloom

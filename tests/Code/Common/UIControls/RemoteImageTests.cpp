@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScopeGuard>
@@ -228,6 +229,39 @@ TEST_F(RemoteImageTest, ATicketDroppedWhileItsRefusalIsQueuedEndsQuietly) {
         EXPECT_EQ(completions, 0);
     }
     EXPECT_EQ(doubleErrors, 0) << "Qt reported a second error for a cancelled transfer";
+}
+
+// A held loader still answers from its memory at once, and sends nothing else until its last hold has
+// gone; then the waiting loads go out, but not one whose ticket was dropped meanwhile.
+TEST_F(RemoteImageTest, AHeldLoaderSendsNothingUntilItsLastHoldGoes) {
+    WebImage loadedBefore(cover(1), placeholder_, nothingHeld(), WebImage::Options{}, nullptr, loader_);
+    ASSERT_TRUE(settle(loadedBefore));
+    const std::size_t before = imageRequests();
+
+    auto first = loader_.holdTransport();
+    auto second = loader_.holdTransport();
+    EXPECT_TRUE(loader_.isTransportHeld());
+    WebImage fromMemory(cover(1), placeholder_, nothingHeld(), WebImage::Options{}, nullptr, loader_);
+    EXPECT_FALSE(fromMemory.isLoading());
+    int completions = 0;
+    WebImage waiting(cover(2), placeholder_, nothingHeld(),
+                     WebImage::Options{false, {}, {}, [&](const QImage&) { ++completions; }}, nullptr, loader_);
+    int droppedCompletions = 0;
+    { auto dropped = loader_.load(cover(3), [&](std::optional<LoadedImage>) { ++droppedCompletions; }); }
+
+    first.reset();
+    EXPECT_TRUE(loader_.isTransportHeld());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waiting.isLoading());
+    EXPECT_EQ(imageRequests(), before);
+
+    second.reset();
+    EXPECT_FALSE(loader_.isTransportHeld());
+    ASSERT_TRUE(settle(waiting));
+    EXPECT_EQ(waiting.image().size(), QSize(64, 36));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(droppedCompletions, 0);
+    EXPECT_EQ(imageRequests(), before + 1);
 }
 
 TEST_F(RemoteImageTest, AddressesThatAreNotHttpsAreRefusedWithoutARequest) {
