@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -234,6 +235,38 @@ TEST_F(CatalogGridsTest, CategoriesGridReportsTheClickedCategoryAndAsksForMore) 
     QTest::mouseClick(cells[2].second->findChild<QLabel*>(), Qt::LeftButton);
     EXPECT_EQ(clicked, (std::vector<Category::Id>{Category::Id{2}, Category::Id{3}}));
     for (const auto& [index, cell] : cells) EXPECT_EQ(cell->height(), CategoryRow::cardHeight);
+}
+
+TEST_F(CatalogGridsTest, CategoryCardsAreStopsOfTabThatOpenOnReturnEnterOrSpace) {
+    std::vector<Category> categories;
+    for (const auto& item : categoryItems(3)) categories.push_back(*item.category());
+    std::vector<Category::Id> opened;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    column->addWidget(before);
+    auto* grid = new CategoriesGrid(categories, [&](const Category::Id& id) { opened.push_back(id); }, {300, 0, 10}, {});
+    column->addWidget(grid);
+    window.resize(340, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->layoutNow();
+    const auto cells = grid->liveCells();
+    ASSERT_EQ(cells.size(), 3u);
+    before->setFocus(Qt::OtherFocusReason);
+    const struct {
+        Qt::Key key;
+        Category::Id opens;
+    } presses[] = {{Qt::Key_Return, Category::Id{1}}, {Qt::Key_Space, Category::Id{2}}, {Qt::Key_Enter, Category::Id{3}}};
+    for (std::size_t i = 0; i < std::size(presses); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), cells[i].second) << "Tab reaches card " << i;
+        QTest::keyClick(cells[i].second, presses[i].key);
+        ASSERT_EQ(opened.size(), i + 1) << "key " << presses[i].key << " opened nothing";
+        EXPECT_EQ(opened.back(), presses[i].opens);
+    }
+    QTest::keyClick(cells[0].second, Qt::Key_A);
+    EXPECT_EQ(opened.size(), std::size(presses)) << "another key opens nothing";
 }
 
 TEST_F(CatalogGridsTest, ThreePluginTypesGiveThreeBandsAndLongNamesStayOnOneLine) {

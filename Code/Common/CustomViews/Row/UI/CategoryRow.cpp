@@ -29,6 +29,8 @@ CategoryRow::CategoryRow(QWidget* parent) : QWidget(parent) {
     AccessibilityIds::setAccessiblityId(*this, AccessibilityIds::PluginRow::categoryCard);
     setFixedHeight(cardHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reached by Tab like the plugin cards; the kit's focus ring shows which card has the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     WebImage::Options options;
     options.placeholderMode = ContentMode::fill;
     options.contentMode = ContentMode::fill;
