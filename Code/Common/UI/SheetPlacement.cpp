@@ -11,6 +11,20 @@ namespace tessaloom {
 
 namespace {
 
+const QScreen* screenOf(const QWidget* widget) {
+    const QScreen* screen = widget ? widget->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// `placed` moved the least it takes to lie inside `bounds`; where it is larger, its top-left stays in.
+QRect movedInside(QRect placed, const QRect& bounds) {
+    placed.moveRight(std::min(placed.right(), bounds.right()));
+    placed.moveBottom(std::min(placed.bottom(), bounds.bottom()));
+    placed.moveLeft(std::max(placed.left(), bounds.left()));
+    placed.moveTop(std::max(placed.top(), bounds.top()));
+    return placed;
+}
+
 class SheetPlacer final : public QObject {
 public:
     explicit SheetPlacer(QWidget* sheet) : QObject(sheet), sheet_(sheet) {}
@@ -27,8 +41,7 @@ public:
 private:
     void place() {
         const QWidget* owner = sheet_->parentWidget() ? sheet_->parentWidget()->window() : nullptr;
-        const QScreen* screen = owner ? owner->screen() : sheet_->screen();
-        if (!screen) screen = QGuiApplication::primaryScreen();
+        const QScreen* screen = screenOf(owner ? owner : sheet_);
         const QRect available = screen ? screen->availableGeometry() : QRect();
         QRect bounds = owner ? owner->frameGeometry() : available;
         if (available.isValid()) bounds = bounds.intersected(available);
@@ -39,12 +52,7 @@ private:
         if (size != sheet_->size()) sheet_->resize(size);
         QRect placed(QPoint(), size);
         placed.moveCenter(bounds.center());
-        if (available.isValid()) {
-            placed.moveRight(std::min(placed.right(), available.right()));
-            placed.moveBottom(std::min(placed.bottom(), available.bottom()));
-            placed.moveLeft(std::max(placed.left(), available.left()));
-            placed.moveTop(std::max(placed.top(), available.top()));
-        }
+        if (available.isValid()) placed = movedInside(placed, available);
         sheet_->move(placed.topLeft());
     }
 
@@ -57,6 +65,20 @@ private:
 void keepSheetOverWindow(QWidget* sheet) {
     if (!sheet) return;
     sheet->installEventFilter(new SheetPlacer(sheet));
+}
+
+QRect popoverPlacement(QSize size, const QWidget* anchor) {
+    const QRect opener(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QScreen* screen = screenOf(anchor);
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    // The window's inside: a pop-over lies over the content, never over the window's title bar.
+    QRect bounds = anchor->window()->geometry();
+    if (available.isValid()) bounds = bounds.intersects(available) ? bounds.intersected(available) : available;
+    QRect placed(QPoint(), size);
+    placed.moveLeft(opener.center().x() - size.width() / 2);
+    placed.moveTop(opener.bottom() + 1);
+    if (placed.bottom() > bounds.bottom() && opener.top() - size.height() >= bounds.top()) placed.moveBottom(opener.top() - 1);
+    return movedInside(placed, bounds);
 }
 
 }  // namespace tessaloom
