@@ -43,14 +43,18 @@ private:
         const QWidget* owner = sheet_->parentWidget() ? sheet_->parentWidget()->window() : nullptr;
         const QScreen* screen = screenOf(owner ? owner : sheet_);
         const QRect available = screen ? screen->availableGeometry() : QRect();
-        QRect bounds = owner ? owner->frameGeometry() : available;
-        if (available.isValid()) bounds = bounds.intersected(available);
+        const QRect bounds = owner ? sheetBounds(owner) : available;
         if (!bounds.isValid()) return;
+        // The sheet's own frame counts: a window is moved by its frame's corner and sized inside it.
+        const QRect outside = sheet_->frameGeometry();
+        const QRect inside = sheet_->geometry();
+        const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                             outside.bottom() - inside.bottom());
         // The sheet never grows past the window: its own minimum wins only where the window is
         // smaller than the sheet can be made.
-        const QSize size = sheet_->size().boundedTo(bounds.size()).expandedTo(sheet_->minimumSize());
+        const QSize size = sheet_->size().boundedTo(bounds.marginsRemoved(frame).size()).expandedTo(sheet_->minimumSize());
         if (size != sheet_->size()) sheet_->resize(size);
-        QRect placed(QPoint(), size);
+        QRect placed(QPoint(), size.grownBy(frame));
         placed.moveCenter(bounds.center());
         if (available.isValid()) placed = movedInside(placed, available);
         sheet_->move(placed.topLeft());
@@ -65,6 +69,14 @@ private:
 void keepSheetOverWindow(QWidget* sheet) {
     if (!sheet) return;
     sheet->installEventFilter(new SheetPlacer(sheet));
+}
+
+QRect sheetBounds(const QWidget* owner) {
+    const QScreen* screen = screenOf(owner);
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!owner) return available;
+    const QRect frame = owner->window()->frameGeometry();
+    return available.isValid() ? frame.intersected(available) : frame;
 }
 
 QRect popoverPlacement(QSize size, const QWidget* anchor) {
