@@ -61,22 +61,24 @@ public:
         platform::PlatformPaths::resetRedirection();
     }
 
-    // Shows the window at `size` (none: the smallest its content allows, as on a screen large enough
-    // for it; the test platform's screen is smaller) and waits until the root screen is in it and the
-    // first loads ended.
+    // Shows the window at `size` (none: at the size it opens at) and waits until the root screen is in
+    // it and the first loads ended.
     MainWindow& show(std::optional<QSize> size) {
         MainWindow& window = app_->showWindow();
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_TRUE(testsupport::runEventsUntil([&] { return app_->isStarted(); }, {main_, pool_}));
         settle();
-        if (size) {
-            window.resize(*size);
-        } else {
-            const QSize smallest = window.minimumSizeHint();
-            window.setMinimumSize(smallest);
-            window.resize(smallest);
-        }
+        if (size) window.resize(*size);
+        settle();
+        return window;
+    }
+
+    // Shows the window made as small as it lets itself be made, as a user dragging its corner finds
+    // it; on a screen smaller than that minimum the window has another, the screen's.
+    MainWindow& showSmallest() {
+        MainWindow& window = show(std::nullopt);
+        window.resize(1, 1);
         settle();
         return window;
     }

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UIKit/NamedColors.h"
 
 namespace tessaloom {
@@ -185,6 +186,46 @@ QIcon KitStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* op
 
 namespace {
 
+constexpr const char* cardRadiusProperty = "kitCardCornerRadius";
+
+// The ring of a card that has the keyboard: a transparent layer over the whole card, drawing the ring
+// just inside the card's rounded outline. It stays the card's size and above the card's other children.
+class CardFocusRing final : public QWidget {
+public:
+    CardFocusRing(QWidget* card, double radius) : QWidget(card), radius_(radius) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        card->installEventFilter(this);
+        setGeometry(card->rect());
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent()) {
+            if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+            // A child made later (a new preview, say) comes on top; the ring goes back above it.
+            if (event->type() == QEvent::ChildAdded) QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(qColor(NamedColors::tetriary()), kitFocusWidth));
+        // The pen's outer half lies on the card's outline: the same corners, one half-width in.
+        const double half = kitFocusWidth / 2;
+        painter.drawPath(RoundedCornersShape{radius_ - half, RectCorner::allCorners()}.path(QRectF(rect()).adjusted(half, half, -half, -half)));
+    }
+
+private:
+    double radius_;
+};
+
 bool drawsItsOwnFocusRing(const QWidget* widget) {
     if (widget->property("kitOwnFocusRing").toBool()) return true;
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->hasFrame();
@@ -202,7 +243,16 @@ void followKeyboardFocus() {
     // One frame, moved from control to control; it goes with the parent it was last given, and a
     // new one is made for the next control then.
     auto frame = std::make_shared<QPointer<QFocusFrame>>();
-    QObject::connect(application, &QApplication::focusChanged, application, [frame](QWidget*, QWidget* now) {
+    // A card's ring is its own layer, made for it and gone with the keyboard.
+    auto cardRing = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(application, &QApplication::focusChanged, application, [frame, cardRing](QWidget*, QWidget* now) {
+        delete cardRing->data();
+        const QVariant cardRadius = now ? now->property(cardRadiusProperty) : QVariant();
+        if (cardRadius.isValid()) {
+            if (*frame) (*frame)->setWidget(nullptr);
+            *cardRing = new CardFocusRing(now, cardRadius.toDouble());
+            return;
+        }
         if (!now || drawsItsOwnFocusRing(now) || !now->parentWidget() || now->isWindow()) {
             if (*frame) (*frame)->setWidget(nullptr);
             return;
@@ -210,6 +260,10 @@ void followKeyboardFocus() {
         if (!*frame) *frame = new QFocusFrame(now);
         (*frame)->setWidget(now);
     });
+}
+
+void ringCardEdge(QWidget* card, double cornerRadius) {
+    if (card) card->setProperty(cardRadiusProperty, cornerRadius);
 }
 
 }  // namespace tessaloom

@@ -46,4 +46,9 @@ public:
 // style is set.
 void followKeyboardFocus();
 
+// Makes the ring of `card` (a rounded card, `cornerRadius` at its corners) run along the card's own
+// edge, inside it and over its children, instead of around it: cards stand flush with the edges of
+// their grids and lists, where a ring outside them would be cut away. Call once the card is made.
+void ringCardEdge(QWidget* card, double cornerRadius);
+
 }  // namespace tessaloom

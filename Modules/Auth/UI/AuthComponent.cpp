@@ -1,13 +1,18 @@
 #include "Modules/Auth/UI/AuthComponent.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Modules/AccountKit/UI/AccountScreenParts.h"
 
 namespace tessaloom {
@@ -15,16 +20,54 @@ namespace tessaloom {
 AuthComponent::AuthComponent() {
     setObjectName(QStringLiteral("authSwitcher"));
     accountscreen::fillBackground(*this);
-    stack_ = new QVBoxLayout(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    accountscreen::fillBackground(*content);
+    stack_ = new QVBoxLayout(content);
     stack_->setContentsMargins(0, topPadding, 0, 0);
     stack_->setSpacing(0);
     stack_->addStretch(1);
+    scroller_->setWidget(content);
+    // A screen that grows (its messages shown) asks its sheet to grow with it.
+    content->installEventFilter(this);
+    frame->addWidget(scroller_);
+}
+
+std::optional<int> AuthComponent::room() const {
+    const QWidget* sheet = window();
+    const QWidget* owner = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+    if (!owner) return std::nullopt;
+    // The sheet's own frame and whatever it holds around this view come off the window's height.
+    const int around = (sheet->frameGeometry().height() - sheet->height()) + (sheet->height() - height());
+    return std::max(0, sheetBounds(owner).height() - around);
+}
+
+// The screen's size, at least the floor; never taller than the room over the window (unless the floor
+// is), where the screen scrolls instead and keeps room for the scroll bar.
+QSize AuthComponent::bounded(QSize wanted) const {
+    wanted = wanted.expandedTo(QSize(minimumWidth, minimumHeight));
+    const std::optional<int> limit = room();
+    if (limit && wanted.height() > std::max(*limit, minimumHeight)) {
+        wanted.setHeight(std::max(*limit, minimumHeight));
+        wanted.setWidth(wanted.width() + scroller_->verticalScrollBar()->sizeHint().width());
+    }
+    return wanted;
 }
 
 // A floor, not a fixed minimum: the screen's own minimum (its messages shown) may be taller, and the
-// sheet grows with it instead of squashing its fields.
-QSize AuthComponent::minimumSizeHint() const {
-    return QWidget::minimumSizeHint().expandedTo(QSize(minimumWidth, minimumHeight));
+// sheet grows with it instead of squashing its fields, as far as its window allows.
+QSize AuthComponent::minimumSizeHint() const { return bounded(scroller_->widget()->minimumSizeHint()); }
+
+QSize AuthComponent::sizeHint() const { return bounded(scroller_->widget()->sizeHint()); }
+
+bool AuthComponent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroller_->widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AuthComponent::setProps(const Props& props) {
@@ -64,7 +107,7 @@ void AuthComponent::select(RouteId id) {
     }
     if (screen) {
         current_ = screen.release();
-        current_->setParent(this);
+        current_->setParent(scroller_->widget());
         stack_->insertWidget(0, current_);
         if (isVisible()) current_->show();
     }

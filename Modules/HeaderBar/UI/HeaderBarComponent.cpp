@@ -1,5 +1,7 @@
 #include "Modules/HeaderBar/UI/HeaderBarComponent.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
@@ -143,7 +145,16 @@ HeaderBarComponent::HeaderBarComponent() {
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(50, 0, 50, 0);
-    row->setSpacing(8);
+    row->setSpacing(0);
+    // Two halves of one width on either side of the logo keep it in the middle of the bar: the
+    // account controls, as wide as the first name, only fill their own half.
+    auto* leading = new QWidget;
+    auto* trailing = new QWidget;
+    for (QWidget* half : {leading, trailing}) half->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* leadingRow = new QHBoxLayout(leading);
+    leadingRow->setContentsMargins(0, 0, 0, 0);
+    auto* trailingRow = new QHBoxLayout(trailing);
+    trailingRow->setContentsMargins(0, 0, 0, 0);
 
     searchBox_ = new HeaderSearchBox;
     auto* searchRow = new QHBoxLayout(searchBox_);
@@ -172,10 +183,11 @@ HeaderBarComponent::HeaderBarComponent() {
     cross_->setVisible(false);
     connect(cross_, &QToolButton::clicked, this, &HeaderBarComponent::clearSearch);
     searchRow->addWidget(cross_);
-    row->addWidget(searchBox_, 1);
+    leadingRow->addWidget(searchBox_, 1);
+    leadingRow->addStretch(0);
+    row->addWidget(leading, 1);
 
     row->addSpacing(30);
-    row->addStretch(0);
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("headerBar_logo"));
     logo->setFixedSize(200, 30);
@@ -183,7 +195,6 @@ HeaderBarComponent::HeaderBarComponent() {
     const QSize natural = AssetCatalog::naturalSize("imgLogo");
     logo->setPixmap(AssetCatalog::pixmap("imgLogo", natural.scaled(200, 30, Qt::KeepAspectRatio), std::nullopt, devicePixelRatioF()));
     row->addWidget(logo);
-    row->addStretch(0);
     row->addSpacing(30);
 
     account_ = new QStackedWidget;
@@ -209,7 +220,13 @@ HeaderBarComponent::HeaderBarComponent() {
         if (props_ && props_->profileAction) props_->profileAction();
     });
     account_->addWidget(profile_);
-    row->addWidget(account_, 0, Qt::AlignVCenter);
+    trailingRow->addStretch(1);
+    trailingRow->addWidget(account_, 0, Qt::AlignVCenter);
+    row->addWidget(trailing, 1);
+    // Neither half is squeezed below what it holds: the search box's least width, the widest
+    // account controls (the name is cut at profileNameWidth).
+    leading->setMinimumWidth(searchBox_->minimumWidth());
+    trailing->setMinimumWidth(std::max(220, avatarSide + 10 + profileNameWidth + 2));
 }
 
 HeaderBarComponent::~HeaderBarComponent() {

@@ -13,8 +13,11 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
+#include "AccessibilityIds/CatalogPages.h"
 #include "AccessibilityIds/Header.h"
 #include "AccessibilityIds/PluginRow.h"
 #include "AccessibilityIds/SideBar.h"
@@ -107,8 +110,28 @@ TEST_F(KeyboardJourney, TabVisitsTheSideBarAndTheHeaderAndEveryStopShowsTheKeybo
     EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
     card->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(showsItsFocus(window, *card)) << "a card has the keyboard and shows nothing of it";
+
+    // So is a category card, and Return on it opens the category's page.
+    // Its section lies below the first screenful, where cards are made only once scrolled to.
+    QWidget* categoryCard = nullptr;
+    ASSERT_TRUE(running.until([&] {
+        categoryCard = control(window, AccessibilityIds::PluginRow::categoryCard);
+        if (categoryCard && categoryCard->isVisible()) return true;
+        for (QScrollArea* page : window.findChildren<QScrollArea*>()) {
+            if (page->isVisible()) page->verticalScrollBar()->setValue(page->verticalScrollBar()->value() + 100);
+        }
+        return false;
+    })) << "the catalog shows no category card";
+    EXPECT_TRUE(categoryCard->focusPolicy() & Qt::TabFocus);
+    categoryCard->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(showsItsFocus(window, *categoryCard)) << "a category card has the keyboard and shows nothing of it";
     running.settle();
     window.grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/journey-focused-card.png"));
+    QTest::keyClick(categoryCard, Qt::Key_Return);
+    EXPECT_TRUE(running.until([&] {
+        QWidget* page = control(window, AccessibilityIds::CatalogPages::categoryPage);
+        return page && page->isVisible();
+    })) << "Return on a category card opened no category page";
 }
 
 // The message box on screen over `window`, once it has opened.

@@ -3,14 +3,19 @@
 // over something else, no text field is lower than its text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "AccessibilityIds/EditPassword.h"
@@ -19,6 +24,7 @@
 #include "AccessibilityIds/SignIn.h"
 #include "AccessibilityIds/SignUp.h"
 #include "AccessibilityIds/UserProfile.h"
+#include "Modules/Root/UI/RootComponent.h"
 #include "tests/Tessaloom/RunningTessaloom.h"
 #include "tests/support/app/LayoutFaults.h"
 
@@ -27,6 +33,21 @@ namespace {
 
 using testing::control;
 using testing::RunningTessaloom;
+
+constexpr QSize defaultSize(1280, 800);
+
+// The offscreen platform's screen is 800 x 600 unless a file describes another, smaller than the
+// window's minimum: a window on it gets a minimum of the screen's size instead and opens smaller than
+// its default. This program's screen is 1920 x 1200, described before main makes the application
+// (where a person chose another platform to watch the run, that one stays).
+const bool screenLargeEnough = [] {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen && std::string_view(chosen) != "offscreen") return false;
+    const std::string file = TESSALOOM_BINARY_DIR "/layout-screen.json";
+    std::ofstream(file) << R"({"screens": [{"name": "layout", "x": 0, "y": 0, "width": 1920, "height": 1200, )"
+                           R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    return ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).c_str(), 1) == 0;
+}();
 
 class WindowLayout : public ::testing::Test {
 protected:
@@ -85,16 +106,19 @@ std::vector<std::string> check(QWidget& root, const std::string& where) {
 
 void lookAtEveryScene(bool signedIn, const std::vector<Scene>& scenes, testsupport::TestBackend& backend) {
     std::vector<std::string> faults;
-    // The smallest the window can be made (its minimum, or more where its screens ask for more), then
-    // the size it opens at.
+    // The smallest the window can be made, then the size it opens at.
     for (const bool smallest : {true, false}) {
         RunningTessaloom running(backend, signedIn ? std::optional<std::int64_t>(1) : std::nullopt, signedIn ? 2 : 0);
-        MainWindow& window = running.show(smallest ? std::nullopt : std::optional<QSize>(QSize(1280, 800)));
+        MainWindow& window = smallest ? running.showSmallest() : running.show(std::nullopt);
+        const QSize screen = window.screen()->availableGeometry().size();
+        ASSERT_EQ(screen.expandedTo(defaultSize), screen) << "the test's screen cannot hold the window at its default size";
         const QSize size = window.size();
         if (smallest) {
-            // The screens are laid out for 1110 x 680 and more; the menu bar adds its height.
-            EXPECT_LE(size.width(), 1110) << "the window's minimum width grew";
-            EXPECT_LE(size.height(), 720) << "the window's minimum height grew";
+            // The screens are laid out for 1110 x 680; the menu bar adds its height.
+            EXPECT_EQ(size, QSize(RootComponent::minimumWidth, RootComponent::minimumHeight + window.menuBar()->height()))
+                << "the window's minimum is not the screens' minimum";
+        } else {
+            EXPECT_EQ(size, defaultSize) << "the window did not open at its default size";
         }
         for (const auto& scene : scenes) {
             const std::string where = scene.name + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
@@ -104,11 +128,15 @@ void lookAtEveryScene(bool signedIn, const std::vector<Scene>& scenes, testsuppo
                 continue;
             }
             for (auto& fault : check(*root, where)) faults.push_back(std::move(fault));
-            if (root != &window) {
-                EXPECT_TRUE(testsupport::settleForPicture({running.main()}));
-                root->grab().save(QString::fromStdString(std::string(TESSALOOM_BINARY_DIR "/layout-") + scene.name + "-" +
-                                                         std::to_string(size.width()) + ".png"));
+            // A sheet stands over its window, whole.
+            if (root != &window && !window.frameGeometry().contains(root->frameGeometry())) {
+                const QRect sheet = root->frameGeometry();
+                faults.push_back(where + ": the sheet (" + std::to_string(sheet.width()) + "x" + std::to_string(sheet.height()) +
+                                 ") reaches past its window");
             }
+            EXPECT_TRUE(testsupport::settleForPicture({running.main()}));
+            root->grab().save(QString::fromStdString(std::string(TESSALOOM_BINARY_DIR "/layout-") + scene.name + "-" +
+                                                     std::to_string(size.width()) + ".png"));
             closeSheets(running, window);
         }
     }

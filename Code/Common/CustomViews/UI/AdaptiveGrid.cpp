@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -149,6 +150,19 @@ bool AdaptiveGrid::eventFilter(QObject* watched, QEvent* event) {
                 layoutPending_ = false;
                 layoutNow();
             });
+        }
+    }
+    if (event->type() == QEvent::KeyPress && clickAction_) {
+        // A cell that takes the keyboard opens on Return, Enter or Space, as a click opens it.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (opens) {
+            for (const Slot& slot : slots_) {
+                if (slot.widget == watched && slot.index >= 0) {
+                    if (!key->isAutoRepeat()) clickAction_(slot.index);
+                    return true;
+                }
+            }
         }
     }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

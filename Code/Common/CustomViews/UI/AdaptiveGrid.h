@@ -25,7 +25,8 @@ public:
     void setCount(int count);
     int count() const { return count_; }
 
-    // A click anywhere in a cell, with its index.
+    // A click anywhere in a cell, with its index; Return, Enter or Space on a cell that has the keyboard
+    // (a cell made a stop of Tab) is one too.
     void setClickAction(std::function<void(int index)> action) { clickAction_ = std::move(action); }
     // The last cell came into view: once each time it appears again, never for an empty grid.
     void setLastCellShownAction(std::function<void()> action) { lastCellShown_ = std::move(action); }

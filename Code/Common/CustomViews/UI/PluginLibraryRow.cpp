@@ -14,6 +14,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/KitStyle.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Code/Common/UI/WebImageLoaders.h"
@@ -53,6 +54,7 @@ PluginLibraryRow::PluginLibraryRow(QWidget* parent) : VideoPreviewCard(parent) {
     AccessibilityIds::setAccessiblityId(*this, UserLibrary::pluginCard);
     setFixedHeight(UserLibraryLayout::rowMetrics().height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ringCardEdge(this, UserLibraryLayout::rowMetrics().cornerRadius);
 
     name_ = libraryLabel(Font::of(FontSpec{FontFace::sourceSansProBold, 24}), Qt::white, UserLibrary::pluginName, this);
     description_ = libraryLabel(Font::of(FontSpec{FontFace::sourceSansProRegular, 16}), qColor("grey70"),

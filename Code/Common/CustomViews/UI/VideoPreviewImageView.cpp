@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "AccessibilityIds/PluginWidgets.h"
@@ -13,6 +12,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/RemoteImageLoader.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
+#include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/WebImage.h"
 
 namespace tessaloom {
@@ -195,9 +195,9 @@ void VideoPreviewImageView::openPopover() {
     }
     window->setFixedWidth(popoverWidth);
     window->adjustSize();
-    // Below the view, centred on it, as a pop-over with its arrow on the top edge sits.
-    const QPoint anchor = mapToGlobal(QPoint(width() / 2, height()));
-    window->move(anchor.x() - window->width() / 2, anchor.y());
+    // Below the view, centred on it, as a pop-over with its arrow on the top edge sits; above it near
+    // the window's bottom; never past the window or the screen.
+    window->move(popoverPlacement(window->size(), this).topLeft());
     popover_ = window;
     window->show();
 }

@@ -3,10 +3,13 @@
 // under <build>/tests/Code/Common/CustomViewsRowWidgets/cards/.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <set>
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -17,9 +20,11 @@
 #include "Code/Common/CustomViews/Row/UI/PluginRowView.h"
 #include "Code/Common/CustomViews/UI/AdaptiveGrid.h"
 #include "Code/Common/CustomViews/UI/CategoriesGrid.h"
+#include "Code/Common/CustomViews/UI/PluginLibraryRow.h"
 #include "Code/Common/CustomViews/UI/PluginsGrid.h"
 #include "Code/Common/CustomViews/UI/SectionView.h"
 #include "Code/Common/UI/Font.h"
+#include "Code/Common/UI/KitColor.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "tests/Code/Common/CustomViewsRowWidgets/CardFixtures.h"
 
@@ -234,6 +239,127 @@ TEST_F(CatalogGridsTest, CategoriesGridReportsTheClickedCategoryAndAsksForMore) 
     QTest::mouseClick(cells[2].second->findChild<QLabel*>(), Qt::LeftButton);
     EXPECT_EQ(clicked, (std::vector<Category::Id>{Category::Id{2}, Category::Id{3}}));
     for (const auto& [index, cell] : cells) EXPECT_EQ(cell->height(), CategoryRow::cardHeight);
+}
+
+TEST_F(CatalogGridsTest, CategoryCardsAreStopsOfTabThatOpenOnReturnEnterOrSpace) {
+    std::vector<Category> categories;
+    for (const auto& item : categoryItems(3)) categories.push_back(*item.category());
+    std::vector<Category::Id> opened;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    column->addWidget(before);
+    auto* grid = new CategoriesGrid(categories, [&](const Category::Id& id) { opened.push_back(id); }, {300, 0, 10}, {});
+    column->addWidget(grid);
+    window.resize(340, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->layoutNow();
+    const auto cells = grid->liveCells();
+    ASSERT_EQ(cells.size(), 3u);
+    before->setFocus(Qt::OtherFocusReason);
+    const struct {
+        Qt::Key key;
+        Category::Id opens;
+    } presses[] = {{Qt::Key_Return, Category::Id{1}}, {Qt::Key_Space, Category::Id{2}}, {Qt::Key_Enter, Category::Id{3}}};
+    for (std::size_t i = 0; i < std::size(presses); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), cells[i].second) << "Tab reaches card " << i;
+        QTest::keyClick(cells[i].second, presses[i].key);
+        ASSERT_EQ(opened.size(), i + 1) << "key " << presses[i].key << " opened nothing";
+        EXPECT_EQ(opened.back(), presses[i].opens);
+    }
+    QTest::keyClick(cells[0].second, Qt::Key_A);
+    EXPECT_EQ(opened.size(), std::size(presses)) << "another key opens nothing";
+}
+
+// Whether `colour` is the focus accent, or nearly (the ring's arcs are antialiased).
+bool isRing(QRgb colour) {
+    const QColor accent = qColor("tetriary");
+    return std::abs(qRed(colour) - accent.red()) + std::abs(qGreen(colour) - accent.green()) +
+               std::abs(qBlue(colour) - accent.blue()) < 60;
+}
+
+// A card in the first cell of its grid, the grid's edge along the card's, as the catalog lays them
+// out; and a card of the library's list, flush with the list's edges.
+TEST_F(CatalogGridsTest, AFocusedCardShowsTheWholeRingAlongItsRoundedEdge) {
+    std::vector<Category> categories;
+    for (const auto& item : categoryItems(3)) categories.push_back(*item.category());
+    std::vector<Plugin> plugins;
+    for (const auto& item : pluginItems(2)) plugins.push_back(*item.plugin());
+    // The first cell of `grid` once laid out, or the card filling it.
+    const auto firstCard = [this](AdaptiveGrid* grid) -> QWidget* {
+        grid->layoutNow();
+        test_->runUntilIdle();
+        if (grid->liveCells().empty()) return nullptr;
+        QWidget* cell = grid->liveCells().front().second;
+        for (QWidget* inside : cell->findChildren<QWidget*>()) {
+            if (!(cell->focusPolicy() & Qt::TabFocus) && (inside->focusPolicy() & Qt::TabFocus) && inside->size() == cell->size()) cell = inside;
+        }
+        return cell;
+    };
+    const struct {
+        const char* name;
+        double radius;
+    } cards[] = {{"category", 16}, {"medium_plugin", 30}, {"large_plugin", 30}, {"library", 30}};
+    for (const auto& c : cards) {
+        QWidget window;
+        cardtest::paintDark(window);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(20, 20, 20, 20);
+        const std::string name = c.name;
+        QWidget* placed = nullptr;
+        if (name == "category") placed = new CategoriesGrid(categories, {}, {300, 0, 10}, {});
+        if (name == "medium_plugin") placed = new PluginsGrid(test_->store(), SectionSize::small, plugins, {}, {480, 0, 10}, {});
+        if (name == "large_plugin") placed = new PluginsGrid(test_->store(), SectionSize::large, plugins, {}, {900, 0, 10}, {});
+        if (name == "library") {
+            auto* row = new PluginLibraryRow;
+            PluginLibraryRow::Props props;
+            props.plugin = plugins.front();
+            row->setProps(props);
+            placed = row;
+        }
+        column->addWidget(placed);
+        column->addStretch(1);
+        window.resize(960, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* card = name == "library" ? placed : firstCard(static_cast<AdaptiveGrid*>(placed));
+        ASSERT_NE(card, nullptr) << c.name;
+        ASSERT_TRUE(card->focusPolicy() & Qt::TabFocus) << c.name << " is no stop of Tab";
+        card->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        image.save(pngFolder() + "/focused_" + c.name + ".png");
+        const QRect edge(card->mapTo(&window, QPoint(0, 0)), card->size());
+        // Somewhere from 5 outside the edge to 3 inside it along `inward` from `at`, the ring shows.
+        const auto ringAcross = [&](QPointF at, QPointF inward) {
+            for (int step = -5; step <= 3; ++step) {
+                const QPoint p = (at + inward * step).toPoint();
+                if (image.rect().contains(p) && isRing(image.pixel(p))) return true;
+            }
+            return false;
+        };
+        const QPointF middle = QRectF(edge).center();
+        EXPECT_TRUE(ringAcross({middle.x(), double(edge.top())}, {0, 1})) << c.name << ": no ring along the top";
+        EXPECT_TRUE(ringAcross({middle.x(), double(edge.bottom())}, {0, -1})) << c.name << ": no ring along the bottom";
+        EXPECT_TRUE(ringAcross({double(edge.left()), middle.y()}, {1, 0})) << c.name << ": no ring along the left";
+        EXPECT_TRUE(ringAcross({double(edge.right()), middle.y()}, {-1, 0})) << c.name << ": no ring along the right";
+        // Each corner: the ring runs on the card's arc, and nothing of it stands in the square corner
+        // the card's rounding leaves empty.
+        const double r = c.radius;
+        const double d = r * (1 - 1 / std::sqrt(2.0));  // from the square corner to the arc, per axis
+        const struct {
+            QPoint square;
+            QPointF inward;
+        } corners[] = {{edge.topLeft(), {1, 1}}, {edge.topRight(), {-1, 1}}, {edge.bottomLeft(), {1, -1}}, {edge.bottomRight(), {-1, -1}}};
+        for (const auto& corner : corners) {
+            const QPointF onArc = QPointF(corner.square) + corner.inward * d;
+            EXPECT_TRUE(ringAcross(onArc, corner.inward / std::sqrt(2.0))) << c.name << ": no ring on the arc at " << corner.square.x() << "," << corner.square.y();
+            const QPoint square = corner.square + (corner.inward * 1).toPoint();
+            EXPECT_FALSE(isRing(image.pixel(square))) << c.name << ": the ring's corner is not the card's at " << corner.square.x() << "," << corner.square.y();
+        }
+    }
 }
 
 TEST_F(CatalogGridsTest, ThreePluginTypesGiveThreeBandsAndLongNamesStayOnOneLine) {

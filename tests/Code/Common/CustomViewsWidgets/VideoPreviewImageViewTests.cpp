@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include "Code/Common/CustomViews/UI/VideoPreviewImageView.h"
@@ -101,6 +103,40 @@ TEST(VideoPreviewImageViewTest, AClickTogglesThePopoverOnlyInPopoverModeWithAVid
         f.flags.popover = false;
         f.view->refresh();
         EXPECT_EQ(f.view->popover(), nullptr);
+    }
+}
+
+TEST(VideoPreviewImageViewTest, ThePopoverOpensOverItsWindowAndStaysInsideItAndTheScreen) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize windowSize(600, 420);
+    const struct {
+        const char* where;
+        QPoint windowAt;  // from the screen's available top-left
+        QPoint viewAt;    // in the window; the view is 222 x 125
+    } cases[] = {
+        {"at the window's top-left corner", {60, 40}, {0, 0}},
+        {"at the window's bottom-right corner", {60, 40}, {378, 295}},
+        {"in a window running past the screen's bottom", {100, available.height() - 300}, {100, 0}},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.setGeometry(QRect(available.topLeft() + c.windowAt, windowSize));
+        PreviewFixture f("https://vid.example/abc", true);
+        f.view->setParent(&window);
+        f.view->move(c.viewAt);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        f.click();
+        ASSERT_NE(f.view->popover(), nullptr) << c.where;
+        const QRect popover = f.view->popover()->frameGeometry();
+        EXPECT_TRUE(window.geometry().contains(popover)) << c.where << ": the pop-over leaves its window";
+        EXPECT_TRUE(available.contains(popover)) << c.where << ": the pop-over leaves the screen";
+        const QRect view(f.view->mapToGlobal(QPoint(0, 0)), f.view->size());
+        if (window.geometry().intersected(available).bottom() - view.bottom() >= popover.height()) {
+            EXPECT_EQ(popover.top(), view.bottom() + 1) << c.where << ": with room below, it opens just below the picture";
+        }
+        f.view->popover()->close();
+        f.view->setParent(nullptr);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "Code/Common/Actions/NavigationActions.h"
+#include "Code/Common/UI/AssetCatalog.h"
 #include "Code/Common/UI/RegisterFonts.h"
 #include "Code/Common/UI/StyledButton.h"
 #include "Modules/HeaderBar/UI/HeaderBarComponent.h"
@@ -92,6 +93,42 @@ TEST(HeaderBarComponent, TheAccountControlsFollowTheToken) {
         EXPECT_EQ(profile->isVisible(), row.signedIn) << row.name;
         if (row.signedIn) {
             EXPECT_EQ(profile->text(), QStringLiteral("Ann")) << row.name;
+        }
+    }
+}
+
+// The bar at the width it has beside the side bar in the smallest window, and in a wide one.
+TEST(HeaderBarComponent, TheLogoStandsInTheMiddleWhateverTheFirstName) {
+    const QSize natural = AssetCatalog::naturalSize("imgLogo");
+    for (const int width : {930, 1400}) {
+        std::optional<QRect> first;
+        for (const auto& [token, name] : std::vector<std::pair<std::optional<std::string>, std::string>>{
+                 {std::nullopt, ""}, {"t", "Al"}, {"t", "Maximiliana"}, {"t", std::string(200, 'W')}}) {
+            HeaderModel model;
+            HeaderBarComponent header;
+            header.setProps(model.props(token, name));
+            header.resize(width, HeaderBarComponent::height);
+            header.show();
+            QApplication::processEvents();
+            auto* logo = control<QLabel>(header, "headerBar_logo");
+            ASSERT_NE(logo, nullptr);
+            const QString where = QStringLiteral("%1 wide, name '%2'").arg(width).arg(QString::fromStdString(name).left(12));
+            const QRect placed = logo->geometry();
+            if (!first) first = placed;
+            EXPECT_EQ(placed, *first) << where.toStdString() << ": the logo moved with the name";
+            EXPECT_NEAR(placed.x() + placed.width() / 2.0, width / 2.0, 1) << where.toStdString() << ": not in the middle";
+            // Fitted in its proportions, never stretched.
+            const QSizeF drawn = logo->pixmap().deviceIndependentSize();
+            EXPECT_NEAR(drawn.width() / drawn.height(), double(natural.width()) / natural.height(), 0.05) << where.toStdString();
+            // The search box and the account controls keep 30 clear of it.
+            for (const char* neighbour : {"headerBar_searchTextField", "headerBar_buttonToProfile", "headerBar_buttonToSignIn",
+                                          "headerBar_buttonToSignUp"}) {
+                auto* widget = control(header, neighbour);
+                if (!widget || !widget->isVisible()) continue;
+                const QRect around(widget->mapTo(&header, QPoint(0, 0)), widget->size());
+                EXPECT_FALSE(around.intersects(placed.adjusted(-30, 0, 30, 0))) << where.toStdString() << ": " << neighbour;
+                EXPECT_TRUE(header.rect().contains(around)) << where.toStdString() << ": " << neighbour << " is cut off";
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "Code/Common/CustomViews/Row/UI/RoundedMask.h"
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/KitStyle.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UI/WebImage.h"
 #include "Code/Common/UI/WebImageLoaders.h"
@@ -29,6 +30,9 @@ CategoryRow::CategoryRow(QWidget* parent) : QWidget(parent) {
     AccessibilityIds::setAccessiblityId(*this, AccessibilityIds::PluginRow::categoryCard);
     setFixedHeight(cardHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reached by Tab like the plugin cards; the kit's focus ring shows which card has the keyboard.
+    setFocusPolicy(Qt::TabFocus);
+    ringCardEdge(this, categoryRadius);
     WebImage::Options options;
     options.placeholderMode = ContentMode::fill;
     options.contentMode = ContentMode::fill;

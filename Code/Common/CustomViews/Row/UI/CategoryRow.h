@@ -14,7 +14,8 @@ namespace tessaloom {
 class WebImage;
 
 // The card of a category: its picture (66 × 66, rounded, over "placeholder") and its name on one line,
-// on the band of the category's plugin type; 80 high, radius 16. It only draws; the grid takes clicks.
+// on the band of the category's plugin type; 80 high, radius 16. It only draws; the grid takes its clicks
+// and, since the card is a stop of Tab, its Return, Enter and Space.
 class CategoryRow : public QWidget {
 public:
     static constexpr int cardHeight = 80;

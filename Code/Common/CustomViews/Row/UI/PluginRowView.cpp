@@ -16,6 +16,7 @@
 #include "Code/Common/CustomViews/UI/YouTubePlayerView.h"  // completes the view's player pointers
 #include "Code/Common/UI/Font.h"
 #include "Code/Common/UI/KitColor.h"
+#include "Code/Common/UI/KitStyle.h"
 #include "Code/Common/UI/RoundedCornersShape.h"
 #include "Code/Common/UI/SheetPlacement.h"
 #include "Code/Common/UI/StyledButton.h"
@@ -49,6 +50,7 @@ PluginRowView::PluginRowView(const PluginRowMetrics& metrics, QWidget* parent) :
     setAttribute(Qt::WA_Hover);
     setFixedHeight(metrics_.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ringCardEdge(this, metrics_.cornerRadius);
 
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);  // server text
