@@ -625,17 +625,83 @@ TintTable tintTable(Rgb colour, double opacity) {
 
 }  // namespace
 
-Buffer tint(const Buffer& mask, Rgb colour, double opacity) {
-    Buffer result = Buffer::make(mask.width, mask.height, 4);
-    if (mask.empty()) return result;
+void tint(const Buffer& mask, Rgb colour, double opacity, Buffer& into) {
+    into.width = std::max(0, mask.width);
+    into.height = std::max(0, mask.height);
+    into.channels = 4;
+    if (mask.empty()) {
+        into.data.clear();
+        return;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height);
+    into.data.resize(pixels * 4);  // every byte is written below
     const TintTable table = tintTable(colour, opacity);
     const int alphaChannel = mask.channels == 4 ? 3 : 0;
-    const std::size_t pixels = static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height);
     for (std::size_t i = 0; i < pixels; ++i) {
         const auto& entry = table[mask.data[i * mask.channels + alphaChannel]];
-        std::memcpy(result.data.data() + i * 4, entry.data(), 4);
+        std::memcpy(into.data.data() + i * 4, entry.data(), 4);
     }
+}
+
+Buffer tint(const Buffer& mask, Rgb colour, double opacity) {
+    Buffer result;
+    tint(mask, colour, opacity, result);
+    if (result.empty()) return Buffer::make(mask.width, mask.height, 4);
     return result;
+}
+
+namespace {
+
+// x a / 255 as Qt rounds it, for one channel value and one alpha.
+inline std::uint32_t byteMultiply(std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+void compositePixel(std::uint8_t* target, const std::uint8_t* source) {
+    const std::uint32_t alpha = source[3];
+    if (alpha == 0) return;
+    if (alpha == 255) {
+        std::memcpy(target, source, 4);
+        return;
+    }
+    for (int c = 0; c < 4; ++c) target[c] = static_cast<std::uint8_t>(source[c] + byteMultiply(target[c], 255 - alpha));
+}
+
+}  // namespace
+
+void compositeOver(std::uint8_t* target, const std::uint8_t* source, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i half = _mm_set1_epi16(0x80);
+    // Four pixels at a time; runs of clear or opaque source pixels (most of a title's area) skip the
+    // arithmetic.
+    const auto multiply = [&](__m128i x, __m128i a) {
+        const __m128i t = _mm_mullo_epi16(x, a);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), zero));
+        if (clear == 0xffff) continue;
+        auto* at = reinterpret_cast<__m128i*>(target + i * 4);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), alphas));
+        if (opaque == 0xffff) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        // 255 - source alpha in both 16-bit halves of each pixel's lane, then spread over its channels.
+        const __m128i inverse = _mm_srli_epi32(_mm_andnot_si128(s, alphas), 24);
+        const __m128i spread = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+        const __m128i low = multiply(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(spread, spread));
+        const __m128i high = multiply(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(spread, spread));
+        _mm_storeu_si128(at, _mm_add_epi8(s, _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; i < count; ++i) compositePixel(target + i * 4, source + i * 4);
 }
 
 }  // namespace tessaloom::imagefx

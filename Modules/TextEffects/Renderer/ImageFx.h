@@ -65,5 +65,12 @@ struct Rgb {
     double blue = 1;
 };
 Buffer tint(const Buffer& mask, Rgb colour, double opacity);
+// The same into `into`, whose memory is reused when it holds enough.
+void tint(const Buffer& mask, Rgb colour, double opacity, Buffer& into);
+
+// Four-channel premultiplied pixels with alpha last composited over others, source over destination,
+// with the rounding of Qt's raster engine (its x a / 255 is (t + t / 256 + 128) / 256 for t = x a), so
+// a picture composited here matches one Qt drew. `count` pixels; the rows must not overlap.
+void compositeOver(std::uint8_t* target, const std::uint8_t* source, std::size_t count);
 
 }  // namespace tessaloom::imagefx
