@@ -7,6 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include <new>
+
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -359,6 +363,41 @@ Buffer onContent(const Buffer& image, int reach, Filter filter) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this a block stays on the heap: at least half of it would be one huge page or none.
+constexpr std::size_t kSmallestMappedBlock = 2 * kHugePage;
+
+std::size_t mappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+}  // namespace
+
+void* allocatePixels(std::size_t bytes) {
+    if (bytes < kSmallestMappedBlock) return ::operator new(bytes);
+    const std::size_t size = mappedSize(bytes);
+    // Mapped a huge page larger, then cut to a boundary of one, so every huge page of it can be one.
+    const std::size_t span = size + kHugePage;
+    void* const mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const std::uintptr_t end = start + span;
+    if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // only a hint: fine if refused
+    return reinterpret_cast<void*>(aligned);
+}
+
+void freePixels(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes < kSmallestMappedBlock) {
+        ::operator delete(block);
+        return;
+    }
+    ::munmap(block, mappedSize(bytes));
+}
 
 Buffer Buffer::make(int width, int height, int channels) {
     Buffer buffer;

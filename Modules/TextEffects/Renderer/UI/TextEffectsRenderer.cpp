@@ -632,10 +632,13 @@ private:
     // The box and the composited layers together, as they land in a frame of `canvas_` when the title
     // is moved by whole pixels at its own size: the part `pictureRect_` of the frame, which is
     // otherwise transparent. For `pictureKey_` of the current layers.
+    // Without a box the picture is the layers themselves, from `pictureFrom_` in them.
     bool pictured_ = false;
     Props pictureKey_;
+    bool boxed_ = false;
     imagefx::Buffer picture_;
     QRect pictureRect_;
+    QPoint pictureFrom_;
 };
 
 void TextEffectsRenderer::Kept::cover(imagefx::Buffer& into, const auto& paint) const {
@@ -777,16 +780,19 @@ bool TextEffectsRenderer::Kept::composeLayers(const Props& props, bool faceInLay
     if (composed_ && composedWithFace_ == faceInLayers && key == layersKey_) return true;
     composed_ = false;
     pictured_ = false;
-    const std::size_t bytes = static_cast<std::size_t>(area_.width()) * static_cast<std::size_t>(area_.height()) * 4;
-    layers_.width = area_.width();
-    layers_.height = area_.height();
-    layers_.channels = 4;
-    layers_.data.assign(bytes, 0);
+    // None until a layer is tinted; the first is tinted straight into it, so a title of one layer
+    // costs one pass and no more memory.
+    layers_.width = 0;
+    layers_.height = 0;
     // Composited here rather than by a painter, which hands large images to threads of its own.
     const auto layer = [&](const KeptMask& mask, bool wanted, const captions::Color& colour, double opacity) {
         if (!wanted || !mask.made || mask.pixels.empty() || stop.stop_requested()) return;
+        if (layers_.empty()) {
+            imagefx::tint(mask.pixels, layerOrderOf(colour), opacityOf(opacity), layers_);
+            return;
+        }
         imagefx::tint(mask.pixels, layerOrderOf(colour), opacityOf(opacity), tinted_);
-        imagefx::compositeOver(layers_.data.data(), tinted_.data.data(), bytes / 4);
+        imagefx::compositeOver(layers_.data.data(), tinted_.data.data(), layers_.data.size() / 4);
     };
     const auto& shadow = props.dropShadowEffect;
     const auto& glow = props.glowEffect;
@@ -841,22 +847,30 @@ void TextEffectsRenderer::Kept::makePicture(const Props& props, QSize canvasSize
         if (!edges.isEmpty()) covered |= edges.toAlignedRect();
     }
     covered &= visible;
+    pictureRect_ = covered.translated(shift);
+    if (!box) {
+        // The layers alone: copied straight from where they are kept.
+        pictureFrom_ = covered.topLeft() - area.topLeft();
+        boxed_ = false;
+        pictureKey_ = std::move(key);
+        pictured_ = true;
+        return;
+    }
     picture_.width = std::max(0, covered.width());
     picture_.height = std::max(0, covered.height());
     picture_.channels = 4;
     picture_.data.assign(static_cast<std::size_t>(picture_.width) * static_cast<std::size_t>(picture_.height) * 4, 0);
-    pictureRect_ = covered.translated(shift);
+    pictureFrom_ = QPoint(0, 0);
+    boxed_ = true;
     if (!picture_.empty()) {
-        if (box) {
-            QImage canvas = imageOf(picture_, kLayerFormat);
-            if (!canvas.isNull()) {
-                canvas.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
-                canvas.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
-                QPainter painter(&canvas);
-                painter.setRenderHints(QPainter::Antialiasing);
-                painter.translate(-covered.topLeft());
-                paintBox(painter, props, layout_, canvasSize);
-            }
+        QImage canvas = imageOf(picture_, kLayerFormat);
+        if (!canvas.isNull()) {
+            canvas.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+            canvas.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+            QPainter painter(&canvas);
+            painter.setRenderHints(QPainter::Antialiasing);
+            painter.translate(-covered.topLeft());
+            paintBox(painter, props, layout_, canvasSize);
         }
         // The layers over the box, where both are: the area within what can show.
         const QRect layered = area.intersected(covered);
@@ -899,13 +913,15 @@ std::optional<QImage> TextEffectsRenderer::Kept::render(const Props& props, QSiz
         const QPoint shift(static_cast<int>(place.dx), static_cast<int>(place.dy));
         makePicture(props, canvasSize, shift, area);
         if (stop.stop_requested()) return std::nullopt;
-        RendererFramePool::Frame frame = RendererFramePool::instance().take(width, height, pictureRect_);
+        const imagefx::Buffer& source = boxed_ ? picture_ : layers_;
+        const QRect copied = source.empty() ? QRect() : pictureRect_;
+        RendererFramePool::Frame frame = RendererFramePool::instance().take(width, height, copied);
         if (!frame.pixels) return std::nullopt;
-        for (int y = 0; y < picture_.height; ++y) {
-            std::memcpy(frame.pixels.get() + (static_cast<std::size_t>(pictureRect_.top() + y) * width + pictureRect_.left()) * 4,
-                        picture_.pixel(0, y), picture_.rowBytes());
+        for (int y = 0; y < copied.height(); ++y) {
+            std::memcpy(frame.pixels.get() + (static_cast<std::size_t>(copied.top() + y) * width + copied.left()) * 4,
+                        source.pixel(pictureFrom_.x(), pictureFrom_.y() + y), static_cast<std::size_t>(copied.width()) * 4);
         }
-        frame.drawn = picture_.empty() ? QRect() : pictureRect_;
+        frame.drawn = copied;
         return RendererFramePool::picture(std::move(frame));
     }
 
