@@ -2,8 +2,9 @@
 // caption paired with libass (FFmpeg's `ass` filter) in the same run, and the extreme values a user
 // can type, in-process on the offscreen platform.
 //
-// The renderer keeps the title's shapes between frames, so an unchanged caption only composites; the
-// edited caption shows what a change of colour or of text costs.
+// The renderer keeps the title's shapes and its composited picture between frames, and a frame that
+// comes back to it still showing that picture is handed out again as it is: an unchanged caption
+// costs next to nothing. The edited caption shows what a change of colour, text or place costs.
 //
 // Counters of the pairing (per frame, medians over --benchmark_repetitions):
 //   renderer_ms, renderer_cpu_ms   one 1920 x 1080 frame of the caption, wall and CPU (all threads)
@@ -153,27 +154,31 @@ void renderCaptionLine(benchmark::State& state) {
 }
 BENCHMARK(renderCaptionLine)->ArgName("lines")->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
 
-// The caption at 1920 x 1080 edited before every frame, alternating between two versions: its glow's
-// colour (the masks are kept, the layers tinted and composited again), or a word of its text (laid out,
-// masked, dilated and blurred again).
+// The caption edited before every frame, alternating between two versions: its glow's colour (the
+// masks are kept, the layers tinted and composited again), a word of its text (laid out, masked,
+// dilated and blurred again), or its place, a pixel up or down (the kept layers and the box
+// composited again and copied into the frame).
 void renderEditedCaptionLine(benchmark::State& state) {
     auto first = captionLine();
     auto second = first;
-    if (state.range(0) == 0) {
-        state.SetLabel("colour");
-        second.glowEffect.color = {0.2, 0.9, 1, 1};
-    } else {
-        state.SetLabel("text");
-        second.text = "A caption with every effect off";
-    }
+    const char* const edits[] = {"colour", "text", "moved"};
+    const auto edit = state.range(0);
+    state.SetLabel(edits[edit]);
+    if (edit == 0) second.glowEffect.color = {0.2, 0.9, 1, 1};
+    if (edit == 1) second.text = "A caption with every effect off";
+    if (edit == 2) second.position.y += 1;
+    const QSize size = state.range(1) == 1080 ? kFrame1080 : kFrame;
     TextEffectsRenderer renderer;
     bool odd = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(renderer.render(odd ? second : first, kFrame1080));
+        benchmark::DoNotOptimize(renderer.render(odd ? second : first, size));
         odd = !odd;
     }
 }
-BENCHMARK(renderEditedCaptionLine)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderEditedCaptionLine)
+    ->ArgNames({"edit", "lines"})
+    ->ArgsProduct({{0, 1, 2}, {1080, 2160}})
+    ->Unit(benchmark::kMillisecond);
 
 #if defined(TITLE_BENCH_FFMPEG)
 // The same caption as an ASS script: the box as an opaque-box layer, the glow as a wide blurred

@@ -1,6 +1,7 @@
 #include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +72,17 @@ public:
         int width = 0;
         int height = 0;
         QRect drawn;  // what the last render drew into
+        // The picture the last render drew (from `newPicture`), 0 when unknown; no one else writes
+        // into a frame, so a frame that comes back still shows it.
+        std::uint64_t shows = 0;
+        bool alreadyShows = false;  // set by `take`: the frame holds the picture asked for
     };
+
+    // A number no picture had before: what a frame shows.
+    static std::uint64_t newPicture() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 
     // Never destroyed: pictures may outlive the program's static objects.
     static RendererFramePool& instance() {
@@ -80,8 +91,9 @@ public:
     }
 
     // A frame transparent outside `overwritten`, whose pixels the caller sets all of (on a reused
-    // frame they are left as they were); without pixels when it cannot be allocated.
-    Frame take(int width, int height, const QRect& overwritten = {}) {
+    // frame they are left as they were), unless it already shows `picture` (not 0): then it is left
+    // as it is and says so. Without pixels when it cannot be allocated.
+    Frame take(int width, int height, const QRect& overwritten = {}, std::uint64_t picture = 0) {
         Frame frame;
         {
             const std::lock_guard lock(mutex_);
@@ -92,6 +104,9 @@ public:
                 kept_.erase(found);
             }
         }
+        frame.alreadyShows = frame.pixels && picture != 0 && frame.shows == picture;
+        if (frame.alreadyShows) return frame;
+        frame.shows = 0;
         if (frame.pixels) {
             const QRegion stale = QRegion(frame.drawn.intersected(QRect(0, 0, width, height))) - QRegion(overwritten);
             for (const QRect& drawn : stale) {
@@ -109,9 +124,16 @@ public:
         return frame;
     }
 
+    // The newest frame is kept in place of the oldest: after a change of frame size the old size is
+    // not asked for again.
     void giveBack(Frame frame) {
+        Frame dropped;  // freed outside the lock
         const std::lock_guard lock(mutex_);
-        if (kept_.size() < kFramesKept) kept_.push_back(std::move(frame));
+        if (kept_.size() >= kFramesKept) {
+            dropped = std::move(kept_.front());
+            kept_.erase(kept_.begin());
+        }
+        kept_.push_back(std::move(frame));
     }
 
     // The picture of a drawn frame, read-only, giving the pixels back when its last copy goes.
@@ -636,6 +658,7 @@ private:
     bool pictured_ = false;
     Props pictureKey_;
     bool boxed_ = false;
+    std::uint64_t pictureId_ = 0;  // what a frame showing the picture shows
     imagefx::Buffer picture_;
     QRect pictureRect_;
     QPoint pictureFrom_;
@@ -848,6 +871,7 @@ void TextEffectsRenderer::Kept::makePicture(const Props& props, QSize canvasSize
     }
     covered &= visible;
     pictureRect_ = covered.translated(shift);
+    pictureId_ = RendererFramePool::newPicture();
     if (!box) {
         // The layers alone: copied straight from where they are kept.
         pictureFrom_ = covered.topLeft() - area.topLeft();
@@ -915,13 +939,15 @@ std::optional<QImage> TextEffectsRenderer::Kept::render(const Props& props, QSiz
         if (stop.stop_requested()) return std::nullopt;
         const imagefx::Buffer& source = boxed_ ? picture_ : layers_;
         const QRect copied = source.empty() ? QRect() : pictureRect_;
-        RendererFramePool::Frame frame = RendererFramePool::instance().take(width, height, copied);
+        RendererFramePool::Frame frame = RendererFramePool::instance().take(width, height, copied, pictureId_);
         if (!frame.pixels) return std::nullopt;
-        for (int y = 0; y < copied.height(); ++y) {
+        if (frame.alreadyShows) return RendererFramePool::picture(std::move(frame));
+        for (int y = 0; y < copied.height() && !copied.isEmpty(); ++y) {
             std::memcpy(frame.pixels.get() + (static_cast<std::size_t>(copied.top() + y) * width + copied.left()) * 4,
                         source.pixel(pictureFrom_.x(), pictureFrom_.y() + y), static_cast<std::size_t>(copied.width()) * 4);
         }
         frame.drawn = copied;
+        frame.shows = pictureId_;
         return RendererFramePool::picture(std::move(frame));
     }
 
