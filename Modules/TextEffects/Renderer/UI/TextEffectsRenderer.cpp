@@ -19,10 +19,14 @@
 #include <QColorSpace>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegion>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTextLayout>
 
 #include "Code/Common/UI/QtFontWeight.h"
@@ -257,8 +261,36 @@ struct GlyphSpan {
     double to = 0;
 };
 
+}  // namespace
+
+// The outlines of the glyphs of one font, kept from layout to layout: the font engine hints a glyph
+// again every time its outline is asked for, which took a tenth of a title's render when its text
+// changed.
+class TextEffectsRenderer::GlyphOutlines {
+public:
+    QPainterPath of(const QRawFont& font, quint32 glyph) {
+        if (!(font == font_)) {
+            font_ = font;
+            paths_.clear();
+        }
+        // A text of thousands of different glyphs keeps no more than this many.
+        if (paths_.size() > kMostKept) paths_.clear();
+        const auto found = paths_.constFind(glyph);
+        if (found != paths_.cend()) return *found;
+        return paths_.insert(glyph, font.pathForGlyph(glyph)).value();
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 4096;
+    QRawFont font_;
+    QHash<quint32, QPainterPath> paths_;
+};
+
+namespace {
+
 void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking,
-             std::optional<GlyphSpan> glyphsFrom = std::nullopt) {
+             std::optional<GlyphSpan> glyphsFrom = std::nullopt,
+             TextEffectsRenderer::GlyphOutlines* outlines = nullptr) {
     QImage device = frameImage(1, 1, QImage::Format_Alpha8);
     QTextLayout setter(line.text, font, &device);
     setter.setTextOption(settingOption());
@@ -284,7 +316,7 @@ void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking
                 // Runs come in visual order, so the spacing before a glyph is its place among all of them.
                 const QPointF at = positions[i] + QPointF(tracking * double(glyphCount + i), 0);
                 if (at.x() + overhang < glyphsFrom->from || at.x() - overhang >= glyphsFrom->to) continue;
-                line.glyphs.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+                line.glyphs.addPath((outlines ? outlines->of(raw, glyphs[i]) : raw.pathForGlyph(glyphs[i])).translated(at));
             }
         }
         glyphCount += glyphs.size();
@@ -330,6 +362,42 @@ imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometr
         layer = imagefx::gaussianBlur(layer, blur);
     }
     return layer;
+}
+
+// Runs `paints` (work with a QPainter) on threads of Qt's global pool, side by side, and returns when
+// all are done. Qt's raster engine splits every batch of spans it blends among that pool's threads
+// unless it already runs on one of them: painted from any other thread, a title's glyphs cost hundreds
+// of wake-ups and waits a frame, more than the painting itself. A paint that finds no free thread
+// there runs on the calling thread.
+void paintOnQtPool(std::vector<std::function<void()>>& paints) {
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    if (paints.empty()) return;
+    if (pool->contains(QThread::currentThread())) {
+        for (auto& paint : paints) paint();
+        return;
+    }
+    QSemaphore done;
+    int started = 0;
+    for (auto& paint : paints) {
+        // The pool's thread runs the paint and then signals; a paint that throws has left its buffer
+        // unmarked, which leaves its layer out.
+        const bool onPool = pool->tryStart([&paint, &done] {
+            try {
+                paint();
+            } catch (const std::exception&) {
+            }
+            done.release();
+        });
+        if (onPool) {
+            ++started;
+        } else {
+            try {
+                paint();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    done.acquire(started);
 }
 
 // Threads that make a frame's layers side by side, started with the renderer and ended with it: a
@@ -501,6 +569,11 @@ QFont TextEffectsRenderer::resolveFont(const std::string& family, const std::str
 }
 
 TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& props, QSize canvasSize) {
+    return makeLayout(props, canvasSize, nullptr);
+}
+
+TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& props, QSize canvasSize,
+                                                                GlyphOutlines* outlines) {
     TextLayout layout;
     const double width = canvasSize.width();
     const double height = canvasSize.height();
@@ -553,7 +626,7 @@ TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& pro
     for (auto& line : layout.lines) {
         const double lineTop = line.top - baselineShift;
         if (lineTop + line.height < -margin || lineTop > height + margin) continue;
-        setLine(line, layout.font, layout.tracking, GlyphSpan{-reach - line.x, width + reach - line.x});
+        setLine(line, layout.font, layout.tracking, GlyphSpan{-reach - line.x, width + reach - line.x}, outlines);
     }
     return layout;
 }
@@ -625,6 +698,7 @@ private:
 
     RendererWorkers workers_;
     std::mutex turn_;  // one render at a time
+    GlyphOutlines outlines_;
 
     // The shapes, for `shapeKey_` at `canvas_`.
     bool shaped_ = false;
@@ -689,7 +763,7 @@ void TextEffectsRenderer::Kept::reshape(const Props& props, QSize canvasSize) {
     if (shaped_ && canvas_ == canvasSize && key == shapeKey_) return;
     shaped_ = false;
     composed_ = false;
-    layout_ = makeLayout(props, canvasSize);
+    layout_ = makeLayout(props, canvasSize, &outlines_);
     const double s = layout_.scaleFactor;
     text_ = textPath(layout_, Geometry::finite(props.baseline * s));
     outlineWidth_ = outlineStrokeWidth(props, s, canvasSize);
@@ -756,7 +830,7 @@ bool TextEffectsRenderer::Kept::makeMasks(const Props& props, bool faceInLayers,
             finishOutline();
         });
     }
-    workers_.runAll(tasks);
+    paintOnQtPool(tasks);
     if (stop.stop_requested()) return false;
     tasks.clear();
     if (!glyphs_.made || glyphs_.pixels.empty()) return true;  // nothing more can be made
@@ -887,15 +961,18 @@ void TextEffectsRenderer::Kept::makePicture(const Props& props, QSize canvasSize
     pictureFrom_ = QPoint(0, 0);
     boxed_ = true;
     if (!picture_.empty()) {
-        QImage canvas = imageOf(picture_, kLayerFormat);
-        if (!canvas.isNull()) {
+        std::vector<std::function<void()>> paints;
+        paints.emplace_back([&] {
+            QImage canvas = imageOf(picture_, kLayerFormat);
+            if (canvas.isNull()) return;
             canvas.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
             canvas.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
             QPainter painter(&canvas);
             painter.setRenderHints(QPainter::Antialiasing);
             painter.translate(-covered.topLeft());
             paintBox(painter, props, layout_, canvasSize);
-        }
+        });
+        paintOnQtPool(paints);
         // The layers over the box, where both are: the area within what can show.
         const QRect layered = area.intersected(covered);
         for (int y = layered.top(); y <= layered.bottom() && !layered.isEmpty() && !layers_.empty(); ++y) {

@@ -112,8 +112,12 @@ public:
     // else the system font at that weight. The size is in pixels of the frame.
     static QFont resolveFont(const std::string& family, const std::string& weight, double size);
 
+    // Glyph outlines a renderer keeps from one layout to the next.
+    class GlyphOutlines;
+
 private:
     class Kept;
+    static TextLayout makeLayout(const Props& props, QSize canvasSize, GlyphOutlines* outlines);
     std::unique_ptr<Kept> kept_;
 };
 
