@@ -34,10 +34,12 @@ namespace tessaloom {
 // for many frames, and its slowest parts do not change with most edits. It keeps the text's layout
 // and masks (the glyphs, the outline's stroke, the dilated and blurred shadow and glow) while nothing
 // that shapes them changes, so a change of colour or opacity, of the box or of the position only
-// tints and composites again, and an unchanged title only composites its finished layers into the
-// frame. Its effect layers are made side by side on worker threads that live as long as it does, in
-// buffers it keeps from frame to frame. All its work but the final composite is confined to the text
-// grown by the effects' reach. Its work is bounded whatever the numbers: radii and widths beyond the
+// tints and composites again. It keeps the finished picture too (box and layers composited), which an
+// unchanged title moved by whole pixels copies into the frame; a frame that comes back to the renderer
+// still showing that picture is handed out again as it is. Its effect layers are made side by side on
+// worker threads that live as long as it does, in buffers it keeps from frame to frame; its painting
+// runs on Qt's own pool threads. All its work but the final copy or composite into the frame is
+// confined to the text grown by the effects' reach. Its work is bounded whatever the numbers: radii and widths beyond the
 // frame's size cover nothing more, wide outlines and dilations come from distance transforms whose
 // cost does not grow with them, and text beyond what the frame can show is measured but never drawn.
 // Outlines have round joins. Any thread; calls on one renderer take turns.
