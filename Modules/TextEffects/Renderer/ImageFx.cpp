@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -367,16 +369,73 @@ Buffer onContent(const Buffer& image, int reach, Filter filter) {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// Below this a block stays on the heap: at least half of it would be one huge page or none.
+// Below this a block stays on the heap: at least half of it would be one huge page or none. (Smaller
+// blocks mapped and kept here as well faulted more, not less: a title's filters ask for more sizes of
+// them than a small store holds, while the heap reuses them well.)
 constexpr std::size_t kSmallestMappedBlock = 2 * kHugePage;
 
 std::size_t mappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
 }  // namespace
 
+namespace {
+
+// Freed mapped blocks, kept for the next buffer of the same mapped size: a title's layers and the
+// filters' intermediate images come back at the same sizes frame after frame, and a block mapped
+// afresh is cleared by the system page by page on first write. Bounded in count and bytes; any thread.
+class KeptBlocks {
+public:
+    void* take(std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+            if (it->second != size) continue;
+            void* const block = it->first;
+            keptBytes_ -= size;
+            blocks_.erase(it);
+            return block;
+        }
+        return nullptr;
+    }
+
+    // Kept in place of the oldest blocks when full: sizes no longer asked for leave in time. The
+    // blocks let go are the caller's to unmap.
+    std::vector<std::pair<void*, std::size_t>> keep(void* block, std::size_t size) {
+        std::vector<std::pair<void*, std::size_t>> dropped;
+        const std::lock_guard lock(mutex_);
+        if (size > kMostBytes) {
+            dropped.emplace_back(block, size);
+            return dropped;
+        }
+        while (!blocks_.empty() && (blocks_.size() >= kMostBlocks || keptBytes_ + size > kMostBytes)) {
+            dropped.push_back(blocks_.front());
+            keptBytes_ -= blocks_.front().second;
+            blocks_.erase(blocks_.begin());
+        }
+        blocks_.emplace_back(block, size);
+        keptBytes_ += size;
+        return dropped;
+    }
+
+private:
+    static constexpr std::size_t kMostBlocks = 32;
+    static constexpr std::size_t kMostBytes = std::size_t{96} << 20;  // three 3840 x 2160 layers
+    std::mutex mutex_;
+    std::vector<std::pair<void*, std::size_t>> blocks_;
+    std::size_t keptBytes_ = 0;
+};
+
+// Never destroyed: buffers may be freed after the program's static objects are gone.
+KeptBlocks& keptBlocks() {
+    static auto* const kept = new KeptBlocks;
+    return *kept;
+}
+
+}  // namespace
+
 void* allocatePixels(std::size_t bytes) {
     if (bytes < kSmallestMappedBlock) return ::operator new(bytes);
     const std::size_t size = mappedSize(bytes);
+    if (void* const kept = keptBlocks().take(size)) return kept;
     // Mapped a huge page larger, then cut to a boundary of one, so every huge page of it can be one.
     const std::size_t span = size + kHugePage;
     void* const mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -396,7 +455,12 @@ void freePixels(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    ::munmap(block, mappedSize(bytes));
+    const std::size_t size = mappedSize(bytes);
+    try {
+        for (const auto& [dropped, droppedSize] : keptBlocks().keep(block, size)) ::munmap(dropped, droppedSize);
+    } catch (...) {  // no room to note it: let it go
+        ::munmap(block, size);
+    }
 }
 
 Buffer Buffer::make(int width, int height, int channels) {

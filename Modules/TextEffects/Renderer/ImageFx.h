@@ -9,7 +9,9 @@ namespace tessaloom::imagefx {
 // Memory for pixels. Blocks of a few mebibytes and more are mapped on their own and marked for
 // transparent huge pages, so the first write into a frame-sized buffer faults in 2 MiB at a time
 // instead of 4 KiB: on the virtual machines measured a fault cost about ten microseconds, and a fresh
-// 3840 x 2160 layer took a hundred milliseconds to fault in. Smaller blocks come from the heap.
+// 3840 x 2160 layer took a hundred milliseconds to fault in page by page. Freed ones are kept (up to
+// 32 blocks and 96 MiB, the oldest let go first) for the next buffer of their size, which the next
+// frame asks for. Smaller blocks come from the heap.
 void* allocatePixels(std::size_t bytes);
 void freePixels(void* block, std::size_t bytes) noexcept;
 
