@@ -2,6 +2,10 @@
 // caption paired with libass (FFmpeg's `ass` filter) in the same run, and the extreme values a user
 // can type, in-process on the offscreen platform.
 //
+// The renderer keeps the title's shapes and its composited picture between frames, and a frame that
+// comes back to it still showing that picture is handed out again as it is: an unchanged caption
+// costs next to nothing. The edited caption shows what a change of colour, text or place costs.
+//
 // Counters of the pairing (per frame, medians over --benchmark_repetitions):
 //   renderer_ms, renderer_cpu_ms   one 1920 x 1080 frame of the caption, wall and CPU (all threads)
 //   libass_ms, libass_cpu_ms       one more frame through `ffmpeg -vf ass=…` (the difference between
@@ -115,7 +119,8 @@ BENCHMARK(makeLayout)->Unit(benchmark::kMicrosecond);
 
 void render(benchmark::State& state) {
     const auto props = twoLineTitle(state.range(0) != 0);
-    for (auto _ : state) benchmark::DoNotOptimize(TextEffectsRenderer::render(props, kFrame));
+    TextEffectsRenderer renderer;
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.render(props, kFrame));
 }
 BENCHMARK(render)->ArgName("everyEffect")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -144,9 +149,36 @@ TextEffectsRenderer::Props captionLine() {
 void renderCaptionLine(benchmark::State& state) {
     const auto props = captionLine();
     const QSize size = state.range(0) == 1080 ? kFrame1080 : kFrame;
-    for (auto _ : state) benchmark::DoNotOptimize(TextEffectsRenderer::render(props, size));
+    TextEffectsRenderer renderer;
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.render(props, size));
 }
 BENCHMARK(renderCaptionLine)->ArgName("lines")->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+
+// The caption edited before every frame, alternating between two versions: its glow's colour (the
+// masks are kept, the layers tinted and composited again), a word of its text (laid out, masked,
+// dilated and blurred again), or its place, a pixel up or down (the kept layers and the box
+// composited again and copied into the frame).
+void renderEditedCaptionLine(benchmark::State& state) {
+    auto first = captionLine();
+    auto second = first;
+    const char* const edits[] = {"colour", "text", "moved"};
+    const auto edit = state.range(0);
+    state.SetLabel(edits[edit]);
+    if (edit == 0) second.glowEffect.color = {0.2, 0.9, 1, 1};
+    if (edit == 1) second.text = "A caption with every effect off";
+    if (edit == 2) second.position.y += 1;
+    const QSize size = state.range(1) == 1080 ? kFrame1080 : kFrame;
+    TextEffectsRenderer renderer;
+    bool odd = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer.render(odd ? second : first, size));
+        odd = !odd;
+    }
+}
+BENCHMARK(renderEditedCaptionLine)
+    ->ArgNames({"edit", "lines"})
+    ->ArgsProduct({{0, 1, 2}, {1080, 2160}})
+    ->Unit(benchmark::kMillisecond);
 
 #if defined(TITLE_BENCH_FFMPEG)
 // The same caption as an ASS script: the box as an opaque-box layer, the glow as a wide blurred
@@ -224,9 +256,11 @@ void captionLineAgainstLibass(benchmark::State& state) {
         }
         const double libassFrame = (many.wallMs - one.wallMs) / kPairedFrames;
         const double libassCpu = (many.cpuMs - one.cpuMs) / kPairedFrames;
+        // A renderer of its own, so the first frame of each run lays out and blurs from nothing.
+        TextEffectsRenderer renderer;
         const double cpuBefore = processCpuMs();
         const auto start = Clock::now();
-        for (int i = 0; i < kPairedFrames; ++i) benchmark::DoNotOptimize(TextEffectsRenderer::render(props, kFrame1080));
+        for (int i = 0; i < kPairedFrames; ++i) benchmark::DoNotOptimize(renderer.render(props, kFrame1080));
         const double rendererFrame = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kPairedFrames;
         const double rendererCpu = (processCpuMs() - cpuBefore) / kPairedFrames;
         state.SetIterationTime(rendererFrame / 1000.0);
@@ -312,8 +346,9 @@ void extremeValues(benchmark::State& state) {
         ::malloc_trim(0);
         const std::size_t before = residentKiB("VmRSS");
         resetResidentPeak();
+        TextEffectsRenderer renderer;
         const auto start = Clock::now();
-        const auto frame = TextEffectsRenderer::render(props, kFrame);
+        const auto frame = renderer.render(props, kFrame);
         const double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const std::size_t peak = residentKiB("VmHWM");
         if (!frame) state.SkipWithError("no frame");

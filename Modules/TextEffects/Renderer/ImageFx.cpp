@@ -7,6 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -360,6 +366,103 @@ Buffer onContent(const Buffer& image, int reach, Filter filter) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this a block stays on the heap: at least half of it would be one huge page or none. (Smaller
+// blocks mapped and kept here as well faulted more, not less: a title's filters ask for more sizes of
+// them than a small store holds, while the heap reuses them well.)
+constexpr std::size_t kSmallestMappedBlock = 2 * kHugePage;
+
+std::size_t mappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+}  // namespace
+
+namespace {
+
+// Freed mapped blocks, kept for the next buffer of the same mapped size: a title's layers and the
+// filters' intermediate images come back at the same sizes frame after frame, and a block mapped
+// afresh is cleared by the system page by page on first write. Bounded in count and bytes; any thread.
+class KeptBlocks {
+public:
+    void* take(std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+            if (it->second != size) continue;
+            void* const block = it->first;
+            keptBytes_ -= size;
+            blocks_.erase(it);
+            return block;
+        }
+        return nullptr;
+    }
+
+    // Kept in place of the oldest blocks when full: sizes no longer asked for leave in time. The
+    // blocks let go are the caller's to unmap.
+    std::vector<std::pair<void*, std::size_t>> keep(void* block, std::size_t size) {
+        std::vector<std::pair<void*, std::size_t>> dropped;
+        const std::lock_guard lock(mutex_);
+        if (size > kMostBytes) {
+            dropped.emplace_back(block, size);
+            return dropped;
+        }
+        while (!blocks_.empty() && (blocks_.size() >= kMostBlocks || keptBytes_ + size > kMostBytes)) {
+            dropped.push_back(blocks_.front());
+            keptBytes_ -= blocks_.front().second;
+            blocks_.erase(blocks_.begin());
+        }
+        blocks_.emplace_back(block, size);
+        keptBytes_ += size;
+        return dropped;
+    }
+
+private:
+    static constexpr std::size_t kMostBlocks = 32;
+    static constexpr std::size_t kMostBytes = std::size_t{96} << 20;  // three 3840 x 2160 layers
+    std::mutex mutex_;
+    std::vector<std::pair<void*, std::size_t>> blocks_;
+    std::size_t keptBytes_ = 0;
+};
+
+// Never destroyed: buffers may be freed after the program's static objects are gone.
+KeptBlocks& keptBlocks() {
+    static auto* const kept = new KeptBlocks;
+    return *kept;
+}
+
+}  // namespace
+
+void* allocatePixels(std::size_t bytes) {
+    if (bytes < kSmallestMappedBlock) return ::operator new(bytes);
+    const std::size_t size = mappedSize(bytes);
+    if (void* const kept = keptBlocks().take(size)) return kept;
+    // Mapped a huge page larger, then cut to a boundary of one, so every huge page of it can be one.
+    const std::size_t span = size + kHugePage;
+    void* const mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const std::uintptr_t end = start + span;
+    if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // only a hint: fine if refused
+    return reinterpret_cast<void*>(aligned);
+}
+
+void freePixels(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes < kSmallestMappedBlock) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t size = mappedSize(bytes);
+    try {
+        for (const auto& [dropped, droppedSize] : keptBlocks().keep(block, size)) ::munmap(dropped, droppedSize);
+    } catch (...) {  // no room to note it: let it go
+        ::munmap(block, size);
+    }
+}
+
 Buffer Buffer::make(int width, int height, int channels) {
     Buffer buffer;
     if (width <= 0 || height <= 0) return buffer;
@@ -625,17 +728,83 @@ TintTable tintTable(Rgb colour, double opacity) {
 
 }  // namespace
 
-Buffer tint(const Buffer& mask, Rgb colour, double opacity) {
-    Buffer result = Buffer::make(mask.width, mask.height, 4);
-    if (mask.empty()) return result;
+void tint(const Buffer& mask, Rgb colour, double opacity, Buffer& into) {
+    into.width = std::max(0, mask.width);
+    into.height = std::max(0, mask.height);
+    into.channels = 4;
+    if (mask.empty()) {
+        into.data.clear();
+        return;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height);
+    into.data.resize(pixels * 4);  // every byte is written below
     const TintTable table = tintTable(colour, opacity);
     const int alphaChannel = mask.channels == 4 ? 3 : 0;
-    const std::size_t pixels = static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height);
     for (std::size_t i = 0; i < pixels; ++i) {
         const auto& entry = table[mask.data[i * mask.channels + alphaChannel]];
-        std::memcpy(result.data.data() + i * 4, entry.data(), 4);
+        std::memcpy(into.data.data() + i * 4, entry.data(), 4);
     }
+}
+
+Buffer tint(const Buffer& mask, Rgb colour, double opacity) {
+    Buffer result;
+    tint(mask, colour, opacity, result);
+    if (result.empty()) return Buffer::make(mask.width, mask.height, 4);
     return result;
+}
+
+namespace {
+
+// x a / 255 as Qt rounds it, for one channel value and one alpha.
+inline std::uint32_t byteMultiply(std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+void compositePixel(std::uint8_t* target, const std::uint8_t* source) {
+    const std::uint32_t alpha = source[3];
+    if (alpha == 0) return;
+    if (alpha == 255) {
+        std::memcpy(target, source, 4);
+        return;
+    }
+    for (int c = 0; c < 4; ++c) target[c] = static_cast<std::uint8_t>(source[c] + byteMultiply(target[c], 255 - alpha));
+}
+
+}  // namespace
+
+void compositeOver(std::uint8_t* target, const std::uint8_t* source, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i half = _mm_set1_epi16(0x80);
+    // Four pixels at a time; runs of clear or opaque source pixels (most of a title's area) skip the
+    // arithmetic.
+    const auto multiply = [&](__m128i x, __m128i a) {
+        const __m128i t = _mm_mullo_epi16(x, a);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), zero));
+        if (clear == 0xffff) continue;
+        auto* at = reinterpret_cast<__m128i*>(target + i * 4);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), alphas));
+        if (opaque == 0xffff) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        // 255 - source alpha in both 16-bit halves of each pixel's lane, then spread over its channels.
+        const __m128i inverse = _mm_srli_epi32(_mm_andnot_si128(s, alphas), 24);
+        const __m128i spread = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+        const __m128i low = multiply(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(spread, spread));
+        const __m128i high = multiply(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(spread, spread));
+        _mm_storeu_si128(at, _mm_add_epi8(s, _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; i < count; ++i) compositePixel(target + i * 4, source + i * 4);
 }
 
 }  // namespace tessaloom::imagefx

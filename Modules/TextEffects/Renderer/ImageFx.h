@@ -6,6 +6,26 @@
 
 namespace tessaloom::imagefx {
 
+// Memory for pixels. Blocks of a few mebibytes and more are mapped on their own and marked for
+// transparent huge pages, so the first write into a frame-sized buffer faults in 2 MiB at a time
+// instead of 4 KiB: on the virtual machines measured a fault cost about ten microseconds, and a fresh
+// 3840 x 2160 layer took a hundred milliseconds to fault in page by page. Freed ones are kept (up to
+// 32 blocks and 96 MiB, the oldest let go first) for the next buffer of their size, which the next
+// frame asks for. Smaller blocks come from the heap.
+void* allocatePixels(std::size_t bytes);
+void freePixels(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(allocatePixels(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { freePixels(block, count * sizeof(T)); }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 // A plain 8-bit image: `channels` bytes per pixel, rows packed without padding. With four channels the
 // bytes are red, green, blue and alpha with the colour premultiplied by the alpha; with one channel
 // it is an alpha mask. Pixels outside the image count as transparent in every filter.
@@ -13,7 +33,7 @@ struct Buffer {
     int width = 0;
     int height = 0;
     int channels = 4;
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t, PixelAllocator<std::uint8_t>> data;
 
     // A transparent buffer; empty when either side is 0 or less.
     static Buffer make(int width, int height, int channels = 4);
@@ -65,5 +85,12 @@ struct Rgb {
     double blue = 1;
 };
 Buffer tint(const Buffer& mask, Rgb colour, double opacity);
+// The same into `into`, whose memory is reused when it holds enough.
+void tint(const Buffer& mask, Rgb colour, double opacity, Buffer& into);
+
+// Four-channel premultiplied pixels with alpha last composited over others, source over destination,
+// with the rounding of Qt's raster engine (its x a / 255 is (t + t / 256 + 128) / 256 for t = x a), so
+// a picture composited here matches one Qt drew. `count` pixels; the rows must not overlap.
+void compositeOver(std::uint8_t* target, const std::uint8_t* source, std::size_t count);
 
 }  // namespace tessaloom::imagefx

@@ -19,6 +19,11 @@ public:
 
 std::string testFontFamily() { return kitFontsRegistered() ? "Source Sans Pro" : "DejaVu Sans"; }
 
+TextEffectsRenderer& sharedRenderer() {
+    static TextEffectsRenderer renderer;
+    return renderer;
+}
+
 TextEffectsRenderer::Props faceOnly(const std::string& text) {
     TextEffectsRenderer::Props props;
     props.text = text;

@@ -18,6 +18,10 @@ TextEffectsRenderer::Props faceOnly(const std::string& text);
 // The same with every effect off.
 TextEffectsRenderer::Props nothingOn(const std::string& text);
 
+// One renderer for the tests of a program, so each picture is drawn after whatever the one before it
+// left in the renderer's keeping.
+TextEffectsRenderer& sharedRenderer();
+
 struct AlphaStats {
     double total = 0;         // sum of alpha
     QPointF centroid;         // alpha-weighted

@@ -24,7 +24,7 @@ QString galleryPath(const QString& name) {
 
 // The frame at a third of its size over a checker, as a preview would show it.
 void saveFrame(const TextEffectsRenderer::Props& props, QSize canvas, const QString& name) {
-    const auto frame = TextEffectsRenderer::render(props, canvas);
+    const auto frame = testing::sharedRenderer().render(props, canvas);
     ASSERT_TRUE(frame.has_value()) << name.toStdString();
     const QSize shownSize = canvas / 3;
     QImage picture(shownSize, QImage::Format_ARGB32_Premultiplied);

@@ -25,7 +25,7 @@ const QSize kFrame4K(3840, 2160);
 const QSize kSmall(960, 540);  // s = 0.5
 
 QImage renderOrFail(const TextEffectsRenderer::Props& props, QSize size) {
-    const auto frame = TextEffectsRenderer::render(props, size);
+    const auto frame = testing::sharedRenderer().render(props, size);
     EXPECT_TRUE(frame.has_value());
     return frame.value_or(QImage());
 }
@@ -295,8 +295,8 @@ TEST(TextEffectsRenderer, AStopRequestedGivesNoFrame) {
     stop.request_stop();
     auto props = faceOnly("Stopped");
     props.glowEffect = {.isEnabled = true, .color = {1, 1, 1, 1}, .opacity = 100, .blur = 10, .radius = 10};
-    EXPECT_FALSE(TextEffectsRenderer::render(props, kSmall, stop.get_token()).has_value());
-    EXPECT_TRUE(TextEffectsRenderer::render(props, kSmall, std::stop_source().get_token()).has_value());
+    EXPECT_FALSE(testing::sharedRenderer().render(props, kSmall, stop.get_token()).has_value());
+    EXPECT_TRUE(testing::sharedRenderer().render(props, kSmall, std::stop_source().get_token()).has_value());
 }
 
 TEST(TextEffectsRenderer, OverlappingGlyphsAndStrokesAreDrawnOnceAndHolesStayOpen) {
@@ -348,7 +348,7 @@ TEST(TextEffectsRenderer, EveryFrameStartsTransparentWhateverTheFramesBeforeItSh
     earlier.push_back(busy);
     for (std::size_t i = 0; i < earlier.size(); ++i) {
         {
-            auto shown = TextEffectsRenderer::render(earlier[i], kSmall);
+            auto shown = testing::sharedRenderer().render(earlier[i], kSmall);
             ASSERT_TRUE(shown.has_value());
             ASSERT_GT(alphaStats(*shown).total, 0);
             if (i == 0) {
@@ -358,6 +358,113 @@ TEST(TextEffectsRenderer, EveryFrameStartsTransparentWhateverTheFramesBeforeItSh
         }
         EXPECT_EQ(alphaStats(renderOrFail(nothingOn("Nothing"), kSmall)).total, 0) << "after title " << i;
     }
+}
+
+TEST(TextEffectsRenderer, CompositingLayersGivesThePixelsQtBlendsThemTo) {
+    // Every pair of a premultiplied source and destination over a spread of alphas and colours, in runs
+    // long enough for the vector path and its remainder, against Qt's own source-over.
+    std::vector<QRgb> sources;
+    std::vector<QRgb> targets;
+    for (int alpha : {0, 1, 2, 64, 127, 128, 200, 254, 255}) {
+        for (int level : {0, 1, 100, 255}) {
+            const int c = level * alpha / 255;
+            sources.push_back(qRgba(c, c / 2, alpha - c / 3, alpha));
+        }
+    }
+    for (int alpha : {0, 3, 90, 180, 255}) targets.push_back(qRgba(alpha, alpha / 3, alpha / 2, alpha));
+    const int width = int(sources.size()) + 3;  // not a multiple of four
+    QImage source(width, int(targets.size()), QImage::Format_ARGB32_Premultiplied);
+    QImage target(source.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            source.setPixel(x, y, sources[std::size_t(x) % sources.size()]);
+            target.setPixel(x, y, targets[std::size_t(y)]);
+        }
+    }
+    QImage byQt = target;
+    QPainter painter(&byQt);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    for (int y = 0; y < target.height(); ++y) {
+        imagefx::compositeOver(target.scanLine(y), source.constScanLine(y), std::size_t(width));
+    }
+    EXPECT_EQ(target, byQt);
+}
+
+// A title with every effect, for renders that follow one another.
+TextEffectsRenderer::Props everyEffect(const std::string& text) {
+    auto props = faceOnly(text);
+    props.textBackgroundColor = captions::Color{0.1, 0.1, 0.3, 0.7};
+    props.textBackgroundCornerRadius = 20;
+    props.outlineEffect = {.isEnabled = true, .color = {0, 0, 0, 1}, .opacity = 100, .blur = 2, .width = 3};
+    props.dropShadowEffect = {.isEnabled = true, .color = {0, 0, 0, 1}, .opacity = 80, .blur = 8, .distance = 12,
+                              .angle = -45};
+    props.glowEffect = {.isEnabled = true, .color = {1, 0.8, 0, 1}, .opacity = 60, .blur = 10, .radius = 10};
+    props.position.y = -100;
+    return props;
+}
+
+struct Edit {
+    const char* name;
+    void (*apply)(TextEffectsRenderer::Props&, QSize&);
+};
+
+// Renders `before` and then the edited title with one renderer, and expects the second picture to be
+// the one a renderer that never saw `before` draws: whatever the first render left behind, nothing of
+// it may show in the second.
+void expectEditedAsFresh(const std::vector<Edit>& edits) {
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const TextEffectsRenderer::Props before = everyEffect("Kept shapes");
+        TextEffectsRenderer::Props after = before;
+        QSize size = kSmall;
+        edit.apply(after, size);
+        TextEffectsRenderer used;
+        const auto first = used.render(before, kSmall);
+        ASSERT_TRUE(first.has_value());
+        const auto edited = used.render(after, size);
+        ASSERT_TRUE(edited.has_value());
+        TextEffectsRenderer fresh;
+        const auto expected = fresh.render(after, size);
+        ASSERT_TRUE(expected.has_value());
+        ASSERT_NE(first->convertToFormat(expected->format()), *expected) << "the edit changes the picture";
+        EXPECT_EQ(*edited, *expected);
+    }
+}
+
+TEST(TextEffectsRenderer, AChangeOfColourOpacityBoxOrPlaceDrawsWhatAFreshRenderDraws) {
+    expectEditedAsFresh({
+        {"glow colour", [](auto& p, auto&) { p.glowEffect.color = {0, 0.5, 1, 1}; }},
+        {"shadow opacity", [](auto& p, auto&) { p.dropShadowEffect.opacity = 30; }},
+        {"outline colour", [](auto& p, auto&) { p.outlineEffect.color = {1, 0, 0, 1}; }},
+        {"face colour and opacity", [](auto& p, auto&) { p.faceEffect = {.color = {0, 1, 0, 1}, .opacity = 50}; }},
+        {"outline turned off by its opacity", [](auto& p, auto&) { p.outlineEffect.opacity = 0; }},
+        {"box colour", [](auto& p, auto&) { p.textBackgroundColor = captions::Color{1, 0, 0, 1}; }},
+        {"box gone", [](auto& p, auto&) { p.textBackgroundColor.reset(); }},
+        {"moved by whole pixels", [](auto& p, auto&) { p.position.x = 40; }},
+        {"moved by half a pixel", [](auto& p, auto&) { p.position.x = 41; }},  // x 41 is 20.5 pixels at 960
+        {"nearer", [](auto& p, auto&) { p.position.z = 200; }},
+    });
+}
+
+TEST(TextEffectsRenderer, AChangeOfTextOrOfAnySizeMakesTheShapesAgain) {
+    expectEditedAsFresh({
+        {"text", [](auto& p, auto&) { p.text = "Kept shapas"; }},
+        {"font size", [](auto& p, auto&) { p.fontSize = 110; }},
+        {"font weight", [](auto& p, auto&) { p.fontWeight = "Bold"; }},
+        {"tracking", [](auto& p, auto&) { p.tracking = 5; }},
+        {"baseline", [](auto& p, auto&) { p.baseline = 7; }},
+        {"alignment", [](auto& p, auto&) { p.alignment = captions::TextStyle::TextAlignment::left; }},
+        {"frame size", [](auto&, auto& size) { size = QSize(1280, 720); }},
+        {"outline width", [](auto& p, auto&) { p.outlineEffect.width = 6; }},
+        {"outline blur", [](auto& p, auto&) { p.outlineEffect.blur = 0; }},
+        {"glow radius", [](auto& p, auto&) { p.glowEffect.radius = 25; }},
+        {"glow blur", [](auto& p, auto&) { p.glowEffect.blur = 3; }},
+        {"shadow distance", [](auto& p, auto&) { p.dropShadowEffect.distance = 30; }},
+        {"shadow angle", [](auto& p, auto&) { p.dropShadowEffect.angle = 90; }},
+        {"face blur", [](auto& p, auto&) { p.faceEffect.blur = 4; }},
+        {"glow turned off", [](auto& p, auto&) { p.glowEffect.isEnabled = false; }},
+    });
 }
 
 TEST(TextEffectsRenderer, BadNumbersAndBadSizesNeverFail) {
@@ -375,17 +482,17 @@ TEST(TextEffectsRenderer, BadNumbersAndBadSizesNeverFail) {
     props.glowEffect = {.isEnabled = true, .opacity = 50, .blur = nan, .radius = infinity};
     props.outlineEffect = {.isEnabled = true, .opacity = 100, .blur = nan, .width = nan};
     props.faceEffect.blur = nan;
-    const auto frame = TextEffectsRenderer::render(props, kSmall);
+    const auto frame = testing::sharedRenderer().render(props, kSmall);
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->size(), kSmall);
 
     auto typed = faceOnly("Huge");
     typed.glowEffect = {.isEnabled = true, .opacity = 100, .blur = 100000, .radius = 100000};
     typed.fontSize = 1e9;
-    EXPECT_TRUE(TextEffectsRenderer::render(typed, QSize(320, 180)).has_value());
+    EXPECT_TRUE(testing::sharedRenderer().render(typed, QSize(320, 180)).has_value());
 
     for (const QSize size : {QSize(0, 0), QSize(0, 100), QSize(100, -1), QSize(8193, 100), QSize(100, 8193)}) {
-        EXPECT_FALSE(TextEffectsRenderer::render(faceOnly("x"), size).has_value()) << size.width() << "x" << size.height();
+        EXPECT_FALSE(testing::sharedRenderer().render(faceOnly("x"), size).has_value()) << size.width() << "x" << size.height();
     }
 }
 

@@ -10,7 +10,10 @@
 namespace tessaloom {
 
 TextEffectsPreviewView::TextEffectsPreviewView(QWidget* parent)
-    : QWidget(parent), host_(new ImageHostView(this)), watcher_(new QFutureWatcher<std::optional<QImage>>(this)) {
+    : QWidget(parent),
+      renderer_(std::make_unique<TextEffectsRenderer>()),
+      host_(new ImageHostView(this)),
+      watcher_(new QFutureWatcher<std::optional<QImage>>(this)) {
     connect(watcher_, &QFutureWatcherBase::finished, this, [this] { frameRendered(); });
 }
 
@@ -49,8 +52,9 @@ void TextEffectsPreviewView::startRender() {
     watcher_->setFuture(promise->future());
     promise->start();
     renderStop_ = std::stop_source();
-    QThreadPool::globalInstance()->start([promise, props = props_, size = canvasPixelSize_, stop = renderStop_.get_token()] {
-        promise->addResult(TextEffectsRenderer::render(props, size, stop));
+    QThreadPool::globalInstance()->start([promise, renderer = renderer_.get(), props = props_, size = canvasPixelSize_,
+                                          stop = renderStop_.get_token()] {
+        promise->addResult(renderer->render(props, size, stop));
         promise->finish();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -17,7 +18,8 @@ namespace tessaloom {
 // transparent, so the screen's canvas shows through. A full frame with every effect takes far longer
 // than a slider step, so frames are rendered on a worker thread, one at a time: an update that arrives
 // meanwhile stops the render under way, and of the updates only the newest is rendered next. Until a
-// frame is ready the last one stays; a frame that cannot be rendered shows nothing. Main thread only.
+// frame is ready the last one stays; a frame that cannot be rendered shows nothing. The view keeps one
+// renderer, so a change of colour does not lay out and blur the text again. Main thread only.
 class TextEffectsPreviewView : public QWidget {
 public:
     using ImageHostView = tessaloom::ImageHostView;
@@ -43,6 +45,8 @@ private:
 
     TextEffectsRenderer::Props props_;
     QSize canvasPixelSize_;
+    // Used by one render at a time, on the pool's thread; the destructor waits for the last one.
+    std::unique_ptr<TextEffectsRenderer> renderer_;
     ImageHostView* host_;
     QFutureWatcher<std::optional<QImage>>* watcher_;
     std::stop_source renderStop_;  // of the render under way

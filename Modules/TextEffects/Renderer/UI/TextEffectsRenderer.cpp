@@ -1,24 +1,32 @@
 #include "Modules/TextEffects/Renderer/UI/TextEffectsRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <system_error>
-#include <type_traits>
+#include <thread>
 #include <vector>
 
 #include <QColorSpace>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegion>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTextLayout>
 
 #include "Code/Common/UI/QtFontWeight.h"
@@ -68,7 +76,17 @@ public:
         int width = 0;
         int height = 0;
         QRect drawn;  // what the last render drew into
+        // The picture the last render drew (from `newPicture`), 0 when unknown; no one else writes
+        // into a frame, so a frame that comes back still shows it.
+        std::uint64_t shows = 0;
+        bool alreadyShows = false;  // set by `take`: the frame holds the picture asked for
     };
+
+    // A number no picture had before: what a frame shows.
+    static std::uint64_t newPicture() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 
     // Never destroyed: pictures may outlive the program's static objects.
     static RendererFramePool& instance() {
@@ -76,8 +94,10 @@ public:
         return *pool;
     }
 
-    // A transparent frame; without pixels when it cannot be allocated.
-    Frame take(int width, int height) {
+    // A frame transparent outside `overwritten`, whose pixels the caller sets all of (on a reused
+    // frame they are left as they were), unless it already shows `picture` (not 0): then it is left
+    // as it is and says so. Without pixels when it cannot be allocated.
+    Frame take(int width, int height, const QRect& overwritten = {}, std::uint64_t picture = 0) {
         Frame frame;
         {
             const std::lock_guard lock(mutex_);
@@ -88,11 +108,16 @@ public:
                 kept_.erase(found);
             }
         }
+        frame.alreadyShows = frame.pixels && picture != 0 && frame.shows == picture;
+        if (frame.alreadyShows) return frame;
+        frame.shows = 0;
         if (frame.pixels) {
-            const QRect drawn = frame.drawn.intersected(QRect(0, 0, width, height));
-            for (int y = drawn.top(); y <= drawn.bottom() && !drawn.isEmpty(); ++y) {
-                std::memset(frame.pixels.get() + (static_cast<std::size_t>(y) * width + drawn.left()) * 4, 0,
-                            static_cast<std::size_t>(drawn.width()) * 4);
+            const QRegion stale = QRegion(frame.drawn.intersected(QRect(0, 0, width, height))) - QRegion(overwritten);
+            for (const QRect& drawn : stale) {
+                for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+                    std::memset(frame.pixels.get() + (static_cast<std::size_t>(y) * width + drawn.left()) * 4, 0,
+                                static_cast<std::size_t>(drawn.width()) * 4);
+                }
             }
         } else {
             frame.pixels.reset(static_cast<uchar*>(std::calloc(static_cast<std::size_t>(width) * height, 4)));
@@ -103,9 +128,16 @@ public:
         return frame;
     }
 
+    // The newest frame is kept in place of the oldest: after a change of frame size the old size is
+    // not asked for again.
     void giveBack(Frame frame) {
+        Frame dropped;  // freed outside the lock
         const std::lock_guard lock(mutex_);
-        if (kept_.size() < kFramesKept) kept_.push_back(std::move(frame));
+        if (kept_.size() >= kFramesKept) {
+            dropped = std::move(kept_.front());
+            kept_.erase(kept_.begin());
+        }
+        kept_.push_back(std::move(frame));
     }
 
     // The picture of a drawn frame, read-only, giving the pixels back when its last copy goes.
@@ -229,8 +261,36 @@ struct GlyphSpan {
     double to = 0;
 };
 
+}  // namespace
+
+// The outlines of the glyphs of one font, kept from layout to layout: the font engine hints a glyph
+// again every time its outline is asked for, which took a tenth of a title's render when its text
+// changed.
+class TextEffectsRenderer::GlyphOutlines {
+public:
+    QPainterPath of(const QRawFont& font, quint32 glyph) {
+        if (!(font == font_)) {
+            font_ = font;
+            paths_.clear();
+        }
+        // A text of thousands of different glyphs keeps no more than this many.
+        if (paths_.size() > kMostKept) paths_.clear();
+        const auto found = paths_.constFind(glyph);
+        if (found != paths_.cend()) return *found;
+        return paths_.insert(glyph, font.pathForGlyph(glyph)).value();
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 4096;
+    QRawFont font_;
+    QHash<quint32, QPainterPath> paths_;
+};
+
+namespace {
+
 void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking,
-             std::optional<GlyphSpan> glyphsFrom = std::nullopt) {
+             std::optional<GlyphSpan> glyphsFrom = std::nullopt,
+             TextEffectsRenderer::GlyphOutlines* outlines = nullptr) {
     QImage device = frameImage(1, 1, QImage::Format_Alpha8);
     QTextLayout setter(line.text, font, &device);
     setter.setTextOption(settingOption());
@@ -256,7 +316,7 @@ void setLine(TextEffectsRenderer::Line& line, const QFont& font, double tracking
                 // Runs come in visual order, so the spacing before a glyph is its place among all of them.
                 const QPointF at = positions[i] + QPointF(tracking * double(glyphCount + i), 0);
                 if (at.x() + overhang < glyphsFrom->from || at.x() - overhang >= glyphsFrom->to) continue;
-                line.glyphs.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+                line.glyphs.addPath((outlines ? outlines->of(raw, glyphs[i]) : raw.pathForGlyph(glyphs[i])).translated(at));
             }
         }
         glyphCount += glyphs.size();
@@ -274,42 +334,157 @@ QPainterPath textPath(const TextEffectsRenderer::TextLayout& layout, double base
     return path;
 }
 
-imagefx::Buffer alphaOf(const QImage& mask) {
-    imagefx::Buffer buffer = imagefx::Buffer::make(mask.width(), mask.height(), 1);
-    for (int y = 0; y < mask.height(); ++y) {
-        std::memcpy(buffer.pixel(0, y), mask.constScanLine(y), buffer.rowBytes());
-    }
-    return buffer;
+// A view of the buffer as an image; the buffer must outlive it, and keep its size while the view is
+// drawn into.
+QImage imageOf(imagefx::Buffer& buffer, QImage::Format format) {
+    return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()), format);
 }
 
-// A view of the buffer as an image; the buffer must outlive it.
-QImage imageOf(const imagefx::Buffer& buffer, QImage::Format format) {
-    return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()),
-                  format);
+QImage constImageOf(const imagefx::Buffer& buffer, QImage::Format format) {
+    return QImage(buffer.data.data(), buffer.width, buffer.height, static_cast<qsizetype>(buffer.rowBytes()), format);
 }
 
 // The tint writes its first component into the first byte; the layer format keeps blue there.
 imagefx::Rgb layerOrderOf(const captions::Color& colour) { return {colour.blue, colour.green, colour.red}; }
 
-// The drop shadow or the glow from the text mask: dilate, move, blur, tint.
+// The drop shadow's or the glow's shape from the text mask: dilate, move, blur. Each step checks for a
+// stop first; a stopped shape is left empty.
 imagefx::Buffer maskEffect(const imagefx::Buffer& mask, double dilation, Geometry::Offset move, double blur,
-                           const captions::Color& colour, double opacityPercent) {
+                           const std::stop_token& stop) {
     imagefx::Buffer layer = mask;
-    if (dilation > 0) layer = imagefx::dilate(layer, dilation);
+    if (dilation > 0) {
+        if (stop.stop_requested()) return {};
+        layer = imagefx::dilate(layer, dilation);
+    }
     if (move.dx != 0 || move.dy != 0) layer = imagefx::translated(layer, move.dx, move.dy);
-    if (blur > 0) layer = imagefx::gaussianBlur(layer, blur);
-    return imagefx::tint(layer, layerOrderOf(colour), opacityOf(opacityPercent));
+    if (blur > 0) {
+        if (stop.stop_requested()) return {};
+        layer = imagefx::gaussianBlur(layer, blur);
+    }
+    return layer;
 }
 
-// Work done on a thread of its own; done when its result is asked for if no thread can be started.
-template <class Make>
-auto onRendererWorker(Make make) -> std::future<std::invoke_result_t<Make>> {
-    try {
-        return std::async(std::launch::async, make);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, make);
+// Runs `paints` (work with a QPainter) on threads of Qt's global pool, side by side, and returns when
+// all are done. Qt's raster engine splits every batch of spans it blends among that pool's threads
+// unless it already runs on one of them: painted from any other thread, a title's glyphs cost hundreds
+// of wake-ups and waits a frame, more than the painting itself. A paint that finds no free thread
+// there runs on the calling thread.
+void paintOnQtPool(std::vector<std::function<void()>>& paints) {
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    if (paints.empty()) return;
+    if (pool->contains(QThread::currentThread())) {
+        for (auto& paint : paints) paint();
+        return;
     }
+    QSemaphore done;
+    int started = 0;
+    for (auto& paint : paints) {
+        // The pool's thread runs the paint and then signals; a paint that throws has left its buffer
+        // unmarked, which leaves its layer out.
+        const bool onPool = pool->tryStart([&paint, &done] {
+            try {
+                paint();
+            } catch (const std::exception&) {
+            }
+            done.release();
+        });
+        if (onPool) {
+            ++started;
+        } else {
+            try {
+                paint();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    done.acquire(started);
 }
+
+// Threads that make a frame's layers side by side, started with the renderer and ended with it: a
+// thread started per frame costs more than a small layer takes.
+class RendererWorkers {
+public:
+    explicit RendererWorkers(int count) {
+        for (int i = 0; i < count; ++i) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers; the caller runs what they cannot
+            }
+        }
+    }
+
+    ~RendererWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        wake_.notify_all();
+        for (auto& thread : threads_) thread.join();
+    }
+
+    RendererWorkers(const RendererWorkers&) = delete;
+    RendererWorkers& operator=(const RendererWorkers&) = delete;
+
+    // Runs every task, on the workers and on the calling thread, and returns when all are done. A task
+    // that throws (a buffer it cannot allocate) leaves its result as it was.
+    void runAll(std::vector<std::function<void()>>& tasks) {
+        if (tasks.empty()) return;
+        Batch batch{tasks.size()};
+        {
+            const std::lock_guard lock(mutex_);
+            for (auto& task : tasks) queue_.push_back({&task, &batch});
+        }
+        if (tasks.size() > 1) wake_.notify_all();
+        std::unique_lock lock(mutex_);
+        while (!queue_.empty()) {
+            const Job job = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            run(job);
+            lock.lock();
+        }
+        finished_.wait(lock, [&batch] { return batch.left == 0; });
+    }
+
+private:
+    struct Batch {
+        std::size_t left;
+    };
+    struct Job {
+        std::function<void()>* task;
+        Batch* batch;
+    };
+
+    void run(const Job& job) {
+        try {
+            (*job.task)();
+        } catch (const std::exception&) {
+        }
+        const std::lock_guard lock(mutex_);
+        if (--job.batch->left == 0) finished_.notify_all();
+    }
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return quitting_ || !queue_.empty(); });
+            if (quitting_) return;
+            const Job job = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            run(job);
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::deque<Job> queue_;
+    bool quitting_ = false;
+    std::vector<std::thread> threads_;
+};
 
 QRectF backgroundBox(const TextEffectsRenderer::Props& props, const TextEffectsRenderer::TextLayout& layout,
                      double width, double height) {
@@ -394,6 +569,11 @@ QFont TextEffectsRenderer::resolveFont(const std::string& family, const std::str
 }
 
 TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& props, QSize canvasSize) {
+    return makeLayout(props, canvasSize, nullptr);
+}
+
+TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& props, QSize canvasSize,
+                                                                GlyphOutlines* outlines) {
     TextLayout layout;
     const double width = canvasSize.width();
     const double height = canvasSize.height();
@@ -446,125 +626,410 @@ TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& pro
     for (auto& line : layout.lines) {
         const double lineTop = line.top - baselineShift;
         if (lineTop + line.height < -margin || lineTop > height + margin) continue;
-        setLine(line, layout.font, layout.tracking, GlyphSpan{-reach - line.x, width + reach - line.x});
+        setLine(line, layout.font, layout.tracking, GlyphSpan{-reach - line.x, width + reach - line.x}, outlines);
     }
     return layout;
 }
 
-std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canvasSize, const std::stop_token& stop) {
-    const int width = canvasSize.width();
-    const int height = canvasSize.height();
-    if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
-    // Qt's own premultiplied format, which it blends fastest. A worker clears a frame meanwhile.
-    auto blankFrame = onRendererWorker([width, height] { return RendererFramePool::instance().take(width, height); });
+namespace {
 
-    const TextLayout layout = makeLayout(props, canvasSize);
-    if (stop.stop_requested()) return std::nullopt;
-    const double s = layout.scaleFactor;
-    const QPainterPath text = textPath(layout, Geometry::finite(props.baseline * s));
+// Everything that shapes the layers' masks: the props without colours, opacities, placement and box.
+// The isEnabled flags stay: they decide the effects' reach, hence the area the masks cover.
+TextEffectsRenderer::Props shapeKeyOf(const TextEffectsRenderer::Props& props) {
+    TextEffectsRenderer::Props key = props;
+    key.textColor = {};
+    key.textBackgroundColor.reset();
+    key.textBackgroundWidth = 0;
+    key.textBackgroundHeight = 0;
+    key.textBackgroundCornerRadius = 0;
+    key.position = {};
+    key.outlineEffect.color = {};
+    key.outlineEffect.opacity = 0;
+    key.faceEffect.color = {};
+    key.faceEffect.opacity = 0;
+    key.glowEffect.color = {};
+    key.glowEffect.opacity = 0;
+    key.dropShadowEffect.color = {};
+    key.dropShadowEffect.opacity = 0;
+    return key;
+}
 
-    const auto place = Geometry::placement(width, height, props.position.x, props.position.y, props.position.z);
-    // At a scale of 0 everything collapses into the centre: nothing is drawn.
-    const bool visible = place.scale != 0;
+// Everything the composite of the text layers depends on beyond their shapes: the props without
+// placement and box.
+TextEffectsRenderer::Props layersKeyOf(const TextEffectsRenderer::Props& props) {
+    TextEffectsRenderer::Props key = props;
+    key.textColor = {};
+    key.textBackgroundColor.reset();
+    key.textBackgroundWidth = 0;
+    key.textBackgroundHeight = 0;
+    key.textBackgroundCornerRadius = 0;
+    key.position = {};
+    return key;
+}
+
+// One mask of the text area, kept from frame to frame while the title's shape stays.
+struct KeptMask {
+    imagefx::Buffer pixels;
+    bool made = false;
+};
+
+}  // namespace
+
+// What a renderer keeps between frames: its workers, the shapes of the last title and the composite
+// of its text layers, each with what it was made from.
+class TextEffectsRenderer::Kept {
+public:
+    Kept() : workers_(kWorkers) {}
+
+    std::optional<QImage> render(const Props& props, QSize canvasSize, const std::stop_token& stop);
+
+private:
+    // The outline, the shadow, the glow and a blurred face are made at once; the calling thread takes
+    // one of them.
+    static constexpr int kWorkers = 3;
+
+    void reshape(const Props& props, QSize canvasSize);
+    bool makeMasks(const Props& props, bool faceInLayers, const std::stop_token& stop);
+    bool composeLayers(const Props& props, bool faceInLayers, const std::stop_token& stop);
+    // The picture for a title moved by `shift`, unless it is already made for these props.
+    void makePicture(const Props& props, QSize canvasSize, QPoint shift, const QRect& area);
+    // A mask of the area, painted white by `paint` into `into`'s reused pixels.
+    void cover(imagefx::Buffer& into, const auto& paint) const;
+
+    RendererWorkers workers_;
+    std::mutex turn_;  // one render at a time
+    GlyphOutlines outlines_;
+
+    // The shapes, for `shapeKey_` at `canvas_`.
+    bool shaped_ = false;
+    Props shapeKey_;
+    QSize canvas_;
+    TextLayout layout_;
+    QPainterPath text_;
+    std::vector<QPainterPath> pieces_;
+    // The pieces again, for the worker that strokes them: a path caches its bounds when first asked,
+    // so threads must not share one.
+    std::vector<QPainterPath> strokedPieces_;
+    QRect area_;  // in the frame before the title is placed
+    double outlineWidth_ = 0;
+    KeptMask glyphs_;
+    KeptMask outline_;
+    KeptMask shadow_;
+    KeptMask glow_;
+    KeptMask face_;
+
+    // The text layers composited in order over the area, for `layersKey_` of the current shapes.
+    bool composed_ = false;
+    Props layersKey_;
+    bool composedWithFace_ = false;
+    imagefx::Buffer layers_;
+    imagefx::Buffer tinted_;  // one layer's colour, reused
+
+    // The box and the composited layers together, as they land in a frame of `canvas_` when the title
+    // is moved by whole pixels at its own size: the part `pictureRect_` of the frame, which is
+    // otherwise transparent. For `pictureKey_` of the current layers.
+    // Without a box the picture is the layers themselves, from `pictureFrom_` in them.
+    bool pictured_ = false;
+    Props pictureKey_;
+    bool boxed_ = false;
+    std::uint64_t pictureId_ = 0;  // what a frame showing the picture shows
+    imagefx::Buffer picture_;
+    QRect pictureRect_;
+    QPoint pictureFrom_;
+};
+
+void TextEffectsRenderer::Kept::cover(imagefx::Buffer& into, const auto& paint) const {
+    if (into.width != area_.width() || into.height != area_.height() || into.channels != 1) {
+        into = imagefx::Buffer::make(area_.width(), area_.height(), 1);
+    } else {
+        std::fill(into.data.begin(), into.data.end(), std::uint8_t{0});
+    }
+    if (into.empty()) return;
+    QImage image = imageOf(into, QImage::Format_Alpha8);
+    if (image.isNull()) {
+        into = {};
+        return;
+    }
+    image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-area_.topLeft());
+    paint(painter);
+}
+
+void TextEffectsRenderer::Kept::reshape(const Props& props, QSize canvasSize) {
+    Props key = shapeKeyOf(props);
+    if (shaped_ && canvas_ == canvasSize && key == shapeKey_) return;
+    shaped_ = false;
+    composed_ = false;
+    layout_ = makeLayout(props, canvasSize, &outlines_);
+    const double s = layout_.scaleFactor;
+    text_ = textPath(layout_, Geometry::finite(props.baseline * s));
+    outlineWidth_ = outlineStrokeWidth(props, s, canvasSize);
+    area_ = layerArea(text_, props, outlineWidth_, canvasSize);
+    pieces_ = area_.isEmpty() ? std::vector<QPainterPath>() : separateTextPieces(text_);
+    strokedPieces_.clear();
+    for (const QPainterPath& piece : pieces_) {
+        strokedPieces_.emplace_back();
+        strokedPieces_.back().addPath(piece);
+    }
+    for (KeptMask* mask : {&glyphs_, &outline_, &shadow_, &glow_, &face_}) mask->made = false;
+    pictured_ = false;
+    shapeKey_ = std::move(key);
+    canvas_ = canvasSize;
+    shaped_ = true;
+}
+
+// The masks the wanted layers need and do not have yet: the glyphs' and, when the painter strokes it,
+// the outline's first, then the rest from the glyphs' mask, side by side. False when stopped.
+bool TextEffectsRenderer::Kept::makeMasks(const Props& props, bool faceInLayers, const std::stop_token& stop) {
     const auto& shadow = props.dropShadowEffect;
     const auto& glow = props.glowEffect;
     const auto& outline = props.outlineEffect;
     const auto& face = props.faceEffect;
-    const bool wantsShadow = shadow.isEnabled && opacityOf(shadow.opacity) > 0;
-    const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0;
-    const double outlineWidth = outlineStrokeWidth(props, s, QSize(width, height));
-    const bool wantsOutline = outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth > 0;
     const double faceBlur = Geometry::finite(face.blur);
-    const bool wantsFaceLayer = face.isEnabled && faceBlur > 0;
-
-    // The text layers are full-frame pictures that are transparent away from the text, so each is made
-    // only over the part of the frame that the text and its effects can reach; the frame's edges stay
-    // where they are, so what a blur or a move pushes out of the frame is still lost.
-    const QRect area = visible ? layerArea(text, props, outlineWidth, QSize(width, height)) : QRect();
-
-    // Coverage of the area painted in white on an alpha-only bitmap: the text mask, or the outline's
-    // stroke. Blurred layers are blurred as such one-channel masks and tinted afterwards: the tint is
-    // linear in the mask, so this is the blur of the coloured layer at a quarter of the work. Empty
-    // when the bitmap cannot be made, which leaves its layer out.
-    const auto coverage = [&area](const auto& paint) {
-        QImage maskImage = area.isEmpty() ? QImage() : frameImage(area.width(), area.height(), QImage::Format_Alpha8);
-        if (maskImage.isNull()) return imagefx::Buffer();
-        QPainter maskPainter(&maskImage);
-        maskPainter.setRenderHint(QPainter::Antialiasing);
-        maskPainter.translate(-area.topLeft());
-        paint(maskPainter);
-        maskPainter.end();
-        return alphaOf(maskImage);
-    };
-
-    // The layers are made side by side on workers, from the text's pieces (the outline) or its mask
-    // (the rest), while this thread makes the mask, then draws the box and composites them in order.
-    const std::vector<QPainterPath> pieces = area.isEmpty() ? std::vector<QPainterPath>() : separateTextPieces(text);
-    const auto fillPieces = [&pieces](QPainter& p, const QColor& colour) {
-        for (const QPainterPath& piece : pieces) p.fillPath(piece, colour);
-    };
+    const bool wantsShadow = shadow.isEnabled && opacityOf(shadow.opacity) > 0 && !shadow_.made;
+    const bool wantsGlow = glow.isEnabled && opacityOf(glow.opacity) > 0 && !glow_.made;
+    const bool wantsOutline = outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth_ > 0 && !outline_.made;
+    const bool wantsFaceLayer = face.isEnabled && faceBlur > 0 && !face_.made;
     // A wide stroke is taken from the mask's distances, whose cost does not grow with the width; the
     // painter's stroker makes a polygon per segment and join that grows with it (a stroke 10,000
     // pixels wide took seconds) and the rasteriser walks every one.
-    const bool outlineFromMask = wantsOutline && outlineWidth * 0.5 > kWidestPaintedStrokeHalf;
-    const auto finishOutline = [&outline](imagefx::Buffer stroke) {
+    const bool outlineFromMask = wantsOutline && outlineWidth_ * 0.5 > kWidestPaintedStrokeHalf;
+    const bool wantsGlyphs = (wantsShadow || wantsGlow || wantsFaceLayer || outlineFromMask ||
+                              (face.isEnabled && faceBlur <= 0 && faceInLayers)) &&
+                             !glyphs_.made;
+    const auto finishOutline = [this, &outline, &stop] {
         const double blur = Geometry::finite(outline.blur);
-        if (blur > 0) stroke = imagefx::gaussianBlur(stroke, blur * 0.4);
-        return imagefx::tint(stroke, layerOrderOf(outline.color), opacityOf(outline.opacity));
+        if (blur > 0 && !outline_.pixels.empty()) {
+            if (stop.stop_requested()) return;
+            outline_.pixels = imagefx::gaussianBlur(outline_.pixels, blur * 0.4);
+        }
+        outline_.made = true;
     };
-    // These are declared before the tasks, which read them: on any early way out they are waited for first.
-    imagefx::Buffer mask;
-    std::future<imagefx::Buffer> shadowLayer;
-    std::future<imagefx::Buffer> outlineLayer;
-    std::future<imagefx::Buffer> glowLayer;
-    std::future<imagefx::Buffer> faceLayer;
-    if (wantsOutline && !outlineFromMask && !area.isEmpty()) {
+
+    std::vector<std::function<void()>> tasks;
+    if (wantsGlyphs) {
+        tasks.emplace_back([this] {
+            cover(glyphs_.pixels, [this](QPainter& p) {
+                for (const QPainterPath& piece : pieces_) p.fillPath(piece, Qt::white);
+            });
+            glyphs_.made = true;
+        });
+    }
+    if (wantsOutline && !outlineFromMask) {
         // The stroke goes through a mask: glyph by glyph, the strokes of neighbours may overlap, where a
         // translucent pen would darken them. Round joins: a mitred join of a sharp corner ("W", "k")
-        // draws a thin spike. The task gets copies of the pieces: a path caches its bounds when first
-        // asked, so threads must not share one.
-        std::vector<QPainterPath> strokedPieces;
-        for (const QPainterPath& piece : pieces) {
-            strokedPieces.emplace_back();
-            strokedPieces.back().addPath(piece);
-        }
-        outlineLayer = onRendererWorker([&coverage, &finishOutline, outlineWidth, strokedPieces] {
-            const QPen pen(Qt::white, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            return finishOutline(coverage([&](QPainter& p) {
-                for (const QPainterPath& piece : strokedPieces) p.strokePath(piece, pen);
-            }));
+        // draws a thin spike.
+        tasks.emplace_back([this, &finishOutline] {
+            const QPen pen(Qt::white, outlineWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            cover(outline_.pixels, [&](QPainter& p) {
+                for (const QPainterPath& piece : strokedPieces_) p.strokePath(piece, pen);
+            });
+            finishOutline();
         });
     }
-    if ((wantsShadow || wantsGlow || wantsFaceLayer || outlineFromMask) && !area.isEmpty()) {
-        mask = coverage([&](QPainter& p) { fillPieces(p, Qt::white); });
+    paintOnQtPool(tasks);
+    if (stop.stop_requested()) return false;
+    tasks.clear();
+    if (!glyphs_.made || glyphs_.pixels.empty()) return true;  // nothing more can be made
+
+    const imagefx::Buffer& glyphs = glyphs_.pixels;
+    if (outlineFromMask) {
+        tasks.emplace_back([this, &glyphs, &finishOutline, &stop] {
+            if (stop.stop_requested()) return;
+            outline_.pixels = imagefx::outlineBand(glyphs, outlineWidth_ * 0.5);
+            finishOutline();
+        });
     }
-    if (outlineFromMask && !mask.empty()) {
-        outlineLayer = onRendererWorker(
-            [&mask, &finishOutline, outlineWidth] { return finishOutline(imagefx::outlineBand(mask, outlineWidth * 0.5)); });
-    }
-    if (wantsShadow && !mask.empty()) {
-        shadowLayer = onRendererWorker([&mask, &shadow] {
+    if (wantsShadow) {
+        tasks.emplace_back([this, &glyphs, &shadow, &stop] {
             const double blur = Geometry::finite(shadow.blur);
-            return maskEffect(mask, blur > 0 ? blur * 0.4 : 0, Geometry::shadowOffset(shadow.distance, shadow.angle),
-                              blur > 0 ? blur * 0.6 : 0, shadow.color, shadow.opacity);
+            shadow_.pixels = maskEffect(glyphs, blur > 0 ? blur * 0.4 : 0, Geometry::shadowOffset(shadow.distance, shadow.angle),
+                                        blur > 0 ? blur * 0.6 : 0, stop);
+            shadow_.made = !stop.stop_requested();
         });
     }
-    if (wantsGlow && !mask.empty()) {
-        glowLayer = onRendererWorker([&mask, &glow] {
+    if (wantsGlow) {
+        tasks.emplace_back([this, &glyphs, &glow, &stop] {
             const double radius = Geometry::finite(glow.radius);
             const double blur = Geometry::finite(glow.blur);
-            return maskEffect(mask, radius > 0 ? radius * 0.4 : 0, {}, blur > 0 ? blur * 0.6 : 0, glow.color,
-                              glow.opacity);
+            glow_.pixels = maskEffect(glyphs, radius > 0 ? radius * 0.4 : 0, {}, blur > 0 ? blur * 0.6 : 0, stop);
+            glow_.made = !stop.stop_requested();
         });
     }
-    if (wantsFaceLayer && !mask.empty()) {
-        faceLayer = onRendererWorker([&mask, &face, faceBlur] {
-            return imagefx::tint(imagefx::gaussianBlur(mask, faceBlur * 0.8), layerOrderOf(face.color),
-                                 opacityOf(face.opacity));
+    if (wantsFaceLayer) {
+        tasks.emplace_back([this, &glyphs, faceBlur, &stop] {
+            if (stop.stop_requested()) return;
+            face_.pixels = imagefx::gaussianBlur(glyphs, faceBlur * 0.8);
+            face_.made = true;
         });
+    }
+    workers_.runAll(tasks);
+    return !stop.stop_requested();
+}
+
+// The enabled text layers tinted and composited in order over the area, unless they already are for
+// these props. False when stopped.
+bool TextEffectsRenderer::Kept::composeLayers(const Props& props, bool faceInLayers, const std::stop_token& stop) {
+    Props key = layersKeyOf(props);
+    if (composed_ && composedWithFace_ == faceInLayers && key == layersKey_) return true;
+    composed_ = false;
+    pictured_ = false;
+    // None until a layer is tinted; the first is tinted straight into it, so a title of one layer
+    // costs one pass and no more memory.
+    layers_.width = 0;
+    layers_.height = 0;
+    // Composited here rather than by a painter, which hands large images to threads of its own.
+    const auto layer = [&](const KeptMask& mask, bool wanted, const captions::Color& colour, double opacity) {
+        if (!wanted || !mask.made || mask.pixels.empty() || stop.stop_requested()) return;
+        if (layers_.empty()) {
+            imagefx::tint(mask.pixels, layerOrderOf(colour), opacityOf(opacity), layers_);
+            return;
+        }
+        imagefx::tint(mask.pixels, layerOrderOf(colour), opacityOf(opacity), tinted_);
+        imagefx::compositeOver(layers_.data.data(), tinted_.data.data(), layers_.data.size() / 4);
+    };
+    const auto& shadow = props.dropShadowEffect;
+    const auto& glow = props.glowEffect;
+    const auto& outline = props.outlineEffect;
+    const auto& face = props.faceEffect;
+    const double faceBlur = Geometry::finite(face.blur);
+    layer(shadow_, shadow.isEnabled && opacityOf(shadow.opacity) > 0, shadow.color, shadow.opacity);
+    layer(outline_, outline.isEnabled && opacityOf(outline.opacity) > 0 && outlineWidth_ > 0, outline.color,
+          outline.opacity);
+    layer(glow_, glow.isEnabled && opacityOf(glow.opacity) > 0, glow.color, glow.opacity);
+    // The face as a layer of its own gives the pixels of the glyphs filled straight into the frame
+    // with its colour, to the rounding of a level.
+    layer(glyphs_, face.isEnabled && faceBlur <= 0 && faceInLayers, face.color, face.opacity);
+    layer(face_, face.isEnabled && faceBlur > 0, face.color, face.opacity);
+    if (stop.stop_requested()) return false;
+    layersKey_ = std::move(key);
+    composedWithFace_ = faceInLayers;
+    composed_ = true;
+    return true;
+}
+
+// The background box in the frame before the title is placed, painted by `painter`; where it is.
+QRectF paintBox(QPainter& painter, const TextEffectsRenderer::Props& props, const TextEffectsRenderer::TextLayout& layout,
+                QSize canvasSize) {
+    const QRectF box = backgroundBox(props, layout, canvasSize.width(), canvasSize.height());
+    const double radius = Geometry::boxCornerRadius(box.width(), box.height(), props.textBackgroundCornerRadius);
+    const QColor fill = qColorWithAlpha(*props.textBackgroundColor, props.textBackgroundColor->alpha);
+    if (radius > 0) {
+        QPainterPath rounded;
+        rounded.setFillRule(Qt::WindingFill);
+        rounded.addRoundedRect(box, radius, radius);
+        painter.fillPath(rounded, fill);
+    } else {
+        painter.fillRect(box, fill);
+    }
+    return box;
+}
+
+void TextEffectsRenderer::Kept::makePicture(const Props& props, QSize canvasSize, QPoint shift, const QRect& area) {
+    Props key = props;
+    key.textColor = {};
+    if (pictured_ && key == pictureKey_) return;
+    pictured_ = false;
+    // What can show of the frame, before the title is moved.
+    const QRect visible = QRect(QPoint(0, 0), canvasSize).translated(-shift);
+    QRect covered = area;
+    std::optional<QRectF> box;
+    if (props.textBackgroundColor) {
+        box = backgroundBox(props, layout_, canvasSize.width(), canvasSize.height());
+        // With a margin for antialiasing.
+        const QRectF edges = box->adjusted(-2, -2, 2, 2).intersected(QRectF(visible));
+        if (!edges.isEmpty()) covered |= edges.toAlignedRect();
+    }
+    covered &= visible;
+    pictureRect_ = covered.translated(shift);
+    pictureId_ = RendererFramePool::newPicture();
+    if (!box) {
+        // The layers alone: copied straight from where they are kept.
+        pictureFrom_ = covered.topLeft() - area.topLeft();
+        boxed_ = false;
+        pictureKey_ = std::move(key);
+        pictured_ = true;
+        return;
+    }
+    picture_.width = std::max(0, covered.width());
+    picture_.height = std::max(0, covered.height());
+    picture_.channels = 4;
+    picture_.data.assign(static_cast<std::size_t>(picture_.width) * static_cast<std::size_t>(picture_.height) * 4, 0);
+    pictureFrom_ = QPoint(0, 0);
+    boxed_ = true;
+    if (!picture_.empty()) {
+        std::vector<std::function<void()>> paints;
+        paints.emplace_back([&] {
+            QImage canvas = imageOf(picture_, kLayerFormat);
+            if (canvas.isNull()) return;
+            canvas.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+            canvas.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+            QPainter painter(&canvas);
+            painter.setRenderHints(QPainter::Antialiasing);
+            painter.translate(-covered.topLeft());
+            paintBox(painter, props, layout_, canvasSize);
+        });
+        paintOnQtPool(paints);
+        // The layers over the box, where both are: the area within what can show.
+        const QRect layered = area.intersected(covered);
+        for (int y = layered.top(); y <= layered.bottom() && !layered.isEmpty() && !layers_.empty(); ++y) {
+            imagefx::compositeOver(picture_.pixel(layered.left() - covered.left(), y - covered.top()),
+                                   layers_.pixel(layered.left() - area.left(), y - area.top()),
+                                   static_cast<std::size_t>(layered.width()));
+        }
+    }
+    pictureKey_ = std::move(key);
+    pictured_ = true;
+}
+
+std::optional<QImage> TextEffectsRenderer::Kept::render(const Props& props, QSize canvasSize, const std::stop_token& stop) {
+    const int width = canvasSize.width();
+    const int height = canvasSize.height();
+    if (width <= 0 || height <= 0 || width > kMaxCanvasSide || height > kMaxCanvasSide) return std::nullopt;
+    const std::lock_guard turn(turn_);
+
+    reshape(props, canvasSize);
+    if (stop.stop_requested()) return std::nullopt;
+
+    const auto place = Geometry::placement(width, height, props.position.x, props.position.y, props.position.z);
+    // At a scale of 0 everything collapses into the centre: nothing is drawn.
+    const bool visible = place.scale != 0;
+    const QRect area = visible ? area_ : QRect();
+    const auto& face = props.faceEffect;
+    const double faceBlur = Geometry::finite(face.blur);
+    // Moved by whole pixels at its own size, the text layers land pixel for pixel, and the face can be
+    // one of them; otherwise it is filled straight into the frame, sharp at any scale.
+    const bool wholePixels = place.scale == 1 && std::floor(place.dx) == place.dx && std::floor(place.dy) == place.dy &&
+                             std::abs(place.dx) <= kMaxCanvasSide && std::abs(place.dy) <= kMaxCanvasSide;
+    if (!area.isEmpty()) {
+        if (!makeMasks(props, wholePixels, stop)) return std::nullopt;
+        if (!composeLayers(props, wholePixels, stop)) return std::nullopt;
     }
 
-    RendererFramePool::Frame frame = blankFrame.get();
+    if (wholePixels) {
+        // The frame is the picture in a transparent frame: copied in, with no painter and no blending.
+        const QPoint shift(static_cast<int>(place.dx), static_cast<int>(place.dy));
+        makePicture(props, canvasSize, shift, area);
+        if (stop.stop_requested()) return std::nullopt;
+        const imagefx::Buffer& source = boxed_ ? picture_ : layers_;
+        const QRect copied = source.empty() ? QRect() : pictureRect_;
+        RendererFramePool::Frame frame = RendererFramePool::instance().take(width, height, copied, pictureId_);
+        if (!frame.pixels) return std::nullopt;
+        if (frame.alreadyShows) return RendererFramePool::picture(std::move(frame));
+        for (int y = 0; y < copied.height() && !copied.isEmpty(); ++y) {
+            std::memcpy(frame.pixels.get() + (static_cast<std::size_t>(copied.top() + y) * width + copied.left()) * 4,
+                        source.pixel(pictureFrom_.x(), pictureFrom_.y() + y), static_cast<std::size_t>(copied.width()) * 4);
+        }
+        frame.drawn = copied;
+        frame.shows = pictureId_;
+        return RendererFramePool::picture(std::move(frame));
+    }
+
+    // Qt's own premultiplied format, which it blends fastest.
+    RendererFramePool::Frame frame = RendererFramePool::instance().take(width, height);
     if (!frame.pixels || stop.stop_requested()) return std::nullopt;
     QImage canvas(frame.pixels.get(), width, height, qsizetype(width) * 4, kLayerFormat);
     if (canvas.isNull()) return std::nullopt;
@@ -583,44 +1048,30 @@ std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canv
         if (!inFrame.isEmpty()) frame.drawn |= inFrame.toAlignedRect();
     };
 
-    if (props.textBackgroundColor && visible) {
-        const QRectF box = backgroundBox(props, layout, width, height);
-        const double radius = Geometry::boxCornerRadius(box.width(), box.height(), props.textBackgroundCornerRadius);
-        const QColor fill = qColorWithAlpha(*props.textBackgroundColor, props.textBackgroundColor->alpha);
-        drawnOver(box);
-        if (radius > 0) {
-            QPainterPath rounded;
-            rounded.setFillRule(Qt::WindingFill);
-            rounded.addRoundedRect(box, radius, radius);
-            painter.fillPath(rounded, fill);
-        } else {
-            painter.fillRect(box, fill);
+    if (props.textBackgroundColor && visible) drawnOver(paintBox(painter, props, layout_, canvasSize));
+    if (!area.isEmpty()) {
+        drawnOver(QRectF(area));
+        // Text layers are pictures of the frame before the title is placed, so text drawn straight in
+        // is cut at the frame's edges as they would be, also when the depth then shrinks it into view.
+        painter.setClipRect(QRectF(area));
+        if (!layers_.empty()) painter.drawImage(QPointF(area.topLeft()), constImageOf(layers_, kLayerFormat));
+        // The pieces share no pixel: filled one by one, they give the text filled in one go.
+        if (face.isEnabled && faceBlur <= 0) {
+            const QColor colour = qColorWithAlpha(face.color, opacityOf(face.opacity));
+            for (const QPainterPath& piece : pieces_) painter.fillPath(piece, colour);
         }
     }
-    if (area.isEmpty()) {
-        painter.end();
-        return RendererFramePool::picture(std::move(frame));
-    }
-    drawnOver(QRectF(area));
-
-    // Text layers are pictures of the frame before the title is placed, so text drawn straight in is
-    // cut at the frame's edges as they would be, also when the depth then shrinks it into view.
-    painter.setClipRect(QRectF(area));
-    const auto compositeLayer = [&](std::future<imagefx::Buffer>& task) {
-        if (!task.valid() || stop.stop_requested()) return;
-        const imagefx::Buffer layer = task.get();
-        if (!layer.empty()) painter.drawImage(QPointF(area.topLeft()), imageOf(layer, kLayerFormat));
-    };
-    compositeLayer(shadowLayer);
-    compositeLayer(outlineLayer);
-    compositeLayer(glowLayer);
-    // An unblurred face is filled straight into the frame: the same pixels as a layer of its own
-    // composited there, without the layer (the pieces share no pixel).
-    if (face.isEnabled && faceBlur <= 0) fillPieces(painter, qColorWithAlpha(face.color, opacityOf(face.opacity)));
-    compositeLayer(faceLayer);
     painter.end();
     if (stop.stop_requested()) return std::nullopt;
     return RendererFramePool::picture(std::move(frame));
+}
+
+TextEffectsRenderer::TextEffectsRenderer() : kept_(std::make_unique<Kept>()) {}
+
+TextEffectsRenderer::~TextEffectsRenderer() = default;
+
+std::optional<QImage> TextEffectsRenderer::render(const Props& props, QSize canvasSize, const std::stop_token& stop) {
+    return kept_->render(props, canvasSize, stop);
 }
 
 }  // namespace tessaloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -27,13 +28,23 @@ namespace tessaloom {
 // 2160 by 3840 upright), as the export will show it: the text laid out without wrapping, an optional
 // background box, then drop shadow, outline, glow and face, in that order, all moved and scaled
 // together by the title's position. Sizes in frame units are scaled by H / 1080; box sizes, blurs,
-// the glow radius and the shadow distance are pixels. Stateless; any thread that may paint on a
-// QImage (fonts must be registered first). Nothing is cached between calls. A render makes its effect
-// layers side by side on short-lived worker threads and returns when the frame is complete. Its work is
-// bounded whatever the numbers: radii and widths beyond the frame's size cover nothing more, wide
-// outlines and dilations come from distance transforms whose cost does not grow with them, and text
-// beyond what the frame can show is measured but never drawn. Outlines have round joins.
-struct TextEffectsRenderer {
+// the glow radius and the shadow distance are pixels. Fonts must be registered first.
+//
+// A renderer is meant to live as long as whatever shows or exports titles: a title stays the same
+// for many frames, and its slowest parts do not change with most edits. It keeps the text's layout
+// and masks (the glyphs, the outline's stroke, the dilated and blurred shadow and glow) while nothing
+// that shapes them changes, so a change of colour or opacity, of the box or of the position only
+// tints and composites again. It keeps the finished picture too (box and layers composited), which an
+// unchanged title moved by whole pixels copies into the frame; a frame that comes back to the renderer
+// still showing that picture is handed out again as it is. Its effect layers are made side by side on
+// worker threads that live as long as it does, in buffers it keeps from frame to frame; its painting
+// runs on Qt's own pool threads. All its work but the final copy or composite into the frame is
+// confined to the text grown by the effects' reach. Its work is bounded whatever the numbers: radii and widths beyond the
+// frame's size cover nothing more, wide outlines and dilations come from distance transforms whose
+// cost does not grow with them, and text beyond what the frame can show is measured but never drawn.
+// Outlines have round joins. Any thread; calls on one renderer take turns.
+class TextEffectsRenderer {
+public:
     struct Props {
         std::string text;            // line feeds separate lines
         std::string fontFamily;
@@ -86,16 +97,30 @@ struct TextEffectsRenderer {
     // 256 MiB in its layers.
     static constexpr int kMaxCanvasSide = 8192;
 
+    TextEffectsRenderer();
+    ~TextEffectsRenderer();
+    TextEffectsRenderer(const TextEffectsRenderer&) = delete;
+    TextEffectsRenderer& operator=(const TextEffectsRenderer&) = delete;
+
     // The frame, or none when the size is empty, too large or the image cannot be allocated, or when
     // `stop` is requested before the frame is complete (checked between the render's steps, each of
-    // which is bounded: whatever the props, a 3840 x 2160 frame takes well under a second).
-    static std::optional<QImage> render(const Props& props, QSize canvasSize, const std::stop_token& stop = {});
+    // which is bounded: whatever the props, a 3840 x 2160 frame takes well under a second). A stopped
+    // render keeps only the steps it finished.
+    std::optional<QImage> render(const Props& props, QSize canvasSize, const std::stop_token& stop = {});
 
     static TextLayout makeLayout(const Props& props, QSize canvasSize);
 
     // The installed face "family style"; else the family at the numeric weight of the style name;
     // else the system font at that weight. The size is in pixels of the frame.
     static QFont resolveFont(const std::string& family, const std::string& weight, double size);
+
+    // Glyph outlines a renderer keeps from one layout to the next.
+    class GlyphOutlines;
+
+private:
+    class Kept;
+    static TextLayout makeLayout(const Props& props, QSize canvasSize, GlyphOutlines* outlines);
+    std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace tessaloom
