@@ -14,6 +14,7 @@ void DownloadForm::reduce(const unaflow::AnyAction& action) {
         currentDownloadingProgress.erase(id);
     };
     if (const auto* update = action.as<Actions::UpdatePluginDownloading>()) {
+        if (update->signIn != signIn) return;
         currentDownloadingPlugins.insert(update->id);
         currentDownloadingProgress.insert_or_assign(update->id, update->progress);
     } else if (const auto* downloaded = action.as<Actions::PluginDownloaded>()) {
@@ -29,6 +30,7 @@ void DownloadForm::reduce(const unaflow::AnyAction& action) {
         currentDownloadingPlugins.clear();
         currentDownloadingProgress.clear();
         downloadFailureCounts.clear();
+        ++signIn;
     }
 }
 
@@ -39,7 +41,7 @@ int DownloadForm::failureCount(const Plugin::Id& id) const {
 
 bool operator==(const DownloadForm& a, const DownloadForm& b) {
     // The order of the set is part of the value: the buttons list downloads in it.
-    return a.currentDownloadingProgress == b.currentDownloadingProgress &&
+    return a.signIn == b.signIn && a.currentDownloadingProgress == b.currentDownloadingProgress &&
            a.downloadFailureCounts == b.downloadFailureCounts &&
            std::equal(a.currentDownloadingPlugins.begin(), a.currentDownloadingPlugins.end(),
                       b.currentDownloadingPlugins.begin(), b.currentDownloadingPlugins.end());

@@ -97,8 +97,10 @@ void PluginDownloadMiddleware::startDownload(const Plugin& plugin, const AppStat
     const std::weak_ptr<PluginDownloadMiddleware> weak =
         std::static_pointer_cast<PluginDownloadMiddleware>(this->shared_from_this());
     const auto maxArchiveBytes = environment ? environment->maxArchiveBytes : InstallationLimits::maxArchiveBytes;
-    auto body = [weak, store, id = plugin.id, token = tokenOf(state), maxArchiveBytes, taskToken](std::stop_token stop) {
-        download(weak, store, id, token, maxArchiveBytes, taskToken, std::move(stop));
+    // `state` is the one right after this request: a sign-out reduced since then makes its reports stale.
+    auto body = [weak, store, id = plugin.id, token = tokenOf(state), signIn = state.downloadForm.signIn,
+                 maxArchiveBytes, taskToken](std::stop_token stop) {
+        download(weak, store, id, token, signIn, maxArchiveBytes, taskToken, std::move(stop));
     };
     // The entry is in place before the task can look for it: the lock is held across the spawn.
     auto& pool = environment && environment->tasks ? *environment->tasks : unaflow::TaskPool::shared();
@@ -119,8 +121,8 @@ bool PluginDownloadMiddleware::finishTask(const Plugin::Id& id, std::uint64_t ta
 
 void PluginDownloadMiddleware::download(std::weak_ptr<PluginDownloadMiddleware> weak,
                                         std::shared_ptr<unaflow::Store<AppState>> store, Plugin::Id id,
-                                        std::string token, std::int64_t maxArchiveBytes, std::uint64_t taskToken,
-                                        std::stop_token stop) {
+                                        std::string token, std::uint64_t signIn, std::int64_t maxArchiveBytes,
+                                        std::uint64_t taskToken, std::stop_token stop) {
     // Removes this task's entry without reporting (after a cancel, or when the middleware is gone).
     const auto forget = [&] {
         if (const auto self = weak.lock()) self->finishTask(id, taskToken, stop, [] {});
@@ -133,10 +135,12 @@ void PluginDownloadMiddleware::download(std::weak_ptr<PluginDownloadMiddleware> 
         std::optional<ProgressStepper> stepper;
         std::int64_t counted = 0;
         bool startReported = false;
-        // Progress goes to the screens only: a line per step was noise on the console.
+        // Progress goes to the screens only: a line per step was noise on the console. The stop token
+        // only spares the work: the cancel comes after the sign-out is reduced, and a report may always
+        // pass the check just before it, so the form drops a report of an earlier sign-in itself.
         const auto report = [&](double step, bool /*changed*/) {
             if (stop.stop_requested()) return;
-            store->dispatch(Actions::UpdatePluginDownloading{id, step});
+            store->dispatch(Actions::UpdatePluginDownloading{id, step, signIn});
         };
         const auto onProgress = [&](std::int64_t completed, std::int64_t total) {
             if (!stepper) {
@@ -190,8 +194,10 @@ void PluginDownloadMiddleware::download(std::weak_ptr<PluginDownloadMiddleware> 
         } catch (...) {
         }
         if (text.empty()) text = failedDownloadText;
+        // As for a success: no alert about a download of a user who has signed out since.
         const auto self = weak.lock();
-        if (cancelled || !self ||
+        const bool signedInAsBefore = store->state() && tokenOf(*store->state()) == token;
+        if (cancelled || !self || !signedInAsBefore ||
             !self->finishTask(id, taskToken, stop, [&] {
                 store->dispatch(Actions::DownloadPluginError{id, text});
             })) {

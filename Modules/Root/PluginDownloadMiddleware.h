@@ -52,7 +52,10 @@ struct PluginDownloadEnvironment {
 //   - Actions::Logout cancels every task and empties the table. A cancelled task dispatches nothing
 //     more, whatever step it was in; what it had placed is removed again (it asks its stop token once
 //     more after the install, under the table's lock, so a cancel can never land between that check
-//     and its PluginDownloaded).
+//     and its PluginDownloaded). The cancel comes only when this middleware's queue reaches the
+//     sign-out, after its reduction: until then a task may still report progress, which carries the
+//     sign-in its download started in (DownloadForm ignores it), and a task that ends meanwhile
+//     reports neither its result nor its failure once the signed-in token has changed.
 //
 // Actions::PluginDownloaded rewrites the manifest with the new files and registers the agent when
 // needed; Actions::PluginDeleted removes the files AllPlugins forgot for the plugin (only inside the
@@ -93,8 +96,8 @@ private:
 
     // The task's body; runs on the task pool.
     static void download(std::weak_ptr<PluginDownloadMiddleware> weak, std::shared_ptr<unaflow::Store<AppState>> store,
-                         Plugin::Id id, std::string token, std::int64_t maxArchiveBytes, std::uint64_t taskToken,
-                         std::stop_token stop);
+                         Plugin::Id id, std::string token, std::uint64_t signIn, std::int64_t maxArchiveBytes,
+                         std::uint64_t taskToken, std::stop_token stop);
 
     // Under the table's lock: whether the task still may report (not cancelled, its entry still its
     // own), then `report` (dispatching its result) and the removal of its entry.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,8 +20,14 @@ struct DownloadPlugin {
 struct UpdatePluginDownloading {
     Plugin::Id id;
     double progress = 0;  // 0 to 1
+    // The sign-in the download was started in (DownloadForm::signIn then).
+    std::uint64_t signIn = 0;
     std::string description() const {
-        return unaflow::RecordDescription("UpdatePluginDownloading").field("id", id).field("progress", progress).str();
+        return unaflow::RecordDescription("UpdatePluginDownloading")
+            .field("id", id)
+            .field("progress", progress)
+            .field("signIn", signIn)
+            .str();
     }
     friend bool operator==(const UpdatePluginDownloading&, const UpdatePluginDownloading&) = default;
 };

@@ -138,10 +138,25 @@ struct RemoteImageLoader::State {
     }
 };
 
+namespace {
+
+RemoteImageLoader* sharedLoader = nullptr;
+
+// A post routine of the QCoreApplication: it runs from the application's destructor, while the event
+// dispatchers and QtNetwork still stand.
+void endSharedTransfers() {
+    if (sharedLoader) sharedLoader->endTransfers();
+}
+
+}  // namespace
+
 RemoteImageLoader& RemoteImageLoader::shared() {
+    // Never destroyed (views may ask for it until the very end); what it holds of QtNetwork goes with
+    // the application (endTransfers).
     static RemoteImageLoader* loader = [] {
         const auto caches = platform::PlatformPaths::caches();
-        return new RemoteImageLoader(caches.empty() ? std::filesystem::path() : caches / "images");
+        sharedLoader = new RemoteImageLoader(caches.empty() ? std::filesystem::path() : caches / "images");
+        return sharedLoader;
     }();
     return *loader;
 }
@@ -164,6 +179,8 @@ RemoteImageTransport* RemoteImageLoader::transport() {
             state_->transport.reset(
                 create(remoteimage::interfaceVersion, state_->diskCacheFolder.string().c_str(), diskCacheBytes));
             if (!state_->transport) qWarning("RemoteImageLoader: the network library belongs to another version of Tessaloom");
+            // Once per transport: the list of post routines is emptied when it has run.
+            if (state_->transport && this == sharedLoader) qAddPostRoutine(endSharedTransfers);
         }
     }
     return state_->transport.get();
@@ -193,6 +210,12 @@ void RemoteImageLoader::startWaitingLoads() {
     for (const auto& load : waiting) {
         if (const auto pending = load.pending.lock(); pending && !pending->done) fetch(load.url, load.key, pending);
     }
+}
+
+void RemoteImageLoader::endTransfers() {
+    // The transfers' completions hold the transport: it goes first, taking the transfers with it.
+    state_->transport.reset();
+    state_->transportTried = false;
 }
 
 void RemoteImageLoader::remember(const QString& key, const LoadedImage& loaded) {

@@ -71,6 +71,13 @@ public:
 
     void clearMemoryCache();
 
+    // Aborts the transfers under way (their completions do not run) and closes the network library's
+    // objects, and with them QtNetwork's thread; the next load that needs the network opens them
+    // again. The shared loader does this itself when the QCoreApplication is destroyed: QtNetwork's
+    // thread must not run on into the process's exit, where Qt's and OpenSSL's globals are torn
+    // down under it.
+    void endTransfers();
+
 private:
     struct State;
     RemoteImageTransport* transport();

@@ -14,6 +14,7 @@ struct BackendFault {
         answer,     // the status, headers and body below, complete
         truncated,  // announces the whole body, sends `sentBytes` of it, then closes the connection
         stall,      // sends `sentBytes` of the body, then waits until the backend releases it or stops
+        pause,      // as stall, but a release sends the rest of the body
         unannounced,  // the whole body in chunks, without a Content-Length: its length is known only at the end
     };
 
@@ -33,6 +34,9 @@ struct BackendFault {
     }
     static BackendFault stall(std::string body, std::size_t sentBytes) {
         return {Kind::stall, 200, std::move(body), "application/json", {}, sentBytes};
+    }
+    static BackendFault pause(std::string body, std::size_t sentBytes) {
+        return {Kind::pause, 200, std::move(body), "application/json", {}, sentBytes};
     }
     static BackendFault unannounced(std::string body, std::string contentType = "application/octet-stream") {
         return {Kind::unannounced, 200, std::move(body), std::move(contentType), {}, 0};

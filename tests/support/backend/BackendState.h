@@ -101,8 +101,8 @@ struct BackendState {
 
     mutable std::mutex mutex;
     std::condition_variable stallChanged;
-    int stallsStarted = 0;
-    bool stallsReleased = false;
+    int stallsWaiting = 0;  // stalled answers waiting for a release now
+    int stallReleases = 0;  // releases so far: a stall waits for the next one
     bool stopping = false;
 
     json users = json::array();

@@ -367,11 +367,18 @@ void BackendState::applyFault(BackendFault fault, httplib::Response& response) {
             if (kind == BackendFault::Kind::truncated) {
                 return false;
             }
-            std::unique_lock lock(mutex);
-            ++stallsStarted;
-            stallChanged.notify_all();
-            stallChanged.wait(lock, [this] { return stallsReleased || stopping; });
-            return false;
+            if (offset == sent) {
+                // Only a release that comes after this stall began ends it: a test's earlier release
+                // must not let the next stall run through.
+                std::unique_lock lock(mutex);
+                const int releasesBefore = stallReleases;
+                ++stallsWaiting;
+                stallChanged.notify_all();
+                stallChanged.wait(lock, [&] { return stallReleases != releasesBefore || stopping; });
+                --stallsWaiting;
+                if (kind != BackendFault::Kind::pause || stopping) return false;
+            }
+            return sink.write(body->data() + offset, std::min(length, body->size() - offset));
         });
 }
 
@@ -582,13 +589,13 @@ void TestBackend::clearFaults() {
 
 bool TestBackend::waitForStall(std::chrono::milliseconds limit) {
     std::unique_lock lock(state_->mutex);
-    return state_->stallChanged.wait_for(lock, limit, [this] { return state_->stallsStarted > 0; });
+    return state_->stallChanged.wait_for(lock, limit, [this] { return state_->stallsWaiting > 0; });
 }
 
 void TestBackend::releaseStalls() {
     {
         std::lock_guard lock(state_->mutex);
-        state_->stallsReleased = true;
+        ++state_->stallReleases;
     }
     state_->stallChanged.notify_all();
 }

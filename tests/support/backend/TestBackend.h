@@ -72,9 +72,10 @@ public:
     void injectFaultEveryTime(std::string method, std::string path, BackendFault fault);
     void clearFaults();
 
-    // Blocks until a stalled answer has sent its first part; false when none did within `limit`
-    // (a safety net for a broken test, not a measurement).
+    // Blocks until a stalled answer has sent its first part and waits for a release; false when none
+    // did within `limit` (a safety net for a broken test, not a measurement).
     bool waitForStall(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Ends the stalls waiting now (a pause sends the rest of its body); later stalls wait again.
     void releaseStalls();
 
     // The bytes a storage PUT left under an attachment's public address.

@@ -290,6 +290,51 @@ TEST_F(PluginDownloadMiddlewareTest, SignOutCancelsAStalledDownloadAndASecondReq
     EXPECT_EQ(runner_->calls.back(), "/usr/bin/systemctl --user daemon-reload") << "sign-out unregisters the agent";
 }
 
+// The sign-out is reduced at once, but the middleware cancels its tasks only when its queue gets to
+// the action: a transfer that moves on in between still reports, and what it reports must change
+// nothing (a plugin back in the list of downloads would spin its button for good; a failure would
+// alert the next user about the last one's download).
+TEST_F(PluginDownloadMiddlewareTest, WhatATransferReportsBetweenTheSignOutAndItsCancelChangesNothing) {
+    start();
+    struct Case {
+        const char* name;
+        BackendFault fault;
+        bool progressAfterTheSignOut;
+    };
+    const std::vector<Case> cases = {
+        {"the transfer goes on to the end", BackendFault::pause(goodArchive(), 200), true},
+        {"the transfer breaks", BackendFault::stall(goodArchive(), 200), false},
+    };
+    for (const auto& testCase : cases) {
+        store_->dispatch(Actions::SetUserSignedIn{tessaloom::User(token_, tessaloom::User::Id{1}, "Ann", {})});
+        backend_->injectFault("GET", "/files/plugins/glitch-title.zip", testCase.fault);
+        store_->dispatch(Actions::DownloadPlugin{pluginWithFiles(1, {})});
+        store_->runUntilIdle();
+        ASSERT_TRUE(backend_->waitForStall()) << testCase.name;
+        store_->runUntilIdle();
+        const auto progressBefore = reduced<Actions::UpdatePluginDownloading>().size();
+
+        store_->dispatch(Actions::Logout{});
+        const auto signedOut = store_->state();
+        backend_->releaseStalls();
+        pool_.waitForAll();  // the task ends before the middleware's queue even sees the sign-out
+
+        const auto& downloads = store_->state()->downloadForm;
+        EXPECT_TRUE(downloads.currentDownloadingPlugins.empty()) << testCase.name;
+        EXPECT_TRUE(downloads.currentDownloadingProgress.empty()) << testCase.name;
+        EXPECT_EQ(downloads.failureCount(Plugin::Id{1}), 0) << testCase.name;
+        EXPECT_TRUE(store_->state()->rootForm.alert == signedOut->rootForm.alert) << testCase.name << ": no alert";
+        store_->runUntilIdle();
+        if (testCase.progressAfterTheSignOut) {
+            EXPECT_GT(reduced<Actions::UpdatePluginDownloading>().size(), progressBefore) << testCase.name;
+        }
+        // What the install placed went again (the empty category folder may stay).
+        EXPECT_FALSE(fs::exists(FilesManager::templatesFolderURL("Titles") / "Glitch")) << testCase.name;
+        EXPECT_TRUE(reduced<Actions::PluginDownloaded>().empty()) << testCase.name;
+        EXPECT_TRUE(middleware_->runningDownloads().empty()) << testCase.name;
+    }
+}
+
 TEST_F(PluginDownloadMiddlewareTest, TheStoresCancelAllStopsAStalledDownloadWhichThenWritesNothing) {
     start();
     backend_->injectFault("GET", "/files/plugins/glitch-title.zip", BackendFault::stall(goodArchive(), 200));
