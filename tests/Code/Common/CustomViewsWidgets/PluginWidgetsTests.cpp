@@ -72,9 +72,13 @@ TEST(InstallButtonTest, TheDownloadingFaceIsASecondaryButtonHoldingTheBar) {
     EXPECT_EQ(frame->geometry(), QRect(0, 0, 150, 40));
     EXPECT_TRUE(std::holds_alternative<SecondaryButtonStyle>(frame->buttonStyle()));
     EXPECT_EQ(std::get<SecondaryButtonStyle>(frame->buttonStyle()), SecondaryButtonStyle{});
-    EXPECT_FALSE(frame->isEnabled());
+    // Only a drawing: it takes neither the pointer nor the keyboard, and keeps a live button's outline
+    // (a disabled widget would be drawn in the disabled grey).
+    EXPECT_TRUE(frame->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(frame->focusPolicy(), Qt::NoFocus);
     const ButtonLook look = frame->currentLook();
     ASSERT_TRUE(look.outline.has_value()) << "the secondary style's outline";
+    EXPECT_EQ(look, buttonLook(SecondaryButtonStyle{}, {})) << "the outline of an enabled secondary button";
     auto* track = frame->findChild<QWidget*>(QStringLiteral("installProgressTrack"));
     ASSERT_NE(track, nullptr);
     const QRect inFace(track->mapTo(button.bar(), QPoint(0, 0)), track->size());
