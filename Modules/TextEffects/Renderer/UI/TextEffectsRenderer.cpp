@@ -633,27 +633,6 @@ TextEffectsRenderer::TextLayout TextEffectsRenderer::makeLayout(const Props& pro
 
 namespace {
 
-// Everything that shapes the layers' masks: the props without colours, opacities, placement and box.
-// The isEnabled flags stay: they decide the effects' reach, hence the area the masks cover.
-TextEffectsRenderer::Props shapeKeyOf(const TextEffectsRenderer::Props& props) {
-    TextEffectsRenderer::Props key = props;
-    key.textColor = {};
-    key.textBackgroundColor.reset();
-    key.textBackgroundWidth = 0;
-    key.textBackgroundHeight = 0;
-    key.textBackgroundCornerRadius = 0;
-    key.position = {};
-    key.outlineEffect.color = {};
-    key.outlineEffect.opacity = 0;
-    key.faceEffect.color = {};
-    key.faceEffect.opacity = 0;
-    key.glowEffect.color = {};
-    key.glowEffect.opacity = 0;
-    key.dropShadowEffect.color = {};
-    key.dropShadowEffect.opacity = 0;
-    return key;
-}
-
 // Everything the composite of the text layers depends on beyond their shapes: the props without
 // placement and box.
 TextEffectsRenderer::Props layersKeyOf(const TextEffectsRenderer::Props& props) {
@@ -664,6 +643,21 @@ TextEffectsRenderer::Props layersKeyOf(const TextEffectsRenderer::Props& props) 
     key.textBackgroundHeight = 0;
     key.textBackgroundCornerRadius = 0;
     key.position = {};
+    return key;
+}
+
+// Everything that shapes the layers' masks: the layers' key without colours and opacities. The
+// isEnabled flags stay: they decide the effects' reach, hence the area the masks cover.
+TextEffectsRenderer::Props shapeKeyOf(const TextEffectsRenderer::Props& props) {
+    TextEffectsRenderer::Props key = layersKeyOf(props);
+    key.outlineEffect.color = {};
+    key.outlineEffect.opacity = 0;
+    key.faceEffect.color = {};
+    key.faceEffect.opacity = 0;
+    key.glowEffect.color = {};
+    key.glowEffect.opacity = 0;
+    key.dropShadowEffect.color = {};
+    key.dropShadowEffect.opacity = 0;
     return key;
 }
 
