@@ -30,6 +30,7 @@
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Unaflow/Qt/QtMainExecutor.h"
+#include "UnaflowCore/runtime/TaskPool.h"
 #include "UnaflowCore/runtime/ThreadPool.h"
 #include "tests/Tessaloom/QuietServices.h"
 #include "tests/support/Settle.h"
@@ -76,6 +77,11 @@ public:
     ~JourneyApp() {
         app_.reset();
         (void)testsupport::settle(main_);
+        // The application's requests run as tasks of the shared pool and may outlive it by a moment.
+        // With the backend gone they end at once; waiting for them keeps a worker that used OpenSSL
+        // from ending while the process exits and OpenSSL tears itself down under it.
+        backend_.reset();
+        unaflow::TaskPool::shared().waitForAll();
         platform::BundleInfo::resetMain();
         api::setTrustedCertificateAuthorityFile(std::nullopt);
         platform::PlatformPaths::resetRedirection();
