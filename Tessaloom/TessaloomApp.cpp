@@ -433,14 +433,12 @@ MainWindow& TessaloomApp::showWindow() {
         // The read starts once the first frame is drawn, so that its libraries, the keyring's answer
         // and the decoding never compete with it; at the latest after a moment, for a window that is
         // not drawn (shown on no screen).
-        new TessaloomAppAfterFirstPaint(window_.get(), [this] {
+        const auto afterFirstFrame = [this] {
             startReadingStoredState();
             picturesHold_.reset();
-        });
-        QTimer::singleShot(kLatestReadStart, window_.get(), [this] {
-            startReadingStoredState();
-            picturesHold_.reset();
-        });
+        };
+        new TessaloomAppAfterFirstPaint(window_.get(), afterFirstFrame);
+        QTimer::singleShot(kLatestReadStart, window_.get(), afterFirstFrame);
     }
     // The kit's other faces are read once the first frame is drawn (the loading state draws only the
     // menus, in the body face), while the stored state is read; or with the store, if that comes
