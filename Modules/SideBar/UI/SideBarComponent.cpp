@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -82,11 +81,9 @@ SideBarComponent::SideBarComponent() {
     palette.setColor(QPalette::Window, qColor(NamedColors::grey5()));
     setPalette(palette);
     setAutoFillBackground(true);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, static_cast<int>(0.33 * 255)));
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 0);
-    setGraphicsEffect(shadow);
+    // No drop-shadow effect: the bar's container clips it to the bar's own rectangle and the header and
+    // content paint over its edge, so it drew no visible pixel while re-rendering the whole bar through
+    // an off-screen blur on every paint (over half of the first frame's work, and again on each hover).
 
     column_ = new QWidget;
     column_->setObjectName(QStringLiteral("sideBar"));
