@@ -234,6 +234,13 @@ std::optional<std::string> withoutPrefix(const std::optional<std::string>& entry
     return entry->substr(prefix.size());
 }
 
+// Whether `settings` already holds `entry` under `key` (or, for no entry, nothing there).
+bool holds(const QSettings& settings, const QString& key, const std::optional<std::string>& entry) {
+    const QVariant value = settings.value(key);
+    if (!entry) return !value.isValid();
+    return value.isValid() && value.toString() == QString::fromStdString(*entry);
+}
+
 }  // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
@@ -290,6 +297,10 @@ void UserDefaults::write(const std::string& key, const std::optional<std::string
         malformed = settings.status() == QSettings::FormatError;
         // The line QSettings drops on this write is in a copy first, or nothing is written.
         if (!noteMalformedFile(file_, malformed, false)) unavailable(file_, "holds a line that cannot be read and cannot be copied aside");
+        // Every stored value is saved back as it is read at start-up: a file that already says what
+        // would be written is left alone, which spares each such start a locked, synced rewrite of
+        // the whole file (milliseconds on the main thread, far more on a busy disk).
+        if (!malformed && holds(settings, settingsKey(key), entry)) return;
         if (entry) settings.setValue(settingsKey(key), QString::fromStdString(*entry));
         else settings.remove(settingsKey(key));
         settings.sync();

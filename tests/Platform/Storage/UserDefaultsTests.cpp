@@ -118,6 +118,39 @@ TEST_F(UserDefaultsFiles, TheApplicationGroupSuiteIsAnOwnerOnlyFileInTheConfigFo
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+// Start-up saves every stored value back as it read it: the file is rewritten only when its text
+// would change, and it is made owner-only either way.
+TEST_F(UserDefaultsFiles, AWriteOfWhatTheFileAlreadyHoldsLeavesTheFileInPlace) {
+    const auto suite = platform::UserDefaults::suite("kept");
+    suite->setString("ann", "user");
+    suite->setBoolean(true, "firstTime");
+    const auto inode = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(suite->file().c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const auto before = inode();
+    ASSERT_EQ(::chmod(suite->file().c_str(), 0644), 0);
+
+    suite->setString("ann", "user");
+    suite->setBoolean(true, "firstTime");
+    suite->removeObject("neverStored");
+    EXPECT_EQ(inode(), before) << "an unchanged value replaced the file";
+    struct stat status {};
+    ASSERT_EQ(::stat(suite->file().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    // A change of kind with the same text, a new text, a removal: each is written.
+    suite->setBoolean(false, "firstTime");
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(suite->boolean("firstTime"), false);
+    suite->setString("bob", "user");
+    EXPECT_EQ(suite->string("user"), "bob");
+    suite->removeObject("user");
+    EXPECT_EQ(suite->string("user"), std::nullopt);
+    EXPECT_EQ(platform::UserDefaults::suite("kept")->boolean("firstTime"), false);
+}
+
 TEST_F(UserDefaultsFiles, SuiteNamesThatAreNotPlainFileNamesAreRefused) {
     EXPECT_FALSE(platform::UserDefaults::suite(""));
     EXPECT_FALSE(platform::UserDefaults::suite(".."));
