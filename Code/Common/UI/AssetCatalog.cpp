@@ -1,6 +1,7 @@
 #include "Code/Common/UI/AssetCatalog.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -123,12 +124,15 @@ bool AssetCatalog::isTemplate(std::string_view name) {
 }
 
 QSize AssetCatalog::naturalSize(std::string_view name) {
+    static std::map<std::string, QSize, std::less<>> known;
+    if (const auto found = known.find(name); found != known.end()) return found->second;
     const auto* svg = svgPictureFunctions();
-    if (!contains(name) || svg == nullptr) {
-        return {24, 24};
-    }
-    return svg->defaultSize(resourcePath(name));
+    const QSize size = !contains(name) || svg == nullptr ? QSize(24, 24) : svg->defaultSize(resourcePath(name));
+    known.emplace(std::string(name), size);
+    return size;
 }
+
+void AssetCatalog::openPictureLibrary() { (void)svgPictureFunctions(); }
 
 QPixmap AssetCatalog::pixmap(std::string_view name, QSize size, std::optional<QColor> tint, qreal devicePixelRatio) {
     if (devicePixelRatio <= 0) {

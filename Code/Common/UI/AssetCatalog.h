@@ -30,8 +30,14 @@ public:
     // Icons are templates: tinting recolours them, keeping their shape and transparency.
     static bool isTemplate(std::string_view name);
 
-    // The picture's own size in points (for a missing name, 24 by 24).
+    // The picture's own size in points (for a missing name, 24 by 24). Read once per name: views ask
+    // for it on every paint.
     static QSize naturalSize(std::string_view name);
+
+    // Opens the pictures' drawing library now rather than with the first picture. The one call that
+    // may come from any thread: a program makes it on a thread of its own while its first window is
+    // built, so that the first screen's pictures do not wait for the library to load.
+    static void openPictureLibrary();
 
     // The picture drawn at `size` points (its natural size when empty) for a screen of `devicePixelRatio`,
     // recoloured with `tint` when one is given.
