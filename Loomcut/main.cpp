@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "Code/Common/UI/AssetCatalog.h"
 #include "Loomcut/LoomcutBundle.h"
 #include "Loomcut/TessaloomViewController.h"
 #include "Platform/BundleInfo.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     // The font configuration is read while the QApplication is built, rather than on this thread when
     // the root view adds the kit's faces.
     tessaloom::FontConfigurationWarmUp fontConfiguration;
+    // The pictures' library (and Qt's SVG module with it) loads meanwhile too, rather than on this
+    // thread when the first screen asks for its first icon.
+    const std::jthread pictureLibrary([] { tessaloom::AssetCatalog::openPictureLibrary(); });
     // Loomcut's own identifier names its folders and defaults; of the keychain it keeps only the user
     // it shares with Tessaloom. Both before anything reads them.
     platform::BundleInfo::setMain(tessaloom::loomcut::bundle());

@@ -1,9 +1,11 @@
 // The tessaloom executable: one running instance per user; a second launch hands its link over.
 #include <iostream>
+#include <thread>
 #include <utility>
 
 #include <QApplication>
 
+#include "Code/Common/UI/AssetCatalog.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/GlobalThreadPool.h"
 #include "Platform/Storage/KeychainStorage.h"
@@ -19,6 +21,9 @@
 int main(int argc, char** argv) {
     // The font configuration is read while the QApplication is built; the first text waits for it below.
     tessaloom::FontConfigurationWarmUp fontConfiguration;
+    // The pictures' library (and Qt's SVG module with it) loads meanwhile too, rather than on this
+    // thread when the first screen asks for its first icon.
+    const std::jthread pictureLibrary([] { tessaloom::AssetCatalog::openPictureLibrary(); });
     QApplication application(argc, argv);
     platform::nameGlobalThreadPool();
     // Qt's font database releases fontconfig's configuration when the application goes: the reading
