@@ -1,4 +1,5 @@
 // The loomcut executable: the captions tool in a window of its own, standing in for its host.
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "Tessaloom/FontConfigurationWarmUp.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/QuitOnSignal.h"
+#include "UnaflowCore/runtime/TaskPool.h"
 
 int main(int argc, char** argv) {
     // The font configuration is read while the QApplication is built, rather than on this thread when
@@ -66,5 +68,8 @@ int main(int argc, char** argv) {
     window.reset();
     platform::KeychainStorage::shared().drain();
     platform::endGlobalThreadPool();
+    // Requests still under way (a download, a picture) are stopped, and their threads have ended
+    // before the process's own clean-up starts, which tears down the TLS library they used.
+    (void)unaflow::TaskPool::shared().shutDown(std::chrono::seconds(2));
     return status;
 }

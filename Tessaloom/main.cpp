@@ -1,4 +1,5 @@
 // The tessaloom executable: one running instance per user; a second launch hands its link over.
+#include <chrono>
 #include <iostream>
 #include <thread>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "Tessaloom/SessionBusWarmUp.h"
 #include "Tessaloom/TessaloomApp.h"
 #include "Tessaloom/WebPlayerOnDemand.h"
+#include "UnaflowCore/runtime/TaskPool.h"
 
 int main(int argc, char** argv) {
     // The font configuration is read while the QApplication is built; the first text waits for it below.
@@ -78,5 +80,8 @@ int main(int argc, char** argv) {
     const int status = application.exec();
     platform::KeychainStorage::shared().drain();
     platform::endGlobalThreadPool();
+    // Requests still under way (a download, a picture) are stopped, and their threads have ended
+    // before the process's own clean-up starts, which tears down the TLS library they used.
+    (void)unaflow::TaskPool::shared().shutDown(std::chrono::seconds(2));
     return status;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "UnaflowCore/errors/UncaughtError.h"
 
@@ -29,6 +30,10 @@ struct TaskPool::State {
     std::size_t threads = 0;
     std::size_t idle = 0;
     bool stopping = false;
+    // Every thread the pool started and has not joined yet, and those of them that have left their
+    // loop (they are joined by the next spawn, or when the pool shuts down).
+    std::vector<std::thread> workers;
+    std::vector<std::thread::id> ended;
 };
 
 namespace {
@@ -58,8 +63,8 @@ void runTask(const std::string& context, TaskPool::State::Job& job) {
     job.task->finishedChanged.notify_all();
 }
 
-// Threads are detached: each keeps the shared state alive, and the pool's destructor waits until the
-// thread count reaches zero.
+// Each thread keeps the shared state alive; the pool joins it once it has left its loop, so that the
+// pool's end is the end of its threads (their thread-local data included), not just of their loops.
 void workerLoop(const std::shared_ptr<TaskPool::State>& state) {
     const std::string context = "task on \"" + state->name + "\"";
     currentPool = state.get();
@@ -82,7 +87,41 @@ void workerLoop(const std::shared_ptr<TaskPool::State>& state) {
         if (state->idle >= state->maxIdle && state->jobs.empty()) break;
     }
     --state->threads;
+    state->ended.push_back(std::this_thread::get_id());
     state->threadsChanged.notify_all();
+}
+
+// Takes the threads that have left their loop (all of them with `all`) out of the state, for joining
+// once the lock is released. A thread never joins itself: the pool's own task that ends the pool
+// leaves its thread detached.
+std::vector<std::thread> takeEnded(TaskPool::State& state, bool all) {
+    std::vector<std::thread> taken;
+    auto& workers = state.workers;
+    for (auto it = workers.begin(); it != workers.end();) {
+        const bool ended = std::find(state.ended.begin(), state.ended.end(), it->get_id()) != state.ended.end();
+        if (ended || all) {
+            if (it->get_id() == std::this_thread::get_id()) {
+                it->detach();
+            } else {
+                taken.push_back(std::move(*it));
+            }
+            it = workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (all) {
+        state.ended.clear();
+    } else {
+        std::erase_if(state.ended, [&](std::thread::id id) {
+            return std::none_of(workers.begin(), workers.end(), [&](const std::thread& worker) { return worker.get_id() == id; });
+        });
+    }
+    return taken;
+}
+
+void joinAll(std::vector<std::thread>& threads) {
+    for (auto& thread : threads) thread.join();
 }
 
 }  // namespace
@@ -93,17 +132,39 @@ TaskPool::TaskPool(std::size_t maxIdleThreads, std::string name) : state_(std::m
 }
 
 TaskPool::~TaskPool() {
-    std::unique_lock lock(state_->mutex);
-    state_->stopping = true;
-    for (const auto& task : state_->running) task->stop.request_stop();
-    for (const auto& job : state_->jobs) job.task->stop.request_stop();
-    state_->wake.notify_all();
-    state_->threadsChanged.wait(lock, [&] { return state_->threads == 0; });
+    std::vector<std::thread> ended;
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->stopping = true;
+        for (const auto& task : state_->running) task->stop.request_stop();
+        for (const auto& job : state_->jobs) job.task->stop.request_stop();
+        state_->wake.notify_all();
+        state_->threadsChanged.wait(lock, [&] { return state_->threads == 0; });
+        ended = takeEnded(*state_, true);
+    }
+    joinAll(ended);
+}
+
+bool TaskPool::shutDown(std::chrono::milliseconds limit) {
+    std::vector<std::thread> ended;
+    bool allEnded = false;
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->stopping = true;
+        for (const auto& task : state_->running) task->stop.request_stop();
+        for (const auto& job : state_->jobs) job.task->stop.request_stop();
+        state_->wake.notify_all();
+        allEnded = state_->threadsChanged.wait_for(lock, limit, [&] { return state_->threads == 0; });
+        ended = takeEnded(*state_, allEnded);
+    }
+    joinAll(ended);
+    return allEnded;
 }
 
 TaskHandle TaskPool::spawn(std::function<void(std::stop_token)> body) {
     auto task = std::make_shared<TaskHandle::State>();
     bool grow = false;
+    std::vector<std::thread> ended;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->stopping) task->stop.request_stop();
@@ -111,13 +172,13 @@ TaskHandle TaskPool::spawn(std::function<void(std::stop_token)> body) {
         if (state_->jobs.size() > state_->idle) {
             grow = true;
             ++state_->threads;
+            // Started under the lock, so that the pool knows every thread it may have to join.
+            state_->workers.emplace_back([state = state_] { workerLoop(state); });
         }
+        ended = takeEnded(*state_, false);
     }
-    if (grow) {
-        std::thread([state = state_] { workerLoop(state); }).detach();
-    } else {
-        state_->wake.notify_one();
-    }
+    if (!grow) state_->wake.notify_one();
+    joinAll(ended);
     return TaskHandle(std::move(task));
 }
 

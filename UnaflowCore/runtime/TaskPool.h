@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -35,6 +36,13 @@ public:
     // tasks (it would wait for itself); never call it from a serial-queue block that a task may sync
     // onto.
     void waitForAll() const;
+
+    // Asks every task to stop and waits, at most `limit`, until each of the pool's threads has ended
+    // entirely, its thread-local data released; true when all have. For the end of a process: a
+    // thread still ending while the process exits races the libraries its tasks used (OpenSSL frees
+    // its per-thread state when a thread ends, and tears itself down at exit). Tasks spawned after it
+    // start with their stop already requested. Never from one of this pool's tasks.
+    bool shutDown(std::chrono::milliseconds limit);
 
     // Threads alive now, busy or idle.
     std::size_t threadCount() const;

@@ -147,6 +147,57 @@ TEST(TaskPool, DestroyingThePoolStopsAndWaitsForItsTasks) {
     EXPECT_TRUE(unaflow::isCancellation(handle.error()));
 }
 
+// What a TLS library keeps per thread: released only once the thread itself ends, after its loop.
+std::atomic<int> threadDataReleased{0};
+struct SlowThreadData {
+    bool used = false;
+    ~SlowThreadData() {
+        if (!used) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ++threadDataReleased;
+    }
+};
+thread_local SlowThreadData slowThreadData;
+
+TEST(TaskPool, ShutDownReturnsOnlyOnceEveryThreadHasReleasedItsThreadData) {
+    threadDataReleased = 0;
+    TaskPool tasks(4, "shutdown");
+    constexpr int count = 3;
+    std::latch started(count);
+    for (int i = 0; i < count; ++i) {
+        tasks.spawn([&](std::stop_token token) {
+            slowThreadData.used = true;
+            started.count_down();
+            waitForStop(token);
+        });
+    }
+    started.wait();
+    EXPECT_TRUE(tasks.shutDown(std::chrono::seconds(10)));
+    EXPECT_EQ(threadDataReleased.load(), count);
+    EXPECT_EQ(tasks.threadCount(), 0u);
+
+    // Later tasks start stopped, and still end before the pool does.
+    const auto late = tasks.spawn([](std::stop_token token) { EXPECT_TRUE(token.stop_requested()); });
+    late.wait();
+    EXPECT_TRUE(late.isFinished());
+}
+
+TEST(TaskPool, ShutDownGivesUpOnATaskThatDoesNotStopInTime) {
+    TaskPool tasks;
+    std::latch started(1);
+    std::latch release(1);
+    const auto stubborn = tasks.spawn([&](std::stop_token) {
+        started.count_down();
+        release.wait();
+    });
+    started.wait();
+    EXPECT_FALSE(tasks.shutDown(std::chrono::milliseconds(20)));
+    EXPECT_FALSE(stubborn.isFinished());
+    release.count_down();
+    EXPECT_TRUE(tasks.shutDown(std::chrono::seconds(10)));
+    EXPECT_TRUE(stubborn.isFinished());
+}
+
 TEST(TaskHandle, AnEmptyHandleDoesNothing) {
     TaskHandle handle;
     EXPECT_FALSE(handle.isValid());
