@@ -1,3 +1,5 @@
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,8 +44,11 @@ protected:
         basekit::S3MediaResource::setDefault({backend_->bucketName(), backend_->cdnHost()});
         backend_->clearRequests();
         DeepLinkMiddleware::setPrintForTesting([this](const std::string& line) {
-            const std::lock_guard lock(printedMutex_);
-            printed_.push_back(line);
+            {
+                const std::lock_guard lock(printedMutex_);
+                printed_.push_back(line);
+            }
+            printedChanged_.notify_all();
         });
     }
 
@@ -90,11 +95,18 @@ protected:
         return printed_;
     }
 
+    // The middleware prints on its own queue, which the recorder's does not wait for.
+    bool waitForPrinted(std::size_t count) {
+        std::unique_lock lock(printedMutex_);
+        return printedChanged_.wait_for(lock, std::chrono::seconds(10), [&] { return printed_.size() >= count; });
+    }
+
     static inline std::unique_ptr<testsupport::TestBackend> backend_;
     std::shared_ptr<unaflow::ThreadPool> pool_ = std::make_shared<unaflow::ThreadPool>(4);
     std::shared_ptr<unaflow::EnvironmentStore<AppState>> store_;
     std::shared_ptr<RecordingAppMiddleware> recorder_;
     mutable std::mutex printedMutex_;
+    std::condition_variable printedChanged_;
     std::vector<std::string> printed_;
 };
 
@@ -175,6 +187,7 @@ TEST_F(DeepLinkMiddlewareTest, ALinkWithoutAPluginIsOnlyReported) {
     ASSERT_TRUE(recorder_->waitUntil([](const std::vector<unaflow::AnyAction>& actions) {
         return RecordingAppMiddleware::count<Actions::OpenMainCatalog>(actions) == 1;
     }));
+    ASSERT_TRUE(waitForPrinted(1));
     EXPECT_EQ(answers().size(), 1u);
     EXPECT_EQ(printed(), std::vector<std::string>{"Catch Unowned Action com.norlith.tessaloom://plugin/glitch-"});
     EXPECT_TRUE(backend_->requests().empty());
