@@ -39,6 +39,7 @@
 #include "WhisperBridge/WhisperApi.h"
 #include "Modules/Root/UI/DarkPalette.h"
 #include "Tessaloom/DeferredThreadPool.h"
+#include "Tessaloom/FirstFrame.h"
 #include "Tessaloom/MainWindow.h"
 #include "Tessaloom/ScreenScale.h"
 #include "Tessaloom/SharedStartup.h"
@@ -57,66 +58,6 @@ using platform::EnvironmentConfig;
 namespace {
 
 constexpr std::chrono::milliseconds kLatestReadStart{500};
-
-// Runs `then` on the event loop's turn after `window` has painted for the first time (never, if the
-// window goes first: it owns this watcher).
-class TessaloomAppAfterFirstPaint final : public QObject {
-public:
-    TessaloomAppAfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    then_();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
-// Keeps the user's input from the root screen's preview (it has no middlewares: a click there would
-// do nothing, or be lost with it): application-wide, for the preview and everything inside it. It goes
-// with the preview, which owns it.
-class TessaloomAppPreviewInputBlock final : public QObject {
-public:
-    explicit TessaloomAppPreviewInputBlock(QWidget* preview) : QObject(preview), preview_(preview) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Wheel:
-            case QEvent::ShortcutOverride:
-                break;
-            default:
-                return false;
-        }
-        for (QObject* object = watched; object != nullptr; object = object->parent()) {
-            if (object == preview_) return true;
-        }
-        return false;
-    }
-
-private:
-    QWidget* preview_;
-};
 
 // Whether the group's copy of the user (read from its bytes, never written) is a signed-in user's:
 // the backend's identifiers are positive, a signed-out user's are drawn negative. It holds no token.
@@ -437,14 +378,14 @@ MainWindow& TessaloomApp::showWindow() {
             startReadingStoredState();
             picturesHold_.reset();
         };
-        new TessaloomAppAfterFirstPaint(window_.get(), afterFirstFrame);
+        new AfterFirstPaint(window_.get(), afterFirstFrame);
         QTimer::singleShot(kLatestReadStart, window_.get(), afterFirstFrame);
     }
     // The kit's other faces are read once the first frame is drawn (the loading state draws only the
     // menus, in the body face), while the stored state is read; or with the store, if that comes
     // first. The root screen's preview has read them already.
     if (otherFacesPending_) {
-        new TessaloomAppAfterFirstPaint(window_.get(), [this] { registerOtherFaces(); });
+        new AfterFirstPaint(window_.get(), [this] { registerOtherFaces(); });
     }
     return *window_;
 }
@@ -476,7 +417,7 @@ void TessaloomApp::installRootPreview() {
     setAppStore(previewStore_);
     auto* root = new RootContainer(previewStore_, nullptr, nullptr);
     root->setObjectName(QStringLiteral("startupRootPreview"));
-    new TessaloomAppPreviewInputBlock(root);
+    new PreviewInputBlock(root);
     window_->setCentralWidget(root);
 }
 
