@@ -8,16 +8,22 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "API/transport/APIConfiguration.h"
+#include "AccessibilityIds/AccessibilityId.h"
+#include "AccessibilityIds/CaptionsRoot.h"
 #include "Code/Common/Actions/CaptionsActions.h"
 #include "Code/Common/Actions/PluginActions.h"
 #include "Loomcut/LoomcutBundle.h"
 #include "Loomcut/RootApp.h"
+#include "Loomcut/StartupPreview.h"
 #include "Loomcut/TessaloomViewController.h"
 #include "Modules/EditTitles/SavedSession.h"
 #include "Modules/Root/AppStore.h"
@@ -126,6 +132,58 @@ TEST_F(LoomcutTest, TheFirstLoadAsksForTheUsersDetailsOnlyWhenSignedIn) {
         EXPECT_NE(controller.myView()->container()->component()->captions(), nullptr) << "the captions tool shows either way";
         window_.reset();
     }
+}
+
+// The window's first screen, before the root view exists: the captions root over a store of its own,
+// which reads nothing stored, reduces through no logger or middleware, and takes no input.
+TEST_F(LoomcutTest, TheStartUpPreviewDrawsTheCaptionsRootReadsNothingStoredAndTakesNoInput) {
+    auto services = harness_.rootApp();
+    int storedStateReads = 0;
+    services.appServices = [&] {
+        ++storedStateReads;
+        return harness_.appServices();
+    };
+    window_ = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window_.get());
+    QPointer<QWidget> preview = new loomcut::StartupPreview(services);
+    layout->addWidget(preview);
+    window_->resize(1180, 760);
+    window_->show();
+    settle();
+
+    auto* settings = preview->findChild<QToolButton*>(
+        QString::fromStdString(AccessibilityIds::elementValue(AccessibilityIds::CaptionsRoot::settingsMenu)));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    const auto previewStore = appStore();
+    ASSERT_NE(previewStore, nullptr);
+    EXPECT_EQ(previewStore->middlewareCount(), 0u);
+
+    // A menu that opens runs its own event loop: it is closed from there and told.
+    bool menuOpened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* popup = QApplication::activePopupWidget()) {
+            menuOpened = true;
+            popup->close();
+        }
+    });
+    watch.start(20);
+    QTest::mouseClick(settings, Qt::LeftButton);
+    QTest::keyClick(settings, Qt::Key_Space);
+    QTest::qWait(100);
+    settle();
+    EXPECT_FALSE(menuOpened) << "the user's input reached the preview's settings menu";
+    EXPECT_EQ(storedStateReads, 0);
+    EXPECT_EQ(harness_.log->count("LoadUserInfo"), 0u);
+
+    // The root view takes its place and its store becomes the application's; a preview that goes
+    // first leaves no store of its own behind.
+    delete preview.data();
+    EXPECT_EQ(appStore(), nullptr);
+    auto& controller = open(harness_.controller());
+    ASSERT_NE(controller.myView(), nullptr);
+    EXPECT_EQ(appStore(), controller.myView()->store());
 }
 
 TEST_F(LoomcutTest, HostInfoIsTheHostsNameAndVersionAndEmptyWithoutAHost) {
