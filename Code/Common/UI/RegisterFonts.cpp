@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 #include "Code/Common/UIKit/Typography.h"
@@ -22,6 +24,20 @@ QString fontFile(const QString& folder, FontFace face) {
            QStringLiteral(".ttf");
 }
 
+// The faces the build embeds are stored uncompressed: handed over where they lie in the program's
+// own image, rather than read into fresh memory first (a megabyte copied, page by page, before the
+// first window on every start).
+int addFace(const QString& file) {
+    if (file.startsWith(QLatin1Char(':'))) {
+        const QResource resource(file);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0) {
+            return QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+        }
+    }
+    return QFontDatabase::addApplicationFont(file);
+}
+
 }  // namespace
 
 bool registerFonts(const QString& folder) {
@@ -29,7 +45,7 @@ bool registerFonts(const QString& folder) {
     for (auto face : {FontFace::sourceSansProRegular, FontFace::sourceSansProSemiBold, FontFace::sourceSansProBold,
                       FontFace::poppinsRegular, FontFace::poppinsSemiBold}) {
         if (face == kitBodyFace && !bodyFaceFolder.isEmpty() && bodyFaceFolder == folder) continue;  // added ahead
-        if (QFontDatabase::addApplicationFont(fontFile(folder, face)) < 0) {
+        if (addFace(fontFile(folder, face)) < 0) {
             missing << QString::fromUtf8(postScriptName(face).data(), qsizetype(postScriptName(face).size()));
         }
     }
@@ -45,7 +61,7 @@ bool registerFonts(const QString& folder) {
 bool kitFontsRegistered() { return registered; }
 
 bool registerBodyFace(const QString& folder) {
-    if (QFontDatabase::addApplicationFont(fontFile(folder, kitBodyFace)) < 0) return false;
+    if (addFace(fontFile(folder, kitBodyFace)) < 0) return false;
     bodyFaceFolder = folder;
     return true;
 }
