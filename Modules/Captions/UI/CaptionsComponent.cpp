@@ -88,18 +88,6 @@ CaptionsComponent::CaptionsComponent() {
     version_->setPalette(palette);
     version_->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameCaptionsControl(*version_, CaptionsRoot::versionLabel);
-
-    auto* card = new TessaloomAlertView(
-        unaflow::Binding<bool>([this] { return cleanCacheAlertPresented_; },
-                               [this](const bool& presented) { setCleanCacheAlertPresented(presented); }),
-        platform::Localizer::localized("captions_alert_title"), std::nullopt,
-        TessaloomAlertType::actionable(
-            {TessaloomActionData::primary(platform::Localizer::localized("captions_alert_cancel"),
-                                          [this] { setCleanCacheAlertPresented(false); }),
-             TessaloomActionData::custom(NamedColors::warning(), platform::Localizer::localized("captions_alert_delete"),
-                                         [this] { deleteSupportFolder(); })}));
-    nameCaptionsControl(*card, CaptionsRoot::clearCacheAlert);
-    clearCache_ = new CaptionsAlertOverlay(card, QSize(352, 144), this);
 }
 
 CaptionsComponent::~CaptionsComponent() = default;
@@ -136,7 +124,7 @@ void CaptionsComponent::setProps(const Props& props) {
     }
     if (auto* page = stack_->page(); page && page->backButton()) page->backButton()->setEnabled(props.isBackEnabled);
     version_->raise();
-    clearCache_->raise();
+    if (clearCache_) clearCache_->raise();
 }
 
 QWidget* CaptionsComponent::makeRootView() {
@@ -197,6 +185,22 @@ QWidget* CaptionsComponent::makeHeader(QWidget* parent) {
 
 void CaptionsComponent::setCleanCacheAlertPresented(bool presented) {
     cleanCacheAlertPresented_ = presented;
+    if (!clearCache_ && !presented) return;
+    if (!clearCache_) {
+        // Made the first time it is asked for: the tool's first screen shows sooner without it.
+        auto* card = new TessaloomAlertView(
+            unaflow::Binding<bool>([this] { return cleanCacheAlertPresented_; },
+                                   [this](const bool& shown) { setCleanCacheAlertPresented(shown); }),
+            platform::Localizer::localized("captions_alert_title"), std::nullopt,
+            TessaloomAlertType::actionable(
+                {TessaloomActionData::primary(platform::Localizer::localized("captions_alert_cancel"),
+                                              [this] { setCleanCacheAlertPresented(false); }),
+                 TessaloomActionData::custom(NamedColors::warning(), platform::Localizer::localized("captions_alert_delete"),
+                                             [this] { deleteSupportFolder(); })}));
+        nameCaptionsControl(*card, CaptionsRoot::clearCacheAlert);
+        clearCache_ = new CaptionsAlertOverlay(card, QSize(352, 144), this);
+        clearCache_->raise();
+    }
     clearCache_->setPresented(presented);
 }
 

@@ -48,6 +48,7 @@ public:
 
     const std::optional<CaptionsRoute>& presentRoute() const { return presentRoute_; }
     StackNavigationViewBase* navigation() const { return stack_; }
+    // The clear-cache confirmation; none until it is first presented.
     CaptionsAlertOverlay* clearCacheConfirmation() const { return clearCache_; }
     TrailingNavigationBar* trailingNavigationBar() const { return trailingBar_; }
     void setCleanCacheAlertPresented(bool presented);
@@ -68,7 +69,7 @@ private:
     TrailingNavigationBar* trailingBar_;
     StackNavigationViewBase* stack_ = nullptr;
     QLabel* version_;
-    CaptionsAlertOverlay* clearCache_;
+    CaptionsAlertOverlay* clearCache_ = nullptr;  // made the first time it is presented
 };
 
 }  // namespace tessaloom
