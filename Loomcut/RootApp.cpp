@@ -66,12 +66,16 @@ void RootApp::prepareProcessOnce(const Services& services) {
     applyDarkAppearance();
 }
 
-RootApp::RootApp(const Services& services, QWidget* parent) : QWidget(parent), standardDefaults_(services.standardDefaults) {
-    setObjectName(QStringLiteral("loomcutRootApp"));
+void RootApp::prepare(const Services& services) {
     configureBackendClient();
     setMediaDefaults();
     installScreenScaleProvider();
     prepareProcessOnce(services);
+}
+
+RootApp::RootApp(const Services& services, QWidget* parent) : QWidget(parent), standardDefaults_(services.standardDefaults) {
+    setObjectName(QStringLiteral("loomcutRootApp"));
+    prepare(services);
 
     const AppServices appServices = services.appServices();
     try {

@@ -92,15 +92,17 @@ public:
     // Where this store's downloads and transcriptions run.
     unaflow::TaskPool& tasks() const { return *tasks_; }
 
-    // What the captions tool needs of the desktop and the process, once per process: the workspace
-    // opener and save dialog, the fonts, the titles editor's settings, the dark appearance. Made by the
-    // first root view, or ahead of it by the start-up preview.
-    static void prepareProcessOnce(const Services& services);
+    // What every root view, and the start-up preview ahead of it, prepares before its store: the
+    // backend client and media defaults from the build's settings, the screen scale; then, once per
+    // process, what the captions tool needs of the desktop (workspace opener, save dialog, fonts, the
+    // titles editor's settings, the dark appearance).
+    static void prepare(const Services& services);
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static void prepareProcessOnce(const Services& services);
     void installTemplates(const Services& services);
     void reportKeptAsideSettings();
 

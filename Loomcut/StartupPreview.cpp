@@ -5,17 +5,12 @@
 #include "BaseKit/InMemorySafetyStorage.h"
 #include "Modules/Root/AppStore.h"
 #include "Tessaloom/FirstFrame.h"
-#include "Tessaloom/ScreenScale.h"
-#include "Tessaloom/SharedStartup.h"
 
 namespace tessaloom::loomcut {
 
 StartupPreview::StartupPreview(const RootApp::Services& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("loomcutStartupPreview"));
-    configureBackendClient();
-    setMediaDefaults();
-    installScreenScaleProvider();
-    RootApp::prepareProcessOnce(services);
+    RootApp::prepare(services);
 
     AppServices inMemory;
     inMemory.keychain = std::make_shared<basekit::InMemorySafetyStorage>();

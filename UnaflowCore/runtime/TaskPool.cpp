@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_set>
@@ -92,36 +93,48 @@ void workerLoop(const std::shared_ptr<TaskPool::State>& state) {
 }
 
 // Takes the threads that have left their loop (all of them with `all`) out of the state, for joining
-// once the lock is released. A thread never joins itself: the pool's own task that ends the pool
-// leaves its thread detached.
+// once the lock is released. Every thread listed as ended is among the workers, so the list empties.
+// A thread never joins itself: one that would (the pool ended from its own task) is left detached.
 std::vector<std::thread> takeEnded(TaskPool::State& state, bool all) {
     std::vector<std::thread> taken;
     auto& workers = state.workers;
     for (auto it = workers.begin(); it != workers.end();) {
-        const bool ended = std::find(state.ended.begin(), state.ended.end(), it->get_id()) != state.ended.end();
-        if (ended || all) {
-            if (it->get_id() == std::this_thread::get_id()) {
-                it->detach();
-            } else {
-                taken.push_back(std::move(*it));
-            }
-            it = workers.erase(it);
-        } else {
+        if (!all && std::find(state.ended.begin(), state.ended.end(), it->get_id()) == state.ended.end()) {
             ++it;
+            continue;
         }
+        if (it->get_id() == std::this_thread::get_id()) {
+            it->detach();
+        } else {
+            taken.push_back(std::move(*it));
+        }
+        it = workers.erase(it);
     }
-    if (all) {
-        state.ended.clear();
-    } else {
-        std::erase_if(state.ended, [&](std::thread::id id) {
-            return std::none_of(workers.begin(), workers.end(), [&](const std::thread& worker) { return worker.get_id() == id; });
-        });
-    }
+    state.ended.clear();
     return taken;
 }
 
-void joinAll(std::vector<std::thread>& threads) {
-    for (auto& thread : threads) thread.join();
+// Asks every task to stop, waits (without a limit, or at most `limit`) until no thread is in its loop,
+// then joins the threads that have left it. True when every thread has ended.
+bool stopAndJoin(TaskPool::State& state, std::optional<std::chrono::milliseconds> limit) {
+    std::vector<std::thread> ended;
+    bool allEnded = true;
+    {
+        std::unique_lock lock(state.mutex);
+        state.stopping = true;
+        for (const auto& task : state.running) task->stop.request_stop();
+        for (const auto& job : state.jobs) job.task->stop.request_stop();
+        state.wake.notify_all();
+        const auto none = [&] { return state.threads == 0; };
+        if (limit) {
+            allEnded = state.threadsChanged.wait_for(lock, *limit, none);
+        } else {
+            state.threadsChanged.wait(lock, none);
+        }
+        ended = takeEnded(state, allEnded);
+    }
+    for (auto& thread : ended) thread.join();
+    return allEnded;
 }
 
 }  // namespace
@@ -131,35 +144,9 @@ TaskPool::TaskPool(std::size_t maxIdleThreads, std::string name) : state_(std::m
     state_->maxIdle = maxIdleThreads;
 }
 
-TaskPool::~TaskPool() {
-    std::vector<std::thread> ended;
-    {
-        std::unique_lock lock(state_->mutex);
-        state_->stopping = true;
-        for (const auto& task : state_->running) task->stop.request_stop();
-        for (const auto& job : state_->jobs) job.task->stop.request_stop();
-        state_->wake.notify_all();
-        state_->threadsChanged.wait(lock, [&] { return state_->threads == 0; });
-        ended = takeEnded(*state_, true);
-    }
-    joinAll(ended);
-}
+TaskPool::~TaskPool() { (void)stopAndJoin(*state_, std::nullopt); }
 
-bool TaskPool::shutDown(std::chrono::milliseconds limit) {
-    std::vector<std::thread> ended;
-    bool allEnded = false;
-    {
-        std::unique_lock lock(state_->mutex);
-        state_->stopping = true;
-        for (const auto& task : state_->running) task->stop.request_stop();
-        for (const auto& job : state_->jobs) job.task->stop.request_stop();
-        state_->wake.notify_all();
-        allEnded = state_->threadsChanged.wait_for(lock, limit, [&] { return state_->threads == 0; });
-        ended = takeEnded(*state_, allEnded);
-    }
-    joinAll(ended);
-    return allEnded;
-}
+bool TaskPool::shutDown(std::chrono::milliseconds limit) { return stopAndJoin(*state_, limit); }
 
 TaskHandle TaskPool::spawn(std::function<void(std::stop_token)> body) {
     auto task = std::make_shared<TaskHandle::State>();
@@ -178,7 +165,7 @@ TaskHandle TaskPool::spawn(std::function<void(std::stop_token)> body) {
         ended = takeEnded(*state_, false);
     }
     if (!grow) state_->wake.notify_one();
-    joinAll(ended);
+    for (auto& thread : ended) thread.join();
     return TaskHandle(std::move(task));
 }
 
