@@ -20,6 +20,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QMenu>
+#include <QAction>
+#include <QToolButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -182,6 +186,31 @@ protected:
             return ::testing::AssertionFailure() << "no enabled " << AccessibilityIds::elementValue(id) << " is shown";
         }
         QTest::mouseClick(found, Qt::LeftButton);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Opens the captions tool's settings menu with a click and clicks `text` in it (the menu runs its
+    // own event loop while it is open, so the second click comes from there).
+    ::testing::AssertionResult chooseFromSettings(const QString& text) {
+        auto* settings = control<QToolButton>(AccessibilityIds::CaptionsRoot::settingsMenu);
+        if (!settings || !settings->menu()) return ::testing::AssertionFailure() << "no settings menu is shown";
+        QAction* item = nullptr;
+        for (auto* action : settings->menu()->actions()) {
+            if (action->text() == text) item = action;
+        }
+        if (!item) return ::testing::AssertionFailure() << "the settings menu has no \"" << text.toStdString() << "\"";
+        bool chosen = false;
+        QTimer inMenu;
+        QObject::connect(&inMenu, &QTimer::timeout, [&] {
+            if (chosen || QApplication::activePopupWidget() != settings->menu()) return;
+            chosen = true;
+            QTest::mouseClick(settings->menu(), Qt::LeftButton, {}, settings->menu()->actionGeometry(item).center());
+        });
+        inMenu.start(20);
+        QTest::mouseClick(settings, Qt::LeftButton);
+        if (!until([&] { return chosen && QApplication::activePopupWidget() == nullptr; })) {
+            return ::testing::AssertionFailure() << "the settings menu did not open or close";
+        }
         return ::testing::AssertionSuccess();
     }
 
@@ -371,6 +400,13 @@ TEST_F(LoomcutJourney, AResumedSessionStartedAgainTakesADroppedFile) {
     window_->grab().save(QStringLiteral(TESSALOOM_BINARY_DIR "/journey-resumed-session.png"));
     ASSERT_TRUE(click(journeyText("text_preferences_start_new_generation")));
     ASSERT_TRUE(until([&] { return shown<SelectFileComponent>() != nullptr && !state().selectFileForm.selectedFile; }));
+
+    // On the way, the settings menu's "Clear cache" asks first, and Esc closes the question.
+    ASSERT_TRUE(chooseFromSettings(journeyText("captions_clear_cache")));
+    using AccessibilityIds::CaptionsRoot;
+    ASSERT_TRUE(until([&] { return control(CaptionsRoot::clearCacheAlert) != nullptr; })) << "no confirmation";
+    QTest::keyClick(control(CaptionsRoot::clearCacheAlert), Qt::Key_Escape);
+    ASSERT_TRUE(until([&] { return control(CaptionsRoot::clearCacheAlert) == nullptr; })) << "Esc left it open";
 
     const fs::path second = media("second take.wav");
     ASSERT_TRUE(drop(second));
